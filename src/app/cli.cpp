@@ -1,0 +1,99 @@
+#include "app/cli.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/headless.h"
+#include "app/scenario_runner.h"
+#include "app/desktop.h"
+
+namespace app {
+
+namespace {
+const char* kHelp =
+    "quorvel " QUORVEL_VERSION " - a train-driving game\n"
+    "\n"
+    "usage: quorvel [options]\n"
+    "  --help                 this text\n"
+    "  --version              the version\n"
+    "  --data-dir DIR         where the progress store lives (default $XDG_DATA_HOME/quorvel\n"
+    "                         or ~/.local/share/quorvel)\n"
+    "  --headless             no window and no sound; fixed 1/60 s frames as fast as the CPU allows\n"
+    "  --seconds S            with --headless: stop after S seconds of frame time\n"
+    "  --show-progress        print every stored key as key=value and exit\n"
+    "  --scenario FILE        run a scenario headless (see docs/scenarios.md); exit 0 when every\n"
+    "                         expectation holds, 1 when one does not, 2 when the file is malformed\n"
+    "  --ads MODE             the simulated ad network: fill, slow, nofill, initfail, offline\n";
+
+int usageError(const std::string& msg) {
+  std::fprintf(stderr, "quorvel: %s\n(try --help)\n", msg.c_str());
+  return 2;
+}
+}  // namespace
+
+int runCli(int argc, char** argv) {
+  LaunchOptions opts;
+  std::optional<double> seconds;
+  std::optional<std::string> scenario;
+  bool showProgress = false;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* name) -> std::optional<std::string> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      (void)name;
+      return args[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      std::fputs(kHelp, stdout);
+      return 0;
+    } else if (a == "--version") {
+      std::printf("quorvel %s\n", QUORVEL_VERSION);
+      return 0;
+    } else if (a == "--data-dir") {
+      auto v = value("--data-dir");
+      if (!v) return usageError("--data-dir needs a folder");
+      opts.dataDir = *v;
+    } else if (a == "--headless") {
+      opts.headless = true;
+    } else if (a == "--seconds") {
+      auto v = value("--seconds");
+      char* end = nullptr;
+      double s = v ? std::strtod(v->c_str(), &end) : -1;
+      if (!v || !end || *end || s < 0) return usageError("--seconds needs a number of seconds");
+      seconds = s;
+    } else if (a == "--show-progress") {
+      showProgress = true;
+    } else if (a == "--scenario") {
+      auto v = value("--scenario");
+      if (!v) return usageError("--scenario needs a file");
+      scenario = *v;
+    } else if (a == "--ads") {
+      auto v = value("--ads");
+      if (!v) return usageError("--ads needs a mode");
+      opts.adsMode = *v;
+    } else {
+      return usageError("unknown option '" + a + "'");
+    }
+  }
+
+  try {
+    if (showProgress) {
+      opts.headless = true;
+      Game game(opts);
+      for (auto& [k, v] : game.store().all()) std::printf("%s=%d\n", k.c_str(), v);
+      return 0;
+    }
+    if (scenario) return runScenarioFile(*scenario, opts);
+    if (opts.headless) return runHeadless(opts, seconds);
+    return runDesktop(opts);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "quorvel: %s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace app

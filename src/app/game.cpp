@@ -1,0 +1,48 @@
+#include "app/game.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "content/content.h"
+#include "platform/engine/sqlite_store.h"
+
+namespace app {
+
+Game::Game(const LaunchOptions& options) {
+  engine_ = std::make_unique<engine::Engine>();
+  engine::Engine& e = *engine_;
+  if (!options.headless) e.app().log.echo = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+
+  // The store comes first: the first scene may read it in its first frame.
+  if (options.temporaryStore) {
+    char tmpl[] = "/tmp/quorvel-run-XXXXXX";
+    if (!mkdtemp(tmpl)) throw std::runtime_error("cannot make a temporary folder for the store");
+    dataDir_ = tmpl;
+    removeDataDir_ = true;
+  } else {
+    dataDir_ = engine::resolveDataDir(options.dataDir);
+  }
+  auto opened = engine::openProgressStore(dataDir_);
+  store_ = std::move(opened.store);
+  // A bad store file is news for the player; a normal open is only worth the debug log.
+  if (opened.movedAside) std::fprintf(stderr, "%s\n", opened.message.c_str());
+  e.app().log.write(opened.message);
+  for (auto& [k, v] : options.seed) store_->write(k, v);
+  e.setStore(store_.get());
+
+  e.app().reachability = options.network ? engine::Reachability::ReachableViaLocalAreaNetwork
+                                         : engine::Reachability::NotReachable;
+  content::registerScenes(e);
+  e.loadSceneNow(content::firstScene());
+}
+
+Game::~Game() {
+  engine_.reset();
+  store_.reset();
+  if (removeDataDir_) {
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+  }
+}
+
+}  // namespace app

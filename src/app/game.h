@@ -1,0 +1,43 @@
+// One launch of the game: the engine, the progress store, the scenes, the first scene.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engine/engine.h"
+
+namespace app {
+
+struct LaunchOptions {
+  std::optional<std::string> dataDir;            // --data-dir
+  bool temporaryStore = false;                   // a fresh store in a temporary folder (scenarios without --data-dir)
+  bool headless = false;
+  std::string adsMode = "fill";                  // --ads
+  bool network = true;
+  std::map<std::string, int32_t> seed;           // keys written to the store before launch
+};
+
+/// Owns everything of one launch. Construction opens the store and starts the first scene.
+class Game {
+ public:
+  explicit Game(const LaunchOptions& options);
+  ~Game();
+
+  engine::Engine& engine() { return *engine_; }
+  engine::Store& store() { return *store_; }
+  /// One frame of `dt` real seconds.
+  void frame(double dt) { engine_->frame(dt); }
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+
+ private:
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::Store> store_;
+  std::filesystem::path dataDir_;
+  bool removeDataDir_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,49 @@
+// App services: platform kind, screen sleep, web addresses, quitting, network reachability and the debug log.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class PlatformKind { Desktop, Mobile };
+enum class Reachability { NotReachable, ReachableViaCarrierData, ReachableViaLocalAreaNetwork };
+
+/// The engine's debug log: kept in memory (the scenario runner reads it) and echoed by the platform.
+class DebugLog {
+ public:
+  void write(std::string line);
+  const std::vector<std::string>& lines() const { return lines_; }
+  bool contains(std::string_view text) const;
+  /// Called with every line as it is written (stderr on the desktop; nothing in tests).
+  std::function<void(const std::string&)> echo;
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+class AppServices {
+ public:
+  PlatformKind platform = PlatformKind::Desktop;
+  static constexpr int kNeverSleep = -1;
+  int sleepTimeout = 0;
+  Reachability reachability = Reachability::ReachableViaLocalAreaNetwork;
+  DebugLog log;
+
+  /// Opens a web address outside the game through the platform's opener; remembered for tests.
+  void openUrl(const std::string& url);
+  const std::string& lastOpened() const { return lastOpened_; }
+  /// The platform's way to open an address; headless leaves it empty and only records.
+  std::function<void(const std::string&)> opener;
+
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+ private:
+  std::string lastOpened_;
+  bool quitRequested_ = false;
+};
+
+}  // namespace engine

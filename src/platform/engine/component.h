@@ -1,0 +1,208 @@
+// Components: the hooks the engine calls, published operations and fields, and checked component handles.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/object.h"
+#include "platform/engine/value.h"
+
+namespace engine {
+
+class Collider;
+class Routine;
+struct GuiEvent;
+
+/// A published field: the scene objects it refers to (one, or an array), or a plain value.
+struct FieldInfo {
+  bool isArray = false;
+  std::function<std::vector<ObjectRef>(Component&)> objects;  // set for object-like fields
+  std::function<Value(Component&)> value;                     // set for value fields
+};
+
+/// What a component class publishes under exact names: operations and fields.
+struct ClassInfo {
+  std::string name;
+  std::map<std::string, std::function<void(Component&, const Args&)>, std::less<>> ops;
+  std::map<std::string, FieldInfo, std::less<>> fields;
+};
+
+/// A checked handle to any component: index + generation in the engine's component table.
+struct ComponentId {
+  uint32_t index = 0;
+  uint32_t generation = 0;
+  Component* tryGet() const;
+  bool operator==(const ComponentId&) const = default;
+};
+
+/// The base of every component. Hooks run on the main thread; a fault thrown in one is logged
+/// with the class and hook name, and the frame goes on.
+class Component {
+ public:
+  virtual ~Component() = default;
+  virtual const ClassInfo& info() const = 0;
+
+  Object& object() const { return *object_; }
+  ObjectRef objectRef() const { return object_->ref(); }
+  Engine& engine() const { return object_->engine(); }
+  ComponentId id() const { return id_; }
+  const std::string& className() const { return info().name; }
+
+  bool enabled() const { return enabled_; }
+  /// Enables or disables the component; it runs only while enabled and its object is active.
+  void setEnabled(bool on);
+  bool isActiveAndEnabled() const { return enabledState_; }
+  bool destroyed() const { return destroyed_; }
+
+  // Hooks, in the order of a component's life.
+  virtual void onCreate() {}
+  virtual void onEnable() {}
+  virtual void onStart() {}
+  virtual void onFixedUpdate(double /*dt*/) {}
+  virtual void onUpdate() {}
+  virtual void onLateUpdate() {}
+  virtual void onGui(const GuiEvent&) {}
+  virtual void onTriggerEnter(Collider& /*other*/) {}
+  virtual void onTriggerExit(Collider& /*other*/) {}
+  virtual void onFocus(bool /*hasFocus*/) {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+
+  /// Runs the published operation `op` now; faults when the class publishes no such operation.
+  void call(std::string_view op, const Args& args = {});
+  /// Runs `op` once after `delay` seconds of game time.
+  void invoke(std::string op, double delay);
+  /// Runs `op` after `first` seconds, then every `interval` seconds, until cancelled.
+  void invokeRepeating(std::string op, double first, double interval);
+  /// Cancels every pending call of `op` on this component.
+  void cancelInvoke(std::string_view op);
+  bool isInvoking(std::string_view op) const;
+  /// Starts a routine owned by this component; `name` appears in fault lines.
+  void startRoutine(std::string name, Routine routine);
+
+ private:
+  friend class Engine;
+  friend class Object;
+  Object* object_ = nullptr;
+  ComponentId id_;
+  bool enabled_ = true;
+  bool awake_ = false;
+  bool enabledState_ = false;
+  bool started_ = false;
+  bool listed_ = false;   // runs this frame's hooks
+  bool inLive_ = false;   // present in the engine's live list (until compacted)
+  bool destroyed_ = false;
+};
+
+/// Typed handle to a component of class T.
+template <class T>
+struct Ref {
+  ComponentId id;
+  Ref() = default;
+  Ref(T* c) : id(c ? c->id() : ComponentId{}) {}  // NOLINT: implicit on purpose
+  Ref(T& c) : id(c.id()) {}                       // NOLINT
+  T* tryGet() const { return static_cast<T*>(id.tryGet()); }
+  T& get() const {
+    if (T* p = tryGet()) return *p;
+    throw EngineFault("missing reference");
+  }
+  T* operator->() const { return &get(); }
+  T& operator*() const { return get(); }
+  explicit operator bool() const { return tryGet() != nullptr; }
+  /// The component's object, or an empty handle.
+  ObjectRef object() const {
+    T* p = tryGet();
+    return p ? p->objectRef() : ObjectRef{};
+  }
+};
+
+/// Collects the operations and fields that class T publishes, in T::describe.
+template <class T>
+class ClassBuilder {
+ public:
+  explicit ClassBuilder(ClassInfo& ci) : ci_(ci) {}
+  void name(std::string n) { ci_.name = std::move(n); }
+
+  void op(const char* n, void (T::*f)()) {
+    ci_.ops[n] = [f](Component& c, const Args&) { (static_cast<T&>(c).*f)(); };
+  }
+  void op(const char* n, bool (T::*f)()) {
+    ci_.ops[n] = [f](Component& c, const Args&) { (static_cast<T&>(c).*f)(); };
+  }
+  void op(const char* n, void (T::*f)(int32_t)) {
+    ci_.ops[n] = [f](Component& c, const Args& a) { (static_cast<T&>(c).*f)(static_cast<int32_t>(argInt(a, 0))); };
+  }
+  void op(const char* n, void (T::*f)(float)) {
+    ci_.ops[n] = [f](Component& c, const Args& a) { (static_cast<T&>(c).*f)(static_cast<float>(argFloat(a, 0))); };
+  }
+  void op(const char* n, void (T::*f)(bool)) {
+    ci_.ops[n] = [f](Component& c, const Args& a) { (static_cast<T&>(c).*f)(argBool(a, 0)); };
+  }
+  void op(const char* n, std::function<void(T&, const Args&)> f) {
+    ci_.ops[n] = [f](Component& c, const Args& a) { f(static_cast<T&>(c), a); };
+  }
+
+  void field(const char* n, ObjectRef T::*m) {
+    ci_.fields[n] = FieldInfo{false, [m](Component& c) { return std::vector<ObjectRef>{static_cast<T&>(c).*m}; }, {}};
+  }
+  void field(const char* n, std::vector<ObjectRef> T::*m) {
+    ci_.fields[n] = FieldInfo{true, [m](Component& c) { return static_cast<T&>(c).*m; }, {}};
+  }
+  template <class U>
+  void field(const char* n, Ref<U> T::*m) {
+    ci_.fields[n] =
+        FieldInfo{false, [m](Component& c) { return std::vector<ObjectRef>{(static_cast<T&>(c).*m).object()}; }, {}};
+  }
+  template <class U>
+  void field(const char* n, std::vector<Ref<U>> T::*m) {
+    ci_.fields[n] = FieldInfo{true,
+                              [m](Component& c) {
+                                std::vector<ObjectRef> out;
+                                for (auto& r : static_cast<T&>(c).*m) out.push_back(r.object());
+                                return out;
+                              },
+                              {}};
+  }
+  template <class V>
+  void value(const char* n, V T::*m) {
+    ci_.fields[n] = FieldInfo{false, {}, [m](Component& c) -> Value {
+                                const V& v = static_cast<T&>(c).*m;
+                                if constexpr (std::is_same_v<V, bool>) return v;
+                                else if constexpr (std::is_integral_v<V>) return static_cast<int64_t>(v);
+                                else if constexpr (std::is_floating_point_v<V>) return static_cast<double>(v);
+                                else return std::string(v);
+                              }};
+  }
+  /// A value computed by the component.
+  void value(const char* n, std::function<Value(T&)> f) {
+    ci_.fields[n] = FieldInfo{false, {}, [f](Component& c) { return f(static_cast<T&>(c)); }};
+  }
+
+ private:
+  ClassInfo& ci_;
+};
+
+/// The published class information of T, built once from T::describe.
+template <class T>
+const ClassInfo& classInfo() {
+  static const ClassInfo ci = [] {
+    ClassInfo info;
+    ClassBuilder<T> b(info);
+    T::describe(b);
+    return info;
+  }();
+  return ci;
+}
+
+/// Base for concrete components: wires T's published class information.
+template <class T>
+class Behaviour : public Component {
+ public:
+  const ClassInfo& info() const override { return classInfo<T>(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,258 @@
+// The engine: owns scene objects and components, time, delayed calls, routines, scenes and the frame.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/app_services.h"
+#include "platform/engine/component.h"
+#include "platform/engine/input.h"
+#include "platform/engine/object.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/store.h"
+
+namespace engine {
+
+class Ui;
+class Physics;
+
+/// Game time = real time × global time scale. Nothing in the simulation reads the wall clock.
+struct Time {
+  double scale = 1.0;
+  double now = 0;           // game seconds since launch
+  double delta = 0;         // game seconds of this frame
+  double unscaledNow = 0;   // real seconds fed by the loop
+  double unscaledDelta = 0;
+  uint64_t frame = 0;
+  static constexpr double kFixedStep = 1.0 / 60.0;
+};
+
+/// Global audio state; sound objects play while active, the output backend mixes them.
+struct AudioState {
+  float volume = 1.0f;
+  bool paused = false;
+};
+
+/// An asynchronous scene load: progress reaches 0.9 when built; activation waits for the switch.
+struct LoadOperation {
+  std::string scene;
+  float progress = 0;
+  bool allowSceneActivation = true;
+  bool isDone = false;
+};
+
+/// Collects the build steps of a scene; an asynchronous load runs one step a frame.
+class SceneBuild {
+ public:
+  void step(std::function<void()> fn) { steps.push_back(std::move(fn)); }
+  std::vector<std::function<void()>> steps;
+};
+using SceneBuilder = std::function<void(SceneBuild&)>;
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The engine that handles resolve against (the last one constructed and still alive).
+  static Engine& current();
+  static Engine* currentOrNull();
+
+  // Objects.
+  /// A new object, active, at the root; part of the scene being built or the current one.
+  ObjectRef createObject(std::string name, ObjectRef parent = {});
+  /// Marks the object (and its children) for destruction at the end of the frame.
+  void destroy(ObjectRef obj);
+  /// Destroys a single component at the end of the frame.
+  void destroy(Component& c);
+  /// Keeps a root object (moved to the root if needed) across scene loads.
+  void keepAcrossLoads(ObjectRef obj);
+  Object* tryGet(ObjectRef r) const;
+  Component* tryGet(ComponentId id) const;
+  /// Root objects of the live world, in creation order (persistent ones included).
+  std::vector<ObjectRef> roots() const;
+
+  /// The first live, enabled component of the class named `className` (persistent objects included).
+  Component* findComponent(std::string_view className) const;
+  /// Every live, enabled component of T.
+  template <class T>
+  std::vector<T*> liveComponents() const {
+    std::vector<T*> out;
+    const ClassInfo* want = &classInfo<T>();
+    for (Component* c : live_)
+      if (c->listed_ && &c->info() == want) out.push_back(static_cast<T*>(c));
+    return out;
+  }
+  /// Every live, enabled component, in the order the engine updates them.
+  std::vector<Component*> liveComponentsAll() const;
+
+  // Services.
+  Time& time() { return time_; }
+  AudioState& audio() { return audio_; }
+  Input& input() { return input_; }
+  AppServices& app() { return app_; }
+  Ui& ui() { return *ui_; }
+  Physics& physics() { return *physics_; }
+  Store& store();
+  void setStore(Store* s) { store_ = s; }
+
+  // Delayed calls and routines (Component's helpers forward here).
+  void invoke(Component& c, std::string op, double delay, double interval = -1);
+  void cancelInvoke(Component& c, std::string_view op);
+  bool isInvoking(const Component& c, std::string_view op) const;
+  size_t pendingInvokes() const { return invokes_.size(); }
+  void startRoutine(Component& c, std::string name, Routine routine);
+  size_t runningRoutines() const { return routines_.size(); }
+
+  // Scenes.
+  /// Registers a scene under each of `names`; lookups ignore letter case.
+  void addScene(const std::vector<std::string>& names, SceneBuilder builder);
+  bool hasScene(std::string_view name) const;
+  /// Loads a scene in place of the current one at the start of the next frame.
+  void loadScene(std::string_view name);
+  /// Starts building a scene across frames; faults when no scene has that name.
+  std::shared_ptr<LoadOperation> loadSceneAsync(std::string_view name);
+  /// The name of the current scene, as it was asked for.
+  const std::string& sceneName() const { return sceneName_; }
+  /// Builds and starts a scene at once (launch and tests).
+  void loadSceneNow(std::string_view name);
+
+  // Focus and platform events.
+  void setFocus(bool hasFocus);
+  bool hasFocus() const { return focus_; }
+  /// Runs at the start of every frame before anything else (e.g. events handed over from other threads).
+  void addEventSource(std::function<void()> fn) { eventSources_.push_back(std::move(fn)); }
+  /// Called in the draw step of each frame.
+  std::function<void()> drawHook;
+
+  /// One frame of `realDt` real seconds. The order of its steps is the engine's contract.
+  void frame(double realDt);
+
+  /// Runs `fn`, the `op` of component `c` (or a system when c is null): a fault ends it and is logged once.
+  bool guard(const Component* c, std::string_view op, const std::function<void()>& fn);
+  /// Writes one fault line naming the class and operation.
+  void logFault(const Component* c, std::string_view op, std::string_view what);
+
+  /// Steps of the frame, in order, as names (the tests check the order).
+  static const std::vector<std::string>& frameSteps();
+  /// Called after each step of the frame with its name (tests).
+  std::function<void(const std::string&)> onStep;
+
+ private:
+  friend class Object;
+  friend class Component;
+  friend class Physics;
+
+  struct ObjSlot {
+    std::unique_ptr<Object> obj;
+    uint32_t generation = 1;
+  };
+  struct CompSlot {
+    Component* comp = nullptr;
+    uint32_t generation = 1;
+  };
+  struct Invoke {
+    ComponentId target;
+    std::string op;
+    double due;
+    double interval;  // < 0: once
+    uint64_t seq;
+    bool cancelled = false;
+  };
+  struct RunningRoutine {
+    ComponentId owner;
+    std::string name;
+    Routine::Handle handle;
+    double resumeAt = 0;
+    uint64_t frameStarted = 0;
+  };
+  struct PendingScene {
+    std::string name;
+    uint32_t id = 0;
+    std::vector<std::function<void()>> steps;
+    size_t next = 0;
+    std::shared_ptr<LoadOperation> op;
+    bool sync = false;
+  };
+
+  // Lifecycle plumbing.
+  void attachComponent(Object& o, std::unique_ptr<Component> c);
+  void hierarchyChanged(Object& root, bool wasActive);
+  void wake(Object& o);
+  void sleep(Object& o);
+  void enableComponent(Component& c);
+  void disableComponent(Component& c);
+  void destroyNow(Object& o);
+  void destroyComponentNow(Component& c);
+  void unloadCurrentScene();
+  void activatePending();
+  void compactLive();
+  void buryDead();
+  void discardPending();
+  void runBuildSteps(PendingScene& p, bool all);
+
+  // Steps of the frame.
+  void stepPlatformEvents();
+  void stepSceneActivation();
+  void stepStart();
+  void stepFixed();
+  void stepUpdate();
+  void stepTimers();
+  void stepLateUpdate();
+  void stepLoading();
+  void stepDraw();
+  void stepEndOfFrame();
+  void stepDestroy();
+  void resumeRoutine(size_t i);
+
+  std::vector<ObjSlot> objects_;
+  std::vector<ObjectRef> rootList_;  // root objects in creation order
+  std::vector<std::unique_ptr<Object>> graveyard_;  // destroyed, freed once no list points at them
+  std::vector<std::unique_ptr<Component>> compGraveyard_;
+  std::vector<uint32_t> freeObjects_;
+  std::vector<CompSlot> comps_;
+  std::vector<uint32_t> freeComps_;
+  std::vector<Component*> live_;
+  bool liveDirty_ = false;
+  std::vector<ComponentId> pendingStart_;
+  std::vector<ObjectRef> destroyQueue_;
+  std::vector<ComponentId> destroyCompQueue_;
+
+  std::vector<Invoke> invokes_;
+  uint64_t invokeSeq_ = 0;
+  std::vector<RunningRoutine> routines_;
+
+  std::vector<std::pair<std::string, SceneBuilder>> scenes_;  // lower-case name → builder
+  std::string sceneName_;
+  uint32_t sceneId_ = 1;
+  uint32_t nextSceneId_ = 2;
+  uint32_t buildingScene_ = 0;  // scene whose objects are being created while it is built
+  std::unique_ptr<PendingScene> pending_;
+  bool activateRequested_ = false;
+
+  bool focus_ = true;
+  std::vector<bool> focusEvents_;
+  std::vector<std::function<void()>> eventSources_;
+  double fixedAccumulator_ = 0;
+
+  Time time_;
+  AudioState audio_;
+  Input input_;
+  AppServices app_;
+  std::unique_ptr<Ui> ui_;
+  std::unique_ptr<Physics> physics_;
+  MemoryStore fallbackStore_;
+  Store* store_ = nullptr;
+  Engine* previous_ = nullptr;
+};
+
+/// The current engine (shorthand for game code).
+inline Engine& engine() { return Engine::current(); }
+
+}  // namespace engine

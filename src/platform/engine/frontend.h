@@ -1,0 +1,34 @@
+// The seam between a launch and its window: the desktop and browser front-ends implement it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Engine;
+
+struct FrontendOptions {
+  int width = 1280;
+  int height = 720;
+  bool visible = true;
+};
+
+/// A window with drawing, sound output and input. Headless runs have none.
+class Frontend {
+ public:
+  virtual ~Frontend() = default;
+  /// Hooks into the engine: drawing, the web-address opener, the platform kind.
+  virtual void attach(Engine& e) = 0;
+  /// Feeds the window's input into the engine; false once the window was closed.
+  virtual bool pollEvents(Engine& e) = 0;
+  /// Wall-clock seconds, for frame times only.
+  virtual double seconds() = 0;
+  /// Saves the last drawn frame as PNG; false when it cannot.
+  virtual bool saveScreenshot(const std::string& path) = 0;
+};
+
+/// The desktop front-end, or nullptr (with the reason in `error`) when no window can be opened.
+std::unique_ptr<Frontend> createDesktopFrontend(const FrontendOptions& opts, std::string& error);
+
+}  // namespace engine

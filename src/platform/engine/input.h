@@ -1,0 +1,73 @@
+// Input state: keys, pointer, touches, the named axes and the GUI event stream of press, drag and release.
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/math.h"
+
+namespace engine {
+
+/// One finger on the screen, in screen pixels (origin bottom-left, as the engine reports it).
+struct Touch {
+  int id = 0;
+  Vec2 position{0, 0};
+  Vec2 delta{0, 0};  // movement since the last frame
+  enum class Phase { Began, Moved, Stationary, Ended } phase = Phase::Began;
+};
+
+/// An event of the GUI event stream.
+struct GuiEvent {
+  enum class Type { Press, Drag, Release, Other } type = Type::Other;
+  Vec2 position{0, 0};
+};
+
+/// What the platform feeds in between frames and what game code polls during a frame.
+/// Positions are screen pixels with the origin at the bottom-left.
+class Input {
+ public:
+  // Polled by game code. Key names are those of the key-binding help text: "E", "Space", "Alpha2", ...
+  bool key(std::string_view name) const { return held_.count(std::string(name)) != 0; }
+  bool keyDown(std::string_view name) const { return down_.count(std::string(name)) != 0; }
+  bool keyUp(std::string_view name) const { return up_.count(std::string(name)) != 0; }
+  /// "Mouse X" and "Mouse Y": the pointer's movement in this frame (pixels × 0.1); other names read 0.
+  float axis(std::string_view name) const;
+  const Vec2& mousePosition() const { return mouse_; }
+  bool mouseButton() const { return mouseHeld_; }
+  const std::vector<Touch>& touches() const { return touches_; }
+  size_t touchCount() const { return touches_.size(); }
+  /// The first touch; faults when no finger touches the screen.
+  const Touch& touch(size_t i) const;
+  const std::vector<GuiEvent>& guiEvents() const { return gui_; }
+
+  // Fed by the platform (window, browser, scenario runner).
+  void pressKey(const std::string& name);
+  void releaseKey(const std::string& name);
+  void pointerMove(const Vec2& pos);
+  void pointerDown(const Vec2& pos);
+  void pointerUp(const Vec2& pos);
+  void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+
+  /// Raw pointer events of this frame, in order, for the UI's hit tests.
+  struct PointerEvent {
+    enum class Kind { Down, Move, Up } kind;
+    Vec2 position;
+  };
+  const std::vector<PointerEvent>& pointerEvents() const { return pointer_; }
+
+  /// Clears the edges and movements of the frame that just ended.
+  void endFrame();
+
+ private:
+  std::set<std::string> held_, down_, up_;
+  Vec2 mouse_{0, 0};
+  Vec2 mouseDelta_{0, 0};
+  bool mouseHeld_ = false;
+  std::vector<Touch> touches_;
+  std::vector<GuiEvent> gui_;
+  std::vector<PointerEvent> pointer_;
+};
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#include "platform/engine/object.h"
+
+#include <algorithm>
+
+#include "platform/engine/component.h"
+#include "platform/engine/engine.h"
+
+namespace engine {
+
+Object* ObjectRef::tryGet() const {
+  Engine* e = Engine::currentOrNull();
+  return e ? e->tryGet(*this) : nullptr;
+}
+
+Object& ObjectRef::get() const {
+  if (Object* o = tryGet()) return *o;
+  throw EngineFault(generation == 0 ? "missing reference" : "reference to a destroyed object");
+}
+
+Object::Object(Engine& engine, ObjectRef self, std::string name)
+    : engine_(engine), self_(self), name_(std::move(name)) {}
+
+Object::~Object() = default;
+
+bool Object::activeInHierarchy() const {
+  for (const Object* o = this; o; o = o->parent_.tryGet())
+    if (!o->activeSelf_ || !o->live_ || o->destroyed_) return false;
+  return true;
+}
+
+void Object::setActive(bool active) {
+  if (active == activeSelf_) return;
+  const bool was = activeInHierarchy();
+  activeSelf_ = active;
+  engine_.hierarchyChanged(*this, was);
+}
+
+void Object::setParent(ObjectRef parent, bool keepWorld) {
+  const Vec3 wp = position();
+  const Quat wr = rotation();
+  const bool was = activeInHierarchy();
+  if (Object* old = parent_.tryGet()) {
+    auto& ch = old->children_;
+    ch.erase(std::remove(ch.begin(), ch.end(), self_), ch.end());
+  } else {
+    auto& roots = engine_.rootList_;
+    roots.erase(std::remove(roots.begin(), roots.end(), self_), roots.end());
+  }
+  parent_ = parent;
+  if (Object* np = parent_.tryGet()) {
+    np->children_.push_back(self_);
+  } else {
+    parent_ = {};
+    engine_.rootList_.push_back(self_);
+  }
+  if (keepWorld) {
+    setPosition(wp);
+    setRotation(wr);
+  }
+  engine_.hierarchyChanged(*this, was);
+}
+
+ObjectRef Object::child(long long i) const { return at(children_, i, "child index outside the children"); }
+
+ObjectRef Object::findDescendant(std::string_view n) const {
+  for (ObjectRef c : children_) {
+    Object* o = c.tryGet();
+    if (!o) continue;
+    if (o->name_ == n) return c;
+    if (ObjectRef d = o->findDescendant(n); d.generation) return d;
+  }
+  return {};
+}
+
+glm::mat4 Object::worldMatrix() const {
+  glm::mat4 local = glm::translate(glm::mat4(1), localPos_) * glm::mat4_cast(localRot_) * glm::scale(glm::mat4(1), localScale_);
+  if (Object* p = parent_.tryGet()) return p->worldMatrix() * local;
+  return local;
+}
+
+Vec3 Object::position() const {
+  if (Object* p = parent_.tryGet()) return Vec3(p->worldMatrix() * Vec4(localPos_, 1));
+  return localPos_;
+}
+
+Quat Object::rotation() const {
+  if (Object* p = parent_.tryGet()) return p->rotation() * localRot_;
+  return localRot_;
+}
+
+void Object::setPosition(const Vec3& world) {
+  if (Object* p = parent_.tryGet()) {
+    localPos_ = Vec3(glm::inverse(p->worldMatrix()) * Vec4(world, 1));
+  } else {
+    localPos_ = world;
+  }
+}
+
+void Object::setRotation(const Quat& world) {
+  if (Object* p = parent_.tryGet()) {
+    localRot_ = glm::normalize(glm::inverse(p->rotation()) * world);
+  } else {
+    localRot_ = glm::normalize(world);
+  }
+}
+
+Vec3 Object::eulerAngles() const { return toEuler(rotation()); }
+
+Component* Object::findByClass(std::string_view className) const {
+  for (auto& c : components_)
+    if (c->info().name == className) return c.get();
+  return nullptr;
+}
+
+void Object::attach(std::unique_ptr<Component> c) { engine_.attachComponent(*this, std::move(c)); }
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+// What the renderer draws: meshes generated in code, cameras, the sky and fog of an environment, weather.
+// These hold only data; platform/render reads them.
+#pragma once
+
+#include <string>
+
+#include "platform/engine/component.h"
+
+namespace engine {
+
+/// A mesh the renderer generates by name ("box", "cylinder", "track", "terrain", "tree", "loco-a", ...),
+/// scaled by the object's scale and tinted.
+class MeshRenderer final : public Behaviour<MeshRenderer> {
+ public:
+  static void describe(ClassBuilder<MeshRenderer>& c) { c.name("MeshRenderer"); }
+  std::string mesh = "box";
+  Vec4 color{0.8f, 0.8f, 0.8f, 1};
+  Vec4 emissive{0, 0, 0, 0};  // lamps and lit windows glow
+};
+
+class Camera final : public Behaviour<Camera> {
+ public:
+  static void describe(ClassBuilder<Camera>& c) { c.name("Camera"); }
+  float fov = 60;
+  float nearClip = 0.3f;
+  float farClip = 3000;
+  int depth = 0;  // the highest active camera draws
+};
+
+/// Sky, fog and light of an environment variant; the active one with the highest priority wins.
+class EnvironmentLook final : public Behaviour<EnvironmentLook> {
+ public:
+  static void describe(ClassBuilder<EnvironmentLook>& c) { c.name("EnvironmentLook"); }
+  Vec3 skyTop{0.35f, 0.55f, 0.9f};
+  Vec3 skyHorizon{0.75f, 0.85f, 0.95f};
+  Vec3 fogColor{0.75f, 0.85f, 0.95f};
+  float fogDensity = 0.002f;
+  Vec3 sunColor{1, 0.95f, 0.85f};
+  Vec3 sunDirection{-0.4f, -1, 0.3f};
+  Vec3 ambient{0.35f, 0.38f, 0.42f};
+  Vec3 groundColor{0.3f, 0.5f, 0.25f};
+  int priority = 0;
+};
+
+/// Falling rain or snow around the camera; lightning flashes come with thunder.
+class Weather final : public Behaviour<Weather> {
+ public:
+  static void describe(ClassBuilder<Weather>& c) { c.name("Weather"); }
+  enum class Kind { Rain, Snow } kind = Kind::Rain;
+  float intensity = 1;
+  bool lightning = false;
+};
+
+}  // namespace engine

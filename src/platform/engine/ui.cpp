@@ -1,0 +1,188 @@
+#include "platform/engine/ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/engine.h"
+
+namespace engine {
+
+void UiRect::describe(ClassBuilder<UiRect>& c) { c.name("RectTransform"); }
+void UiImage::describe(ClassBuilder<UiImage>& c) { c.name("Image"); }
+void UiText::describe(ClassBuilder<UiText>& c) {
+  c.name("Text");
+  c.value("text", &UiText::text);
+}
+void UiButton::describe(ClassBuilder<UiButton>& c) { c.name("Button"); }
+void UiSlider::describe(ClassBuilder<UiSlider>& c) {
+  c.name("Slider");
+  c.value("value", &UiSlider::value);
+}
+void UiToggle::describe(ClassBuilder<UiToggle>& c) { c.name("Toggle"); }
+void UiPointerEvents::describe(ClassBuilder<UiPointerEvents>& c) { c.name("EventTrigger"); }
+
+void UiSlider::setValue(float v) {
+  v = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
+  if (wholeNumbers) v = std::round(v);
+  if (v == value) return;
+  value = v;
+  for (auto& b : onChanged) engine().ui().run(b);
+}
+
+Rect Ui::rectOf(const Object& o) const {
+  Rect parent{{0, 0}, screenSize};
+  if (Object* p = o.parent().tryGet(); p && p->find<UiRect>()) parent = rectOf(*p);
+  const UiRect* r = o.find<UiRect>();
+  if (!r) return parent;
+  const float s = scale();
+  if (r->stretch) return {parent.min + r->offset * s, parent.max - r->offset * s};
+  const Vec2 at = parent.min + parent.size() * r->anchor + r->offset * s;
+  const Vec2 size = r->size * s;
+  const Vec2 min = at - size * r->pivot;
+  return {min, min + size};
+}
+
+std::vector<ObjectRef> Ui::drawList() const {
+  std::vector<ObjectRef> out;
+  std::vector<ObjectRef> stack;
+  auto roots = engine_.roots();
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(*it);
+  while (!stack.empty()) {
+    ObjectRef r = stack.back();
+    stack.pop_back();
+    Object* o = r.tryGet();
+    if (!o || !o->activeInHierarchy()) continue;
+    if (o->find<UiRect>()) out.push_back(r);
+    const auto& ch = o->children();
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
+  }
+  return out;
+}
+
+bool Ui::touchable(const Object& o) const {
+  if (!o.activeInHierarchy()) return false;
+  const UiImage* img = o.find<UiImage>();
+  return img && img->touchTarget && img->isActiveAndEnabled();
+}
+
+namespace {
+// The control a touch target belongs to: itself or its nearest ancestor with a control.
+Object* controlOf(Object* o) {
+  for (; o; o = o->parent().tryGet())
+    if (o->find<UiButton>() || o->find<UiSlider>() || o->find<UiToggle>()) return o;
+  return nullptr;
+}
+}  // namespace
+
+ObjectRef Ui::hit(const Vec2& p) const {
+  ObjectRef top;
+  for (ObjectRef r : drawList()) {
+    Object& o = r.get();
+    if (touchable(o) && rectOf(o).contains(p)) top = r;
+  }
+  return top;
+}
+
+void Ui::setSliderFromPointer(UiSlider& s, const Vec2& p) {
+  const Rect r = rectOf(s.object());
+  float t = s.direction == UiSlider::Direction::LeftToRight ? (p.x - r.min.x) / std::max(1.0f, r.size().x)
+                                                             : (p.y - r.min.y) / std::max(1.0f, r.size().y);
+  t = std::clamp(t, 0.0f, 1.0f);
+  s.setValue(s.minValue + t * (s.maxValue - s.minValue));
+}
+
+void Ui::processPointer(const Input& input) {
+  for (const auto& ev : input.pointerEvents()) {
+    switch (ev.kind) {
+      case Input::PointerEvent::Kind::Down: {
+        Object* target = hit(ev.position).tryGet();
+        Object* ctl = controlOf(target);
+        pressed_ = ctl ? ctl->ref() : ObjectRef{};
+        if (ctl)
+          if (auto* s = ctl->find<UiSlider>(); s && s->interactable)
+            engine_.guard(s, "drag", [&] { setSliderFromPointer(*s, ev.position); });
+        break;
+      }
+      case Input::PointerEvent::Kind::Move:
+        if (Object* ctl = pressed_.tryGet())
+          if (auto* s = ctl->find<UiSlider>(); s && s->interactable && ctl->activeInHierarchy())
+            engine_.guard(s, "drag", [&] { setSliderFromPointer(*s, ev.position); });
+        break;
+      case Input::PointerEvent::Kind::Up: {
+        Object* ctl = pressed_.tryGet();
+        pressed_ = {};
+        if (!ctl || !ctl->activeInHierarchy()) break;
+        if (ctl->find<UiSlider>()) {
+          releaseSlider(ctl->ref());
+        } else if (controlOf(hit(ev.position).tryGet()) == ctl) {
+          click(ctl->ref());
+        }
+        break;
+      }
+    }
+  }
+  // Enter and leave follow the pointer over the rects that listen for them.
+  const Vec2 p = input.mousePosition();
+  for (auto* pe : engine_.liveComponents<UiPointerEvents>()) {
+    const bool in = rectOf(pe->object()).contains(p);
+    if (in == pe->inside) continue;
+    pe->inside = in;
+    ComponentId id = pe->id();
+    for (const Binding& b : in ? pe->onEnter : pe->onLeave) {
+      run(b);
+      if (!id.tryGet()) break;
+    }
+  }
+}
+
+bool Ui::click(ObjectRef ref) {
+  Object* o = ref.tryGet();
+  if (!o) return false;
+  // The press lands on the object's own touch target or on one of its children's.
+  bool target = touchable(*o);
+  for (size_t i = 0; !target && i < o->childCount(); ++i)
+    if (Object* c = o->child(static_cast<long long>(i)).tryGet()) target = touchable(*c);
+  if (!o->activeInHierarchy() || !target) return false;
+  if (auto* b = o->find<UiButton>(); b && b->interactable && b->isActiveAndEnabled()) {
+    std::vector<Binding> calls = b->onClick;  // a handler may destroy the button
+    for (const Binding& bind : calls) run(bind);
+    return true;
+  }
+  if (auto* t = o->find<UiToggle>(); t && t->isActiveAndEnabled()) {
+    t->isOn = !t->isOn;
+    std::vector<Binding> calls = t->onChanged;
+    for (const Binding& bind : calls) run(bind);
+    return true;
+  }
+  return false;
+}
+
+bool Ui::dragSlider(ObjectRef ref, float value) {
+  Object* o = ref.tryGet();
+  if (!o || !o->activeInHierarchy()) return false;
+  auto* s = o->find<UiSlider>();
+  if (!s || !s->interactable || !s->isActiveAndEnabled()) return false;
+  engine_.guard(s, "drag", [&] { s->setValue(value); });
+  return true;
+}
+
+bool Ui::releaseSlider(ObjectRef ref) {
+  Object* o = ref.tryGet();
+  if (!o || !o->activeInHierarchy()) return false;
+  auto* s = o->find<UiSlider>();
+  if (!s || !s->isActiveAndEnabled()) return false;
+  std::vector<Binding> calls = s->onRelease;
+  for (const Binding& b : calls) run(b);
+  return true;
+}
+
+void Ui::run(const Binding& b) {
+  Component* c = b.target.tryGet();
+  if (!c) {
+    engine_.logFault(nullptr, b.op, "the control's target is gone");
+    return;
+  }
+  engine_.guard(c, b.op, [&] { c->call(b.op, b.args); });
+}
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+// UI widgets as components, and the UI system that lays them out and hit-tests the pointer against them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/input.h"
+
+namespace engine {
+
+/// A call of a published operation, bound to a control in the scene.
+struct Binding {
+  ComponentId target;
+  std::string op;
+  Args args;
+};
+
+/// Screen rectangle in pixels, origin bottom-left.
+struct Rect {
+  Vec2 min{0, 0};
+  Vec2 max{0, 0};
+  bool contains(const Vec2& p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+  bool overlaps(const Rect& o) const {
+    return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+  }
+  Vec2 center() const { return (min + max) * 0.5f; }
+  Vec2 size() const { return max - min; }
+};
+
+/// Placement in reference pixels: the anchor is a point of the parent's rect (0..1 on each axis);
+/// a stretching rect fills the parent minus the offsets.
+class UiRect final : public Behaviour<UiRect> {
+ public:
+  static void describe(ClassBuilder<UiRect>& c);
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 offset{0, 0};
+  Vec2 size{100, 100};
+  bool stretch = false;
+};
+
+/// A coloured panel or picture; only touch targets take pointer presses.
+class UiImage final : public Behaviour<UiImage> {
+ public:
+  static void describe(ClassBuilder<UiImage>& c);
+  Vec4 color{1, 1, 1, 1};
+  bool touchTarget = true;
+  std::string shape = "rect";  // drawing hint: "rect", "round", "hand", "lock", "arrow-left", ...
+};
+
+class UiText final : public Behaviour<UiText> {
+ public:
+  static void describe(ClassBuilder<UiText>& c);
+  std::string text;
+  float fontSize = 24;
+  Vec4 color{1, 1, 1, 1};
+  enum class Align { Left, Center, Right } align = Align::Center;
+};
+
+class UiButton final : public Behaviour<UiButton> {
+ public:
+  static void describe(ClassBuilder<UiButton>& c);
+  std::vector<Binding> onClick;
+  bool interactable = true;
+};
+
+class UiSlider final : public Behaviour<UiSlider> {
+ public:
+  static void describe(ClassBuilder<UiSlider>& c);
+  float minValue = 0, maxValue = 1;
+  float value = 0;
+  bool wholeNumbers = false;
+  enum class Direction { LeftToRight, BottomToTop } direction = Direction::LeftToRight;
+  bool interactable = true;
+  std::vector<Binding> onChanged;
+  std::vector<Binding> onRelease;  // pointer up on the slider
+  /// Sets the value within the range, as a drag would, and reports a change.
+  void setValue(float v);
+};
+
+class UiToggle final : public Behaviour<UiToggle> {
+ public:
+  static void describe(ClassBuilder<UiToggle>& c);
+  bool isOn = false;
+  std::vector<Binding> onChanged;
+};
+
+/// Calls its bindings when the pointer enters or leaves the object's rect.
+class UiPointerEvents final : public Behaviour<UiPointerEvents> {
+ public:
+  static void describe(ClassBuilder<UiPointerEvents>& c);
+  std::vector<Binding> onEnter, onLeave;
+  bool inside = false;
+};
+
+class Engine;
+
+/// Lays widgets out for the screen size and hands pointer input to them.
+class Ui {
+ public:
+  explicit Ui(Engine& e) : engine_(e) {}
+  /// Screen size in pixels; widgets scale with its height against the reference height.
+  Vec2 screenSize{1280, 720};
+  Vec2 referenceSize{1280, 720};
+  float scale() const { return screenSize.y / referenceSize.y; }
+
+  /// The object's rect on the screen (through its parents' rects).
+  Rect rectOf(const Object& o) const;
+  /// Active widget objects in drawing order (later ones on top).
+  std::vector<ObjectRef> drawList() const;
+
+  /// Pointer events of this frame: presses, drags and releases of buttons, sliders and toggles.
+  void processPointer(const Input& input);
+
+  /// Clicks the control on `obj` as a player would. False when it is inactive or not a touch target.
+  bool click(ObjectRef obj);
+  /// Drags the slider on `obj` to `value`. False when it cannot be touched.
+  bool dragSlider(ObjectRef obj, float value);
+  /// Lets go of the slider on `obj`.
+  bool releaseSlider(ObjectRef obj);
+
+  /// Runs a binding (a fault ends it and is logged).
+  void run(const Binding& b);
+
+ private:
+  bool touchable(const Object& o) const;
+  ObjectRef hit(const Vec2& p) const;
+  void setSliderFromPointer(UiSlider& s, const Vec2& p);
+  Engine& engine_;
+  ObjectRef pressed_;
+};
+
+}  // namespace engine
