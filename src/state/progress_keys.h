@@ -1,0 +1,38 @@
+// The progress keys: everything the game remembers between scenes and launches.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "platform/engine/engine.h"
+
+namespace state {
+
+inline constexpr const char* kLevelNumber = "levelNumber";
+inline constexpr const char* kLevelPlayed = "LevelPlayed";
+inline constexpr const char* kCoins = "coin_collect";
+inline constexpr const char* kCurrentPlayer = "CurrentPlayer";
+inline constexpr const char* kSound = "Sound";
+inline constexpr int kTrainCount = 4;
+
+/// The owned-train key of a zero-based train index: "Player1" for index 0.
+inline std::string playerKey(int trainIndex) { return "Player" + std::to_string(trainIndex + 1); }
+
+/// Shorthands on the current engine's store.
+inline int32_t read(const char* key) { return engine::engine().store().read(key); }
+inline void write(const char* key, int32_t v) { engine::engine().store().write(key, v); }
+inline bool has(const char* key) { return engine::engine().store().has(key); }
+
+/// a + b held within the 32-bit range: balances and level numbers saturate instead of wrapping.
+inline int32_t saturatingAdd(int32_t a, int64_t b) {
+  const int64_t s = static_cast<int64_t>(a) + b;
+  if (s > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (s < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(s);
+}
+
+/// Pattern position of level n in the 20-level cycle: ((n − 1) mod 20) + 1, for n from 1 to 100.
+inline int patternPosition(int32_t n) { return ((n - 1) % 20) + 1; }
+
+}  // namespace state
