@@ -1,0 +1,106 @@
+// The main menu's single controller: settings, sound, quit dialog, links, the garage with its coin shop,
+// level selection and the timed loading of the gameplay scene.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/ui.h"
+
+namespace menu {
+
+class GuiManager final : public engine::Behaviour<GuiManager> {
+ public:
+  static void describe(engine::ClassBuilder<GuiManager>& c);
+
+  /// The menu component of the last "MainMenu" scene; overwritten by the next one, never cleared.
+  inline static engine::Ref<GuiManager> instance;
+  /// Number of levels: lock marks + 1, set when the menu is created and kept for the launch; 0 before.
+  inline static int32_t totalLevel = 0;
+
+  /// Prices in coins by train index; the shop reads only this table.
+  static constexpr std::array<int32_t, 4> kPrices{0, 2000, 3000, 4000};
+  /// Delays in game seconds.
+  static constexpr double kStartSubDelay = 0.3;
+  static constexpr double kArrowLock = 1.1;
+  static constexpr double kWarningTime = 2.0;
+  static constexpr double kLoadAdDelay = 1.0;
+  static constexpr double kLoadStartWait = 2.8;
+  static constexpr double kActivateWait = 1.0;
+  static constexpr float kLoadedProgress = 0.9f;
+
+  // Main menu and settings (filled by the scene).
+  engine::ObjectRef MainPanel, MainMenu, quitPanel, settingPanel, sound, mute;
+  engine::Ref<engine::UiText> coin_collect;
+  /// Links opened outside the game (settings of the menu).
+  std::string storeLink, privacyLink, developerLink;
+
+  // Garage and coin shop.
+  int32_t currentTrain = 0;
+  engine::ObjectRef TrainPanel, Garage, GarageCam, PreviousBtn, NextBtn, selectBtn, purchaseBtn, purchaseWarning;
+  engine::Ref<engine::UiText> Text1;
+
+  // Level selection and loading.
+  std::vector<engine::ObjectRef> levels, locks;
+  engine::ObjectRef LevelPanel, loadPanel;
+  /// The pending load of the gameplay scene; empty until the loading routine starts it.
+  std::shared_ptr<engine::LoadOperation> sync;
+
+  // Hooks: creation publishes the class-wide values; scene start fills the balance and the sound.
+  void onCreate() override;
+  void onStart() override;
+  void onFocus(bool hasFocus) override;
+
+  // Main menu and settings.
+  void setSound();
+  void soundOn();
+  void soundOff();
+  void quit();
+  void closeQuit();
+  void quitGame();
+  void openSetting();
+  void closeSetting();
+  void rateUs();
+  void privacy();
+  void moreGames();
+
+  // Garage and coin shop.
+  void play();
+  void openTrainPanel();
+  void closeTrainPanel();
+  void nextTrain();
+  void previousTrain();
+  void startBtns();
+  void currentTrainStatus();
+  void showPrice();
+  /// The price of the train in view; faults for an index outside the table.
+  int32_t _price() const;
+  void purchaseTrain();
+  void closePurchaseWarning();
+  void selectTrain();
+
+  // Level selection and loading.
+  void startSubMethod();
+  void unlockLevels();
+  void selectLevel(int32_t levelNumber);
+  /// A fresh loading routine: wait, load with activation held, wait, activate.
+  engine::Routine loadScene();
+  void LoadAd();
+  void openLevelPanel();
+  void closeLevelPanel();
+
+ private:
+  void moveCarousel(bool next);
+  void openLink(const std::string& url);
+};
+
+/// The balance after paying `price` from `coins`, or nothing when the coins do not cover it. Never
+/// negative: a corrupt negative price or balance cannot raise or wrap the balance.
+std::optional<int32_t> balanceAfterPurchase(int32_t coins, int32_t price);
+
+}  // namespace menu
