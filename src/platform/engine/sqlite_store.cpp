@@ -1,0 +1,349 @@
+// The SQLite progress store, the factory that opens it in the data folder (moving unreadable
+// files aside), and where that folder is.
+#include "platform/engine/sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <system_error>
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSchemaVersion = 1;
+// "QRVL": marks the file as ours, so another program's SQLite file is not mistaken for progress.
+constexpr int kApplicationId = 0x5152564C;
+// STRICT and the CHECK keep every stored value a 32-bit integer, whoever wrote the row.
+constexpr const char* kCreateTable =
+    "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, "
+    "value INTEGER NOT NULL CHECK (value BETWEEN -2147483648 AND 2147483647)) WITHOUT ROWID, STRICT";
+
+constexpr const char* kReadSql = "SELECT value FROM progress WHERE key = ?1";
+constexpr const char* kHasSql = "SELECT 1 FROM progress WHERE key = ?1";
+constexpr const char* kWriteSql =
+    "INSERT INTO progress(key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* kAllSql = "SELECT key, value FROM progress ORDER BY key";
+
+bool isDamage(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// A statement left stepped keeps a read snapshot open, which would hide other instances'
+// writes and hold back checkpoints: every use ends in a reset.
+struct ResetOnExit {
+  sqlite3_stmt* stmt;
+  ~ResetOnExit() {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  }
+};
+
+void bindKey(sqlite3_stmt* stmt, std::string_view key) {
+  if (key.size() > static_cast<size_t>(INT_MAX)) throw std::length_error("progress store: key too long");
+  // An empty view may have no data pointer, and a null pointer would bind SQL NULL, not "".
+  sqlite3_bind_text(stmt, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+// Runs the statements used while opening; failures become StoreOpenError naming the file.
+class Opener {
+ public:
+  Opener(sqlite3* db, const fs::path& file) : db_(db), file_(file) {}
+
+  [[noreturn]] void unreadable(const std::string& reason) const {
+    throw StoreOpenError(StoreOpenError::Kind::Unreadable, file_.string() + " cannot be read: " + reason);
+  }
+  [[noreturn]] void unavailable(const std::string& reason) const {
+    throw StoreOpenError(StoreOpenError::Kind::Unavailable, file_.string() + " cannot be used: " + reason);
+  }
+  [[noreturn]] void failed(int rc) const {
+    const std::string reason = sqlite3_errmsg(db_);
+    if (isDamage(rc)) unreadable(reason);
+    unavailable(reason);
+  }
+
+  void exec(const char* sql) const {
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) failed(rc);
+  }
+
+  // Every row of a query as text columns, or the error code.
+  int tryRows(const char* sql, std::vector<std::vector<std::string>>& out) const {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      auto& row = out.emplace_back();
+      for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+        row.emplace_back(text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, c))) : "");
+      }
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
+  std::vector<std::vector<std::string>> rows(const char* sql) const {
+    std::vector<std::vector<std::string>> out;
+    if (const int rc = tryRows(sql, out); rc != SQLITE_OK) failed(rc);
+    return out;
+  }
+
+  // Switching a file into WAL needs it to itself, and SQLite answers "busy" at once instead of
+  // waiting: two games starting together on a new file retry here, up to the busy timeout.
+  std::string switchToWal() const {
+    constexpr int kRetryMs = 5;
+    for (int waited = 0;; waited += kRetryMs) {
+      std::vector<std::vector<std::string>> out;
+      const int rc = tryRows("PRAGMA journal_mode=WAL", out);
+      if (rc == SQLITE_OK) return out.empty() || out[0].empty() ? std::string() : out[0][0];
+      if ((rc & 0xff) != SQLITE_BUSY || waited >= SqliteStore::kBusyTimeoutMs) failed(rc);
+      sqlite3_sleep(kRetryMs);
+    }
+  }
+
+  std::string text(const char* sql) const {
+    auto r = rows(sql);
+    return r.empty() || r[0].empty() ? std::string() : r[0][0];
+  }
+
+  long number(const char* sql) const { return std::strtol(text(sql).c_str(), nullptr, 10); }
+
+  sqlite3_stmt* prepare(const char* sql) const {
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) failed(rc);
+    return stmt;
+  }
+
+ private:
+  sqlite3* db_;
+  const fs::path& file_;
+};
+
+}  // namespace
+
+SqliteStore::SqliteStore(const fs::path& file) : file_(file) {
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE;
+  const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
+  Opener op(db_, file_);
+  try {
+    if (rc != SQLITE_OK) op.failed(rc);
+    // A second running game on the same file waits for the lock rather than failing.
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // Everything is checked before anything is written, so a file found unreadable is moved
+    // aside exactly as it was. Garbage fails here already, at the first read of the header.
+    const auto check = op.rows("PRAGMA quick_check");
+    if (check.size() != 1 || check[0].empty() || check[0][0] != "ok") {
+      op.unreadable("damaged (" + (check.empty() || check[0].empty() ? std::string("no result") : check[0][0]) + ")");
+    }
+    // Returns whether the file is still empty and needs the table; throws when it is not ours.
+    auto needsTable = [&op] {
+      const long appId = op.number("PRAGMA application_id");
+      const long version = op.number("PRAGMA user_version");
+      const auto objects = op.rows("SELECT type, name, sql FROM sqlite_schema ORDER BY name");
+      if (objects.empty() && appId == 0 && version == 0) return true;
+      if (appId != kApplicationId) op.unreadable("it is not a progress file of this game");
+      if (version != kSchemaVersion) {
+        op.unreadable("its progress format is version " + std::to_string(version) + ", this game reads version " +
+                      std::to_string(kSchemaVersion));
+      }
+      if (objects.size() != 1 || objects[0] != std::vector<std::string>{"table", "progress", kCreateTable}) {
+        op.unreadable("its tables are not the progress table this game writes");
+      }
+      return false;
+    };
+    op.exec("BEGIN");
+    const bool empty = needsTable();
+    op.exec("COMMIT");
+
+    const std::string mode = op.switchToWal();
+    if (mode != "wal") op.unavailable("the write-ahead log cannot be used here (journal mode \"" + mode + "\")");
+    // FULL syncs the log on every commit: a write has reached the disk when it returns.
+    op.exec("PRAGMA synchronous=FULL");
+
+    if (empty) {
+      // Immediate, and checked again inside: another game starting on the same new file may
+      // have created the table since.
+      op.exec("BEGIN IMMEDIATE");
+      if (needsTable()) {
+        op.exec(kCreateTable);
+        op.exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
+        op.exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+        createdFresh_ = true;
+      }
+      op.exec("COMMIT");
+    }
+
+    read_ = op.prepare(kReadSql);
+    write_ = op.prepare(kWriteSql);
+    has_ = op.prepare(kHasSql);
+    all_ = op.prepare(kAllSql);
+  } catch (...) {
+    // A damaged file is left exactly as found, its log included, for whoever looks at it later.
+    if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    for (sqlite3_stmt* s : {read_, write_, has_, all_}) sqlite3_finalize(s);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    throw;
+  }
+}
+
+SqliteStore::~SqliteStore() {
+  for (sqlite3_stmt* s : {read_, write_, has_, all_}) sqlite3_finalize(s);
+  sqlite3_close_v2(db_);
+}
+
+void SqliteStore::fail(const std::string& action, int rc) const {
+  std::string what = "progress store: " + action + " failed in " + file_.string() + ": " + sqlite3_errmsg(db_);
+  if ((rc & 0xff) == SQLITE_BUSY) what += " (another copy of the game kept the file locked)";
+  throw std::runtime_error(what);
+}
+
+int32_t SqliteStore::read(std::string_view key) {
+  ResetOnExit reset{read_};
+  bindKey(read_, key);
+  const int rc = sqlite3_step(read_);
+  if (rc == SQLITE_DONE) return 0;
+  if (rc != SQLITE_ROW) fail("reading \"" + std::string(key) + "\"", rc);
+  return static_cast<int32_t>(sqlite3_column_int64(read_, 0));  // the table's CHECK keeps it in range
+}
+
+void SqliteStore::write(std::string_view key, int32_t value) {
+  ResetOnExit reset{write_};
+  bindKey(write_, key);
+  sqlite3_bind_int(write_, 2, value);
+  const int rc = sqlite3_step(write_);
+  if (rc != SQLITE_DONE) fail("writing \"" + std::string(key) + "\"", rc);
+}
+
+bool SqliteStore::has(std::string_view key) {
+  ResetOnExit reset{has_};
+  bindKey(has_, key);
+  const int rc = sqlite3_step(has_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc != SQLITE_DONE) fail("looking up \"" + std::string(key) + "\"", rc);
+  return false;
+}
+
+std::vector<std::pair<std::string, int32_t>> SqliteStore::all() {
+  ResetOnExit reset{all_};
+  std::vector<std::pair<std::string, int32_t>> out;
+  int rc;
+  while ((rc = sqlite3_step(all_)) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all_, 0));
+    out.emplace_back(std::string(text, static_cast<size_t>(sqlite3_column_bytes(all_, 0))),
+                     static_cast<int32_t>(sqlite3_column_int64(all_, 1)));
+  }
+  if (rc != SQLITE_DONE) fail("listing the keys", rc);
+  return out;
+}
+
+namespace {
+
+fs::path withSuffix(const fs::path& p, const std::string& suffix) {
+  fs::path out = p;
+  out += suffix;
+  return out;
+}
+
+bool present(const fs::path& p) {
+  std::error_code ec;
+  return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// Renames the unreadable file, and its logs and index, to a dated name that no file holds yet.
+// Returns the new name of the main file.
+fs::path moveAside(const fs::path& file) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+
+  fs::path target;
+  for (int n = 1;; ++n) {
+    target = withSuffix(file, ".unreadable-" + std::string(stamp) + (n == 1 ? "" : "-" + std::to_string(n)));
+    if (!present(target) && !present(withSuffix(target, "-wal")) && !present(withSuffix(target, "-shm")) &&
+        !present(withSuffix(target, "-journal"))) {
+      break;
+    }
+  }
+  // All move or none: a log left beside a new empty file would be replayed into it.
+  std::vector<std::pair<fs::path, fs::path>> moved;
+  try {
+    for (const char* side : {"-wal", "-shm", "-journal", ""}) {
+      const fs::path from = withSuffix(file, side);
+      if (!present(from)) continue;
+      fs::rename(from, withSuffix(target, side));
+      moved.emplace_back(from, withSuffix(target, side));
+    }
+  } catch (const fs::filesystem_error&) {
+    std::error_code ignored;
+    for (const auto& [from, to] : moved) fs::rename(to, from, ignored);
+    throw;
+  }
+  return target;
+}
+
+OpenStoreResult memoryOnly(const std::string& reason) {
+  return {std::make_unique<MemoryStore>(), StoreOpenOutcome::MemoryOnly,
+          "progress store: " + reason + "; progress will not be saved this session", std::nullopt};
+}
+
+}  // namespace
+
+OpenStoreResult openProgressStore(const fs::path& dataDir) {
+  const fs::path file = dataDir / "progress.db";
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  if (ec) return memoryOnly("cannot create the folder " + dataDir.string() + ": " + ec.message());
+
+  std::string damage;
+  try {
+    auto store = std::make_unique<SqliteStore>(file);
+    if (store->createdFresh()) {
+      return {std::move(store), StoreOpenOutcome::Created, "progress store: started new progress in " + file.string(),
+              std::nullopt};
+    }
+    const size_t keys = store->all().size();
+    const std::string count = std::to_string(keys) + (keys == 1 ? " key" : " keys");
+    return {std::move(store), StoreOpenOutcome::Opened, "progress store: opened " + file.string() + " (" + count + ")",
+            std::nullopt};
+  } catch (const StoreOpenError& e) {
+    if (e.kind() == StoreOpenError::Kind::Unavailable) return memoryOnly(e.what());
+    damage = e.what();
+  } catch (const std::runtime_error& e) {
+    return memoryOnly(e.what());  // listing the keys of a file that opened cleanly failed
+  }
+
+  fs::path aside;
+  try {
+    aside = moveAside(file);
+  } catch (const fs::filesystem_error& e) {
+    return memoryOnly(damage + "; moving it aside failed: " + e.code().message());
+  }
+  try {
+    auto store = std::make_unique<SqliteStore>(file);
+    return {std::move(store), StoreOpenOutcome::Recovered,
+            "progress store: " + damage + "; moved it to " + aside.string() + " and started new progress", aside};
+  } catch (const StoreOpenError& e) {
+    return memoryOnly(damage + "; moved it to " + aside.string() + ", but " + e.what());
+  }
+}
+
+fs::path resolveDataDir(const std::optional<std::string>& cliDataDir) {
+  if (cliDataDir && !cliDataDir->empty()) return fs::path(*cliDataDir);
+  // Relative values are invalid by the XDG rules and are ignored.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "quorvel";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return fs::path(home) / ".local" / "share" / "quorvel";
+  throw std::runtime_error("cannot find a folder to keep progress in: HOME is not set; pass --data-dir DIR");
+}
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+// The desktop progress store: one SQLite file in the player's data folder, every write on disk
+// before it returns, and a recovery path for files that cannot be read.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/store.h"
+
+// Kept opaque so that including this header never pulls SQLite into the rest of the game.
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+/// Why a store file could not be opened. Unreadable files are not a store (garbage, truncated,
+/// wrong schema) and may be moved aside; unavailable ones (no permission, locked, no space) are
+/// left alone because the file itself may be fine.
+class StoreOpenError : public std::runtime_error {
+ public:
+  enum class Kind { Unreadable, Unavailable };
+  StoreOpenError(Kind kind, const std::string& what) : std::runtime_error(what), kind_(kind) {}
+  /// Whether the file is damaged or merely out of reach.
+  Kind kind() const { return kind_; }
+
+ private:
+  Kind kind_;
+};
+
+/// A store in one SQLite file. Opening checks the file and its schema (creating both when the
+/// file is new or empty); a read or write that SQLite fails throws std::runtime_error, so a
+/// write never reports success it did not have. Several instances may share one file: a
+/// writer waits for another's lock instead of failing.
+class SqliteStore final : public Store {
+ public:
+  /// How long a write waits for another instance holding the file's lock before it fails.
+  static constexpr int kBusyTimeoutMs = 10000;
+
+  /// Opens or creates `file`; throws StoreOpenError when it is not a usable store.
+  explicit SqliteStore(const std::filesystem::path& file);
+  ~SqliteStore() override;
+  SqliteStore(const SqliteStore&) = delete;
+  SqliteStore& operator=(const SqliteStore&) = delete;
+
+  int32_t read(std::string_view key) override;
+  void write(std::string_view key, int32_t value) override;
+  bool has(std::string_view key) override;
+  std::vector<std::pair<std::string, int32_t>> all() override;
+
+  /// The file this store lives in.
+  const std::filesystem::path& file() const { return file_; }
+  /// Whether the file was created (or found empty) by this open rather than holding a store already.
+  bool createdFresh() const { return createdFresh_; }
+
+ private:
+  [[noreturn]] void fail(const std::string& action, int rc) const;
+
+  std::filesystem::path file_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* read_ = nullptr;
+  sqlite3_stmt* write_ = nullptr;
+  sqlite3_stmt* has_ = nullptr;
+  sqlite3_stmt* all_ = nullptr;
+  bool createdFresh_ = false;
+};
+
+/// What opening the progress store came to.
+enum class StoreOpenOutcome {
+  Opened,      ///< an existing store was read
+  Created,     ///< no store existed; a new one was started
+  Recovered,   ///< the file was unreadable, was moved aside, and a new store was started
+  MemoryOnly,  ///< no file could be used; progress lives in memory for this session only
+};
+
+/// The progress store together with one line for the debug log saying what happened.
+struct OpenStoreResult {
+  std::unique_ptr<Store> store;                     ///< never null
+  StoreOpenOutcome outcome = StoreOpenOutcome::Opened;
+  std::string message;                              ///< one human-readable line, always set
+  std::optional<std::filesystem::path> movedAside;  ///< where an unreadable file was put
+};
+
+/// Opens `dataDir/progress.db`, creating the folder when missing. An unreadable file is renamed
+/// to `progress.db.unreadable-YYYYMMDD-HHMMSS` beside it (its -wal and -shm with it), never
+/// deleted, and a fresh store is started. Never throws for a bad or missing file.
+OpenStoreResult openProgressStore(const std::filesystem::path& dataDir);
+
+/// The folder that holds the player's data: the `--data-dir` value when given, else
+/// `$XDG_DATA_HOME/quorvel` when that is an absolute path, else `$HOME/.local/share/quorvel`.
+/// Throws std::runtime_error when none of these can be found.
+std::filesystem::path resolveDataDir(const std::optional<std::string>& cliDataDir);
+
+}  // namespace engine
