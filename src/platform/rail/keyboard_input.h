@@ -27,12 +27,19 @@ struct KeyBindings {
   float speedStep = 5;
 };
 
-/// While input is enabled the keys drive the locomotive on the same object.
+/// While input is enabled the keys drive the locomotive on the same object, every frame: the engine key
+/// flips the engine flag (it does not release a kinematic root), forward/reverse held move the throttle
+/// by `throttleRate` per game second, speed +/- step the maximum speed by `speedStep` (never below 0),
+/// the brakes key holds the brakes while down, the others toggle lights, cabin lights, bell, sound the
+/// horn and open or close the doors of the DoorController on the same object. Without bindings nothing.
 class KeyboardInput final : public engine::Behaviour<KeyboardInput> {
  public:
   static void describe(engine::ClassBuilder<KeyboardInput>& c);
   std::optional<KeyBindings> bindings = KeyBindings{};
   bool inputEnabled = false;
+  float throttleRate = 0.5f;  // throttle per game second while forward or reverse is held
+
+  void onUpdate() override;
 };
 
 }  // namespace rail

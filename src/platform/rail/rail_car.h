@@ -7,6 +7,14 @@ namespace rail {
 
 /// Placed every fixed step `spacing` metres behind the locomotive along the route it travelled
 /// (through junctions, forward and in reverse). Its colliders move with it.
+///
+/// A car object may be a child (at any depth) of the train root, e.g. inside a train model, or a root
+/// object of its own; its world pose is set either way. As a descendant of the root it shares the root's
+/// RigidBody: its colliders meet zones, its contacts reach the root's components as well as its own, and
+/// hiding the root or the model hides it. A root-level car needs a RigidBody of its own for its colliders
+/// to meet zones (its kinematic flag is not read: the locomotive's root holds the whole train).
+/// A car joins its locomotive when the scene starts or when it is enabled later, and leaves it while
+/// disabled, so only the cars of the shown model follow.
 class RailCar final : public engine::Behaviour<RailCar> {
  public:
   static void describe(engine::ClassBuilder<RailCar>& c);
@@ -14,6 +22,15 @@ class RailCar final : public engine::Behaviour<RailCar> {
   float spacing = 15;  // metres between the locomotive's centre and this car's centre
   bool lightsOn = false;
   bool cabinLightsOn = false;
+
+  void onStart() override;
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  void join();
+  bool started_ = false;
+  engine::Ref<Locomotive> joined_;
 };
 
 }  // namespace rail
