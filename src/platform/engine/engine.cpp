@@ -163,12 +163,10 @@ void Engine::sleep(Object& o) {
   for (ComponentId id : ids) {
     Component* c = tryGet(id);
     if (!c) continue;
-    // Deactivating an object stops the routines of its components.
+    // Deactivating an object stops the routines of its components (the frame of one that is
+    // running right now is freed once it has suspended).
     for (auto& r : routines_)
-      if (r.owner == id && r.handle) {
-        r.handle.destroy();
-        r.handle = {};
-      }
+      if (r.owner == id && r.handle) r.killed = true;
     if (c->enabledState_) disableComponent(*c);
   }
 }
@@ -280,7 +278,7 @@ void Engine::buryDead() {
   compactLive();
   // Pending work of the dead is dropped, never run on freed memory.
   for (auto& r : routines_)
-    if (r.handle && !tryGet(r.owner)) {
+    if (r.handle && (r.killed || !tryGet(r.owner))) {
       r.handle.destroy();
       r.handle = {};
     }
@@ -352,12 +350,11 @@ void Engine::resumeRoutine(size_t i) {
       logFault(tryGet(owner), name, "unknown failure");
     }
   }
-  if (p.error || h.done()) {
+  if (p.error || h.done() || routines_[i].killed) {
     h.destroy();
     if (routines_[i].handle == h) routines_[i].handle = {};
     return;
   }
-  if (routines_[i].handle != h) return;  // stopped from inside
   routines_[i].resumeAt = time_.now + p.seconds;
   routines_[i].frameStarted = time_.frame;
 }
@@ -628,7 +625,7 @@ void Engine::stepTimers() {
   for (size_t i = 0; i < n; ++i) {
     auto& r = routines_[i];
     if (!r.handle) continue;
-    if (!tryGet(r.owner)) {
+    if (r.killed || !tryGet(r.owner)) {
       r.handle.destroy();
       r.handle = {};
       continue;
@@ -675,7 +672,7 @@ void Engine::stepEndOfFrame() {
   const size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
     auto& r = routines_[i];
-    if (!r.handle || r.handle.promise().wait != WaitKind::EndOfFrame) continue;
+    if (!r.handle || r.killed || r.handle.promise().wait != WaitKind::EndOfFrame) continue;
     if (!tryGet(r.owner)) continue;
     resumeRoutine(i);
   }

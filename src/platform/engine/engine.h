@@ -171,6 +171,7 @@ class Engine {
     Routine::Handle handle;
     double resumeAt = 0;
     uint64_t frameStarted = 0;
+    bool killed = false;  // stopped while it may be running: destroyed at the next safe point
   };
   struct PendingScene {
     std::string name;
