@@ -23,6 +23,16 @@ class GuiManager final : public engine::Behaviour<GuiManager> {
   /// Number of levels: lock marks + 1, set when the menu is created and kept for the launch; 0 before.
   inline static int32_t totalLevel = 0;
 
+  /// One row of the carousel: the camera state played and the index the view moves to.
+  struct CarouselMove {
+    const char* state;
+    int32_t to;
+  };
+  /// Carousel by current index: four trains in a circle, one camera move per arrow and index.
+  static constexpr std::array<CarouselMove, 4> kNextMoves{{{"train2", 1}, {"train3", 2}, {"train4", 3}, {"train0", 0}}};
+  static constexpr std::array<CarouselMove, 4> kPreviousMoves{
+      {{"train5", 3}, {"train6", 0}, {"train7", 1}, {"train8", 2}}};
+
   /// Prices in coins by train index; the shop reads only this table.
   static constexpr std::array<int32_t, 4> kPrices{0, 2000, 3000, 4000};
   /// Delays in game seconds.

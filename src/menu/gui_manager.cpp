@@ -1,0 +1,316 @@
+#include "menu/gui_manager.h"
+
+#include <limits>
+
+#include "menu/ad_calls.h"
+#include "platform/engine/animator.h"
+#include "state/progress_keys.h"
+
+namespace menu {
+
+using engine::ObjectRef;
+
+void GuiManager::describe(engine::ClassBuilder<GuiManager>& c) {
+  c.name("GuiManager");
+  c.op("setSound", &GuiManager::setSound);
+  c.op("soundOn", &GuiManager::soundOn);
+  c.op("soundOff", &GuiManager::soundOff);
+  c.op("quit", &GuiManager::quit);
+  c.op("closeQuit", &GuiManager::closeQuit);
+  c.op("quitGame", &GuiManager::quitGame);
+  c.op("openSetting", &GuiManager::openSetting);
+  c.op("closeSetting", &GuiManager::closeSetting);
+  c.op("rateUs", &GuiManager::rateUs);
+  c.op("privacy", &GuiManager::privacy);
+  c.op("moreGames", &GuiManager::moreGames);
+  c.op("play", &GuiManager::play);
+  c.op("openTrainPanel", &GuiManager::openTrainPanel);
+  c.op("closeTrainPanel", &GuiManager::closeTrainPanel);
+  c.op("nextTrain", &GuiManager::nextTrain);
+  c.op("previousTrain", &GuiManager::previousTrain);
+  c.op("startBtns", &GuiManager::startBtns);
+  c.op("currentTrainStatus", &GuiManager::currentTrainStatus);
+  c.op("showPrice", &GuiManager::showPrice);
+  c.op("purchaseTrain", &GuiManager::purchaseTrain);
+  c.op("closePurchaseWarning", &GuiManager::closePurchaseWarning);
+  c.op("selectTrain", &GuiManager::selectTrain);
+  c.op("startSubMethod", &GuiManager::startSubMethod);
+  c.op("unlockLevels", &GuiManager::unlockLevels);
+  c.op("selectLevel", &GuiManager::selectLevel);
+  c.op("LoadAd", &GuiManager::LoadAd);
+  c.op("openLevelPanel", &GuiManager::openLevelPanel);
+  c.op("closeLevelPanel", &GuiManager::closeLevelPanel);
+
+  c.field("MainPanel", &GuiManager::MainPanel);
+  c.field("MainMenu", &GuiManager::MainMenu);
+  c.field("quitPanel", &GuiManager::quitPanel);
+  c.field("settingPanel", &GuiManager::settingPanel);
+  c.field("sound", &GuiManager::sound);
+  c.field("mute", &GuiManager::mute);
+  c.field("coin_collect", &GuiManager::coin_collect);
+  c.field("TrainPanel", &GuiManager::TrainPanel);
+  c.field("Garage", &GuiManager::Garage);
+  c.field("GarageCam", &GuiManager::GarageCam);
+  c.field("PreviousBtn", &GuiManager::PreviousBtn);
+  c.field("NextBtn", &GuiManager::NextBtn);
+  c.field("selectBtn", &GuiManager::selectBtn);
+  c.field("purchaseBtn", &GuiManager::purchaseBtn);
+  c.field("purchaseWarning", &GuiManager::purchaseWarning);
+  c.field("Text1", &GuiManager::Text1);
+  c.field("levels", &GuiManager::levels);
+  c.field("locks", &GuiManager::locks);
+  c.field("LevelPanel", &GuiManager::LevelPanel);
+  c.field("loadPanel", &GuiManager::loadPanel);
+  c.value("currentTrain", &GuiManager::currentTrain);
+  c.value("storeLink", &GuiManager::storeLink);
+  c.value("privacyLink", &GuiManager::privacyLink);
+  c.value("developerLink", &GuiManager::developerLink);
+  c.value("totalLevel", std::function<engine::Value(GuiManager&)>([](GuiManager&) -> engine::Value {
+            return static_cast<int64_t>(totalLevel);
+          }));
+  c.value("loadProgress", std::function<engine::Value(GuiManager&)>([](GuiManager& g) -> engine::Value {
+            return g.sync ? engine::Value(static_cast<double>(g.sync->progress)) : engine::Value();
+          }));
+}
+
+std::optional<int32_t> balanceAfterPurchase(int32_t coins, int32_t price) {
+  if (coins < price) return std::nullopt;
+  // A negative price would raise the balance and could wrap it past the top of the range.
+  if (price < 0) return std::nullopt;
+  const int64_t after = static_cast<int64_t>(coins) - price;
+  if (after < 0 || after > std::numeric_limits<int32_t>::max()) return std::nullopt;
+  return static_cast<int32_t>(after);
+}
+
+// ---- Creation and scene start ----
+
+void GuiManager::onCreate() {
+  instance = this;
+  totalLevel = static_cast<int32_t>(locks.size()) + 1;
+  invoke("startSubMethod", kStartSubDelay);
+}
+
+void GuiManager::onStart() {
+  currentTrain = 0;
+  coin_collect->text = std::to_string(state::read(state::kCoins));
+  if (!state::has(state::kSound)) state::write(state::kSound, 1);
+  setSound();
+}
+
+void GuiManager::onFocus(bool hasFocus) {
+  // Out of focus everything stands still: timers and routines wait on game time.
+  engine::Engine& e = engine::engine();
+  e.audio().paused = !hasFocus;
+  e.time().scale = hasFocus ? 1.0 : 0.0;
+}
+
+// ---- Main menu and settings ----
+
+void GuiManager::setSound() {
+  const int32_t s = state::read(state::kSound);
+  if (s == 0) {
+    sound->setActive(true);
+    mute->setActive(false);
+    engine::engine().audio().volume = 0;
+  } else if (s == 1) {
+    sound->setActive(false);
+    mute->setActive(true);
+    engine::engine().audio().volume = 1;
+  }
+}
+
+void GuiManager::soundOn() {
+  state::write(state::kSound, 1);
+  setSound();
+}
+
+void GuiManager::soundOff() {
+  state::write(state::kSound, 0);
+  setSound();
+}
+
+void GuiManager::quit() {
+  quitPanel->setActive(true);
+  MainMenu->setActive(false);
+  callAdManager({"ShowLargeAdmobBannerBottomRight", "ShowInterstitial"});
+}
+
+void GuiManager::closeQuit() {
+  quitPanel->setActive(false);
+  MainMenu->setActive(true);
+  callAdManager({"HideLargeAdmobBannerBR", "HideLargeBannerBottomRightIfLoaded", "HideLargeAdmobBannerBottomRight"});
+}
+
+void GuiManager::quitGame() { engine::engine().app().quit(); }
+
+void GuiManager::openSetting() {
+  settingPanel->setActive(true);
+  MainMenu->setActive(false);
+  callAdManager({"ShowLargeAdmobBannerBottomRight"});
+}
+
+void GuiManager::closeSetting() {
+  settingPanel->setActive(false);
+  MainMenu->setActive(true);
+  callAdManager({"HideLargeAdmobBannerBR", "HideLargeBannerBottomRightIfLoaded", "HideLargeAdmobBannerBottomRight"});
+}
+
+void GuiManager::openLink(const std::string& url) {
+  // Offline the links do nothing and say nothing.
+  engine::AppServices& app = engine::engine().app();
+  if (app.reachability == engine::Reachability::NotReachable) return;
+  app.openUrl(url);
+}
+
+void GuiManager::rateUs() { openLink(storeLink); }
+void GuiManager::privacy() { openLink(privacyLink); }
+void GuiManager::moreGames() { openLink(developerLink); }
+
+// ---- Garage and coin shop ----
+
+void GuiManager::play() {
+  MainPanel->setActive(false);
+  GarageCam->setActive(true);
+  currentTrain = 0;
+  openTrainPanel();
+}
+
+void GuiManager::openTrainPanel() {
+  TrainPanel->setActive(true);
+  currentTrain = 0;
+  currentTrainStatus();
+  Garage->setActive(true);
+}
+
+void GuiManager::closeTrainPanel() {
+  TrainPanel->setActive(false);
+  MainPanel->setActive(true);
+  GarageCam->setActive(false);
+  // The garage model stays behind the main menu.
+  Garage->setActive(true);
+}
+
+void GuiManager::moveCarousel(bool next) {
+  // Both arrows go deaf first: a missing image stops the press before the camera moves.
+  PreviousBtn->get<engine::UiImage>().touchTarget = false;
+  NextBtn->get<engine::UiImage>().touchTarget = false;
+  const auto& table = next ? kNextMoves : kPreviousMoves;
+  if (currentTrain >= 0 && currentTrain < static_cast<int32_t>(table.size())) {
+    const CarouselMove& move = table[static_cast<size_t>(currentTrain)];
+    GarageCam->get<engine::Animator>().play(move.state);
+    currentTrain = move.to;
+  } else {
+    currentTrain = 0;
+  }
+  invoke("startBtns", kArrowLock);
+  currentTrainStatus();
+}
+
+void GuiManager::nextTrain() { moveCarousel(true); }
+void GuiManager::previousTrain() { moveCarousel(false); }
+
+void GuiManager::startBtns() {
+  PreviousBtn->get<engine::UiImage>().touchTarget = true;
+  NextBtn->get<engine::UiImage>().touchTarget = true;
+}
+
+void GuiManager::currentTrainStatus() {
+  // The price label may fail on its own; the buttons are still brought up to date.
+  engine::engine().guard(this, "showPrice", [&] { showPrice(); });
+  const bool owned = state::read(state::playerKey(currentTrain).c_str()) == 1;
+  selectBtn->setActive(owned);
+  purchaseBtn->setActive(!owned);
+}
+
+void GuiManager::showPrice() { Text1->text = std::to_string(_price()); }
+
+int32_t GuiManager::_price() const { return engine::at(kPrices, currentTrain, "no price for this train index"); }
+
+void GuiManager::purchaseTrain() {
+  const int32_t c = state::read(state::kCoins);
+  const int32_t p = _price();
+  const std::optional<int32_t> after = balanceAfterPurchase(c, p);
+  if (!after) {
+    purchaseWarning->setActive(true);
+    invoke("closePurchaseWarning", kWarningTime);
+    return;
+  }
+  state::write(state::kCoins, *after);
+  coin_collect->text = std::to_string(*after);
+  state::write(state::playerKey(currentTrain).c_str(), 1);
+  selectBtn->setActive(true);
+  purchaseBtn->setActive(false);
+}
+
+void GuiManager::closePurchaseWarning() { purchaseWarning->setActive(false); }
+
+void GuiManager::selectTrain() {
+  state::write(state::kCurrentPlayer, currentTrain);
+  openLevelPanel();
+  callAdManager({"HideSmallAdmobBannerTL", "HideSmallBannerBottomLeft", "HideSmallAdmobBannerTR",
+                 "HideSmallBannerTopRight", "ShowSmallBannerTopLeft", "ShowSmallAdmobBannerTR"});
+}
+
+// ---- Level selection and loading ----
+
+void GuiManager::startSubMethod() {
+  state::write(state::playerKey(0).c_str(), 1);
+  // The banners are hidden even when opening the levels stops early.
+  engine::engine().guard(this, "unlockLevels", [&] { unlockLevels(); });
+  callAdManager({"HideLargeAdmobBannerBR", "HideLargeBannerBottomRightIfLoaded", "HideLargeAdmobBannerBottomRight",
+                 "HideLargeAdmobBannerBL", "HideLargeBannerBottomLeft"});
+}
+
+void GuiManager::unlockLevels() {
+  const int32_t p = state::read(state::kLevelPlayed);
+  // Level 1's button stays as the scene has it: it is always open.
+  for (size_t i = 1; i < levels.size(); ++i) levels[i]->setActive(false);
+  // Progress beyond the slots simply opens them all.
+  for (int64_t i = 0; i < p; ++i) {
+    if (static_cast<size_t>(i) >= locks.size()) break;
+    locks[static_cast<size_t>(i)]->setActive(false);
+    if (static_cast<size_t>(i) + 1 >= levels.size()) break;
+    levels[static_cast<size_t>(i) + 1]->setActive(true);
+  }
+}
+
+void GuiManager::selectLevel(int32_t levelNumber) {
+  state::write(state::kLevelNumber, levelNumber);
+  // Hiding the panel at once keeps a second pick from starting a second load.
+  LevelPanel->setActive(false);
+  loadPanel->setActive(true);
+  invoke("LoadAd", kLoadAdDelay);
+  startRoutine("loadScene", loadScene());
+}
+
+engine::Routine GuiManager::loadScene() {
+  co_await engine::waitSeconds(kLoadStartWait);
+  sync = engine::engine().loadSceneAsync("GamePlay");
+  sync->allowSceneActivation = false;
+  // Polled every frame, also while game time stands still out of focus.
+  while (sync->progress < kLoadedProgress) co_await engine::nextFrame();
+  co_await engine::waitSeconds(kActivateWait);
+  sync->allowSceneActivation = true;
+}
+
+void GuiManager::LoadAd() {
+  callAdManager({"ShowLargeAdmobBannerBottomRight", "ShowLargeAdmobBannerBL", "ShowInterstitial"});
+}
+
+void GuiManager::openLevelPanel() {
+  TrainPanel->setActive(false);
+  LevelPanel->setActive(true);
+  Garage->setActive(false);
+  GarageCam->setActive(false);
+}
+
+void GuiManager::closeLevelPanel() {
+  LevelPanel->setActive(false);
+  TrainPanel->setActive(true);
+  Garage->setActive(true);
+  GarageCam->setActive(true);
+  // The price label and buttons keep showing the train chosen before the panel opened.
+  currentTrain = 0;
+}
+
+}  // namespace menu
