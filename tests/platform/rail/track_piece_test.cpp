@@ -1,0 +1,105 @@
+// Track pieces and the track builder: arc-length lookups, nearest points, curves and links.
+#include "platform/rail/track_piece.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/rail/track_builder.h"
+#include "rail_fixture.h"
+
+namespace railtest {
+namespace {
+
+using TrackPieceTest = RailWorld;
+
+TEST_F(TrackPieceTest, LooksUpPointsAndDirectionsByDistance) {
+  // An L: 10 m along +z, then 5 m along +x.
+  auto& t = rail::layPolyline({{0, 0, 0}, {0, 0, 10}, {5, 0, 10}});
+  EXPECT_FLOAT_EQ(t.length(), 15);
+  struct Case {
+    float s;
+    Vec3 point, tangent;
+  } cases[] = {
+      {0, {0, 0, 0}, {0, 0, 1}},   {4, {0, 0, 4}, {0, 0, 1}},    {12, {2, 0, 10}, {1, 0, 0}},
+      {15, {5, 0, 10}, {1, 0, 0}}, {-3, {0, 0, 0}, {0, 0, 1}},   {99, {5, 0, 10}, {1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("s = " + std::to_string(c.s));
+    const Vec3 p = t.pointAt(c.s), d = t.tangentAt(c.s);
+    EXPECT_NEAR(glm::length(p - c.point), 0, 1e-5);
+    EXPECT_NEAR(glm::length(d - c.tangent), 0, 1e-5);
+  }
+}
+
+TEST_F(TrackPieceTest, NearestPointReportsDistanceAlongAndAway) {
+  auto& t = rail::layPolyline({{0, 0, 0}, {0, 0, 10}, {5, 0, 10}});
+  float d2 = -1;
+  EXPECT_NEAR(t.nearest({3, 0, 4}, &d2), 4, 1e-5);
+  EXPECT_NEAR(d2, 9, 1e-4);
+  EXPECT_NEAR(t.nearest({4, 0, 13}), 14, 1e-5);
+  EXPECT_NEAR(t.nearest({0, 0, -7}), 0, 1e-5);  // beyond the start: the start
+}
+
+TEST_F(TrackPieceTest, PointsFilledAfterCreationAreMeasured) {
+  // Content often adds the component first and fills the points afterwards.
+  ObjectRef o = e.createObject("Piece");
+  auto& t = o->add<rail::TrackPiece>();
+  t.points = {{0, 0, 0}, {0, 0, 30}};
+  EXPECT_FLOAT_EQ(t.length(), 30);
+  t.points.push_back({0, 0, 50});
+  EXPECT_FLOAT_EQ(t.length(), 50);
+}
+
+TEST_F(TrackPieceTest, BuilderCurvesEndWhereAnArcEnds) {
+  struct Case {
+    float angle;
+    Vec3 end;
+    float heading;
+  } cases[] = {{90, {100, 0, 100}, 90}, {-90, {-100, 0, 100}, -90}, {180, {200, 0, 0}, 180}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("angle " + std::to_string(c.angle));
+    rail::TrackPen pen;
+    auto& arc = rail::layCurve(pen, 100, c.angle);
+    EXPECT_NEAR(glm::length(pen.position - c.end), 0, 1e-3);
+    EXPECT_FLOAT_EQ(pen.heading, c.heading);
+    // The chord polyline is a little shorter than the arc, never longer.
+    const float arcLength = glm::radians(std::fabs(c.angle)) * 100;
+    EXPECT_LE(arc.length(), arcLength);
+    EXPECT_GT(arc.length(), arcLength * 0.999f);
+    const rail::TrackPen at = rail::penAtEnd(arc);
+    EXPECT_NEAR(glm::length(at.position - c.end), 0, 1e-3);
+    EXPECT_NEAR(glm::length(at.direction() - pen.direction()), 0, 0.02);
+  }
+}
+
+TEST_F(TrackPieceTest, BuilderLinksBothWaysOnce) {
+  rail::TrackPen pen;
+  auto& a = rail::layStraight(pen, 10, "A");
+  rail::TrackPen fork = pen;
+  auto& b = rail::layStraight(pen, 10, "B");
+  auto& c = rail::layCurve(fork, 50, 20, "C");
+  rail::connectJunction(a, {&b, &c});
+  rail::connect(a, b);  // again: no duplicate
+  ASSERT_EQ(a.next.size(), 2u);
+  EXPECT_EQ(a.next[0], b.objectRef());
+  EXPECT_EQ(a.next[1], c.objectRef());
+  ASSERT_EQ(b.previous.size(), 1u);
+  EXPECT_EQ(b.previous[0], a.objectRef());
+  EXPECT_EQ(c.previous[0], a.objectRef());
+  auto& d = rail::layStraight(pen, 10, "D");
+  rail::connectMerge({&b, &c}, d);
+  EXPECT_EQ(d.previous.size(), 2u);
+}
+
+TEST_F(TrackPieceTest, ZonesSitOnTheRailsTurnedWithThem) {
+  rail::TrackPen pen{{0, 0, 0}, 90};
+  auto& t = rail::layStraight(pen, 40);
+  ObjectRef z = rail::addZone(t, 30, {4, 4, 8}, "GameOver");
+  EXPECT_EQ(z->tag(), "GameOver");
+  EXPECT_NEAR(glm::length(z->position() - Vec3(30, 0, 0)), 0, 1e-4);
+  EXPECT_NEAR(glm::length(z->forward() - Vec3(1, 0, 0)), 0, 1e-4);
+  ASSERT_NE(z->find<engine::Collider>(), nullptr);
+  EXPECT_TRUE(z->find<engine::Collider>()->isTrigger);
+}
+
+}  // namespace
+}  // namespace railtest
