@@ -1,0 +1,72 @@
+// Level set-up: shows the chosen level, places the train root at its start pose, shows the chosen train
+// and switches on the level's environment and weather from the 20-level cycle.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/engine.h"
+
+namespace gameplay {
+
+class LevelManager final : public engine::Behaviour<LevelManager> {
+ public:
+  static void describe(engine::ClassBuilder<LevelManager>& c);
+
+  /// The set-up of the last gameplay scene; set at creation, overwritten by the next scene, never cleared.
+  inline static engine::Ref<LevelManager> instance;
+
+  /// Weather that comes with an environment variant.
+  enum class Weather { None, Rain, Snow };
+  /// One row of the environment cycle: variant index, weather, thunder.
+  struct EnvironmentRow {
+    int32_t environment;
+    Weather weather;
+    bool thunder;
+  };
+  /// The environment cycle, by pattern position 1 to 20 (row 0 is position 1).
+  static constexpr std::array<EnvironmentRow, 20> kEnvironmentTable{{
+      {0, Weather::None, false}, {2, Weather::Snow, false}, {1, Weather::Rain, true},  {1, Weather::Rain, true},
+      {2, Weather::Snow, false}, {2, Weather::Snow, false}, {3, Weather::Rain, true},  {3, Weather::Rain, true},
+      {4, Weather::Rain, false}, {4, Weather::Rain, false}, {3, Weather::Rain, true},  {0, Weather::None, false},
+      {2, Weather::Snow, false}, {2, Weather::Snow, false}, {0, Weather::None, false}, {4, Weather::Rain, false},
+      {3, Weather::Rain, true},  {0, Weather::None, false}, {1, Weather::Rain, true},  {3, Weather::Rain, true},
+  }};
+  /// The environment row of level n, or none outside 1 to 100.
+  static std::optional<EnvironmentRow> environmentOf(int32_t level);
+
+  static constexpr double kEnvironmentDelay = 0.01;
+
+  // Scene content, in declaration order.
+  std::vector<engine::ObjectRef> levels;       // element n − 1 is level n
+  std::vector<engine::ObjectRef> startPos;     // element n − 1 is level n's start pose
+  std::vector<engine::ObjectRef> players;      // train models by the zero-based "CurrentPlayer"
+  std::vector<engine::ObjectRef> Environment;  // environment variants 0 to 4
+  engine::ObjectRef player;                    // the train root, with the train's rigid body
+  engine::ObjectRef Rain;
+  engine::ObjectRef Snow;
+  engine::ObjectRef Lvl1Tutorial;
+  engine::ObjectRef StopHand;
+  engine::ObjectRef TurnHand;
+  engine::ObjectRef ThunderSound;
+
+  /// The level being played, as read at creation.
+  int32_t level() const { return levelNumber; }
+
+  /// Set-up: instance, train root, level object, start pose, train model.
+  void onCreate() override;
+  /// Time scale 1, then the environment step 0.01 s later.
+  void onStart() override;
+
+  /// The environment step: variant, weather, thunder; the level-1 tutorial.
+  void checkLevelStatus();
+  /// Loads the main menu.
+  void OnNextClick();
+
+ private:
+  int32_t levelNumber = 0;
+};
+
+}  // namespace gameplay
