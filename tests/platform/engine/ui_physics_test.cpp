@@ -1,0 +1,211 @@
+// Controls as a player's press reaches them, and trigger contacts between bodies and zones.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/ui.h"
+#include "probe.h"
+
+namespace {
+
+using enginetest::frames;
+using enginetest::Journal;
+using enginetest::Probe;
+
+class Controls : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    target = &e.createObject("target")->add<Probe>("target", nullptr, false);
+    button = e.createObject("button");
+    auto& r = button->add<engine::UiRect>();
+    r.anchor = {0.5f, 0.5f};
+    r.size = {200, 100};
+    button->add<engine::UiImage>();
+    button->add<engine::UiButton>().onClick.push_back({target->id(), "ping", {}});
+
+    slider = e.createObject("slider");
+    auto& sr = slider->add<engine::UiRect>();
+    sr.anchor = {0.5f, 0.2f};
+    sr.size = {400, 40};
+    slider->add<engine::UiImage>();
+    auto& s = slider->add<engine::UiSlider>();
+    s.minValue = -1;
+    s.maxValue = 1;
+    s.onChanged.push_back({target->id(), "ping", {}});
+    s.onRelease.push_back({target->id(), "add", {int64_t{10}}});
+  }
+  engine::Engine e;
+  Probe* target = nullptr;
+  engine::ObjectRef button, slider;
+};
+
+TEST_F(Controls, ClickRunsTheButtonsBindingsOnlyWhenActiveAndTouchable) {
+  EXPECT_TRUE(e.ui().click(button));
+  EXPECT_EQ(target->hits, 1);
+
+  button->get<engine::UiImage>().touchTarget = false;
+  EXPECT_FALSE(e.ui().click(button));
+  button->get<engine::UiImage>().touchTarget = true;
+
+  button->setActive(false);
+  EXPECT_FALSE(e.ui().click(button));
+  button->setActive(true);
+
+  button->get<engine::UiButton>().interactable = false;
+  EXPECT_FALSE(e.ui().click(button));
+  EXPECT_EQ(target->hits, 1);
+}
+
+TEST_F(Controls, APressOnAChildsTouchTargetClicksItsButton) {
+  engine::ObjectRef plain = e.createObject("plain");
+  plain->add<engine::UiRect>();
+  plain->add<engine::UiButton>().onClick.push_back({target->id(), "ping", {}});
+  EXPECT_FALSE(e.ui().click(plain));  // nothing to touch
+  engine::ObjectRef face = e.createObject("face", plain);
+  face->add<engine::UiRect>();
+  face->add<engine::UiImage>();
+  EXPECT_TRUE(e.ui().click(plain));
+  EXPECT_EQ(target->hits, 1);
+}
+
+TEST_F(Controls, PointerDownAndUpOnTheButtonClickItNextFrame) {
+  const engine::Vec2 at = e.ui().rectOf(*button).center();
+  e.input().pointerDown(at);
+  e.input().pointerUp(at);
+  EXPECT_EQ(target->hits, 0);
+  frames(e, 1);
+  EXPECT_EQ(target->hits, 1);
+
+  // Pressed on the button, let go elsewhere: no click.
+  e.input().pointerDown(at);
+  e.input().pointerUp({5, 5});
+  frames(e, 1);
+  EXPECT_EQ(target->hits, 1);
+}
+
+TEST_F(Controls, SliderDragsWithinItsRangeAndReleaseRunsItsReleaseBinding) {
+  auto& s = slider->get<engine::UiSlider>();
+  EXPECT_TRUE(e.ui().dragSlider(slider, 0.5f));
+  EXPECT_FLOAT_EQ(s.value, 0.5f);
+  EXPECT_EQ(target->hits, 1);
+  EXPECT_TRUE(e.ui().dragSlider(slider, 0.5f));
+  EXPECT_EQ(target->hits, 1);  // no change, no report
+  EXPECT_TRUE(e.ui().dragSlider(slider, 7.0f));
+  EXPECT_FLOAT_EQ(s.value, 1.0f);
+  EXPECT_TRUE(e.ui().dragSlider(slider, -7.0f));
+  EXPECT_FLOAT_EQ(s.value, -1.0f);
+  EXPECT_EQ(target->hits, 3);
+
+  EXPECT_TRUE(e.ui().releaseSlider(slider));
+  EXPECT_EQ(target->hits, 13);
+
+  s.wholeNumbers = true;
+  e.ui().dragSlider(slider, 0.6f);
+  EXPECT_FLOAT_EQ(s.value, 1.0f);
+
+  s.interactable = false;
+  EXPECT_FALSE(e.ui().dragSlider(slider, 0.0f));
+  slider->setActive(false);
+  EXPECT_FALSE(e.ui().releaseSlider(slider));
+}
+
+TEST_F(Controls, PointerDragMovesTheSliderAndLettingGoReleasesIt) {
+  const engine::Rect r = e.ui().rectOf(*slider);
+  const float y = r.center().y;
+  e.input().pointerDown({r.min.x + r.size().x * 0.75f, y});
+  frames(e, 1);
+  EXPECT_NEAR(slider->get<engine::UiSlider>().value, 0.5f, 1e-3);
+  e.input().pointerMove({r.min.x, y});
+  e.input().pointerUp({r.min.x, y});
+  frames(e, 1);
+  EXPECT_NEAR(slider->get<engine::UiSlider>().value, -1.0f, 1e-3);
+  EXPECT_EQ(target->hits, 2 + 10);
+}
+
+TEST_F(Controls, ToggleFlipsAndABindingToAGoneTargetIsLogged) {
+  engine::ObjectRef t = e.createObject("toggle");
+  t->add<engine::UiRect>();
+  t->add<engine::UiImage>();
+  auto& tog = t->add<engine::UiToggle>();
+  tog.onChanged.push_back({target->id(), "ping", {}});
+  EXPECT_TRUE(e.ui().click(t));
+  EXPECT_TRUE(tog.isOn);
+  EXPECT_TRUE(e.ui().click(t));
+  EXPECT_FALSE(tog.isOn);
+  EXPECT_EQ(target->hits, 2);
+
+  e.destroy(target->objectRef());
+  frames(e, 1);
+  EXPECT_TRUE(e.ui().click(button));
+  EXPECT_TRUE(e.app().log.contains("the control's target is gone"));
+}
+
+class Triggers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    train = e.createObject("train");
+    train->add<engine::RigidBody>();
+    // The train's collider sits on a child: the body's object hears the contact too.
+    engine::ObjectRef hull = e.createObject("hull", train);
+    hull->add<engine::Collider>().size = {2, 2, 4};
+    train->add<Probe>("train", &j, false);
+    zone = e.createObject("zone");
+    zone->setTag("Finsish");
+    zone->setPosition({0, 0, 50});
+    zone->add<engine::Collider>().size = {4, 4, 4};
+    zone->add<Probe>("zone", &j, false);
+    frames(e, 1);
+    j.clear();
+  }
+  Journal j;
+  engine::Engine e;
+  engine::ObjectRef train, zone;
+};
+
+TEST_F(Triggers, ContactsBeginOnceWhileOverlappingAndEndWhenApart) {
+  frames(e, 3);
+  EXPECT_TRUE(j.empty());
+  train->setPosition({0, 0, 49});
+  frames(e, 3);
+  EXPECT_EQ(j, (Journal{"train:enter Finsish", "zone:enter Untagged"}));
+  EXPECT_EQ(e.physics().contactCount(), 1u);
+  j.clear();
+  train->setPosition({0, 0, 0});
+  frames(e, 1);
+  EXPECT_EQ(j, (Journal{"train:exit Finsish", "zone:exit Untagged"}));
+  EXPECT_EQ(e.physics().contactCount(), 0u);
+}
+
+TEST_F(Triggers, ZonesWithoutBodiesNeverMeetAndUnsimulatedZonesOnlyHearRaisedContacts) {
+  for (const char* name : {"static a", "static b"}) {
+    engine::ObjectRef s = e.createObject(name);
+    s->setPosition({100, 0, 0});
+    s->add<engine::Collider>();
+    s->add<Probe>(name, &j, false);
+  }
+  frames(e, 2);
+  EXPECT_EQ(j, (Journal{"static a:create", "static a:enable", "static b:create", "static b:enable", "static a:start",
+                        "static b:start"}));  // two zones overlapping: nobody moves, no contact
+  j.clear();
+
+  zone->get<engine::Collider>().simulated = false;
+  train->setPosition({0, 0, 50});
+  frames(e, 2);
+  EXPECT_TRUE(j.empty());
+  e.physics().raise(*train->findDescendant("hull")->find<engine::Collider>(), zone->get<engine::Collider>(), true);
+  EXPECT_EQ(j, (Journal{"train:enter Finsish", "zone:enter Untagged"}));
+}
+
+TEST_F(Triggers, AContactWithADestroyedZoneIsDroppedWithoutAnExit) {
+  train->setPosition({0, 0, 50});
+  e.destroy(zone);  // at the end of the frame whose fixed step begins the contact
+  frames(e, 1);
+  EXPECT_EQ(j, (Journal{"train:enter Finsish", "zone:enter Untagged", "zone:disable", "zone:destroy"}));
+  frames(e, 1);
+  EXPECT_EQ(j.size(), 4u);  // nothing is dispatched to or about the dead zone
+  EXPECT_EQ(e.physics().contactCount(), 0u);
+}
+
+}  // namespace
