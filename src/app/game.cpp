@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "content/content.h"
+#include "platform/android/recording_backend.h"
+#include "platform/android/unavailable_backend.h"
 #include "platform/engine/sqlite_store.h"
 
 namespace app {
@@ -32,6 +34,9 @@ Game::Game(const LaunchOptions& options) {
 
   e.app().reachability = options.network ? engine::Reachability::ReachableViaLocalAreaNetwork
                                          : engine::Reachability::NotReachable;
+  // Platform classes (the share sheet): none on the desktop; headless runs record what would be shared.
+  if (options.headless) bridge::setBackend(std::make_shared<bridge::RecordingBackend>());
+  else bridge::setBackend(std::make_shared<bridge::UnavailableBackend>());
   content::registerScenes(e);
   e.loadSceneNow(content::firstScene());
 }

@@ -25,6 +25,7 @@ void registerScenarioExtensions() {
   std::call_once(once, [] {
     registerRailScenarioKeys();
     registerAdScenarioKeys();
+    registerMenuScenarioKeys();
   });
 }
 

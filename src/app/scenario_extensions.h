@@ -36,6 +36,7 @@ void registerScenarioExtensions();
 
 void registerRailScenarioKeys();  // scenario_rail.cpp
 void registerAdScenarioKeys();    // scenario_ads.cpp
+void registerMenuScenarioKeys();  // scenario_menu.cpp
 
 // The runner's side of the registry.
 /// The resolver whose prefix starts `key` (longest prefix wins), or null; `rest` gets the remainder.

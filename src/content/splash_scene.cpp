@@ -1,10 +1,32 @@
-// Placeholder until the scene's builder lands: an empty scene under its name.
+// The boot splash, the application's first scene: the game's title and a loading bar while the
+// advertising manager starts and the menu loads.
 #include "content/content.h"
+#include "content/menu_widgets.h"
+#include "menu/splash_loading.h"
 
 namespace content {
 
-void registerSplashScene(engine::Engine& e) {
-  e.addScene({"Splash"}, [](engine::SceneBuild& b) { b.step([] { engine::engine().createObject("Splash placeholder"); }); });
+namespace {
+namespace w = widgets;
+using engine::ObjectRef;
+
+void buildSplash(engine::SceneBuild& sb) {
+  sb.step([] {
+    engine::Engine& e = engine::engine();
+    ObjectRef canvas = w::fill("Canvas", {});
+    w::picture("Backdrop", canvas, {640, 360}, {1280, 720}, {0.06f, 0.08f, 0.12f, 1});
+    w::label("Title", canvas, {640, 420}, {800, 130}, "Quorvel", 96);
+    w::label("Tagline", canvas, {640, 335}, {800, 40}, "Drive the line", 30, {0.75f, 0.8f, 0.9f, 1});
+    w::picture("BarTrack", canvas, {640, 270}, {520, 16}, {0.2f, 0.22f, 0.28f, 1}, "round");
+    w::picture("BarFill", canvas, {550, 270}, {340, 16}, {0.98f, 0.78f, 0.2f, 1}, "round");
+
+    ObjectRef splash = e.createObject("Splash");
+    // `ads` stays empty until the advertising manager's object is built here (disabled until loadAds).
+    splash->add<menu::splashLoading>();
+  });
 }
+}  // namespace
+
+void registerSplashScene(engine::Engine& e) { e.addScene({"Splash"}, buildSplash); }
 
 }  // namespace content

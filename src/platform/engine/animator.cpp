@@ -27,6 +27,10 @@ bool Animator::finished() const {
   return true;
 }
 
+void Animator::onEnable() {
+  if (!entryState.empty()) play(entryState);
+}
+
 void Animator::onUpdate() {
   if (current_.empty()) return;
   t_ += static_cast<float>(engine().time().delta);

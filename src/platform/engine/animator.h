@@ -23,10 +23,13 @@ class Animator final : public Behaviour<Animator> {
  public:
   static void describe(ClassBuilder<Animator>& c);
   std::vector<AnimState> states;
+  /// When set, the state the player starts over from each time it is enabled (its default pose).
+  std::string entryState;
   /// Starts the named state from its beginning; faults when there is no such state.
   void play(const std::string& state);
   const std::string& current() const { return current_; }
   bool finished() const;
+  void onEnable() override;
   void onUpdate() override;
 
  private:
