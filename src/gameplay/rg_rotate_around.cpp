@@ -104,8 +104,9 @@ void RG_RotateAround::onLateUpdate() {
 void RG_RotateAround::onGui(const engine::GuiEvent& ev) {
   engine::Input& in = engine().input();
   if (mobile() && in.touchCount() >= kCancelTouches) isDrag = false;
+  // The mouse position as of this event, so a press and release within one frame keep their places.
   auto pointer = [&] {
-    const engine::Vec2 p = mobile() ? in.touch(0).position : in.mousePosition();
+    const engine::Vec2 p = mobile() ? in.touch(0).position : ev.position;
     return engine::Vec3(p.x, p.y, 0.0f);
   };
   switch (ev.type) {
