@@ -24,17 +24,6 @@ constexpr float kMinPieceLength = 1e-3f;
 
 TrackPiece* pieceOf(engine::ComponentId id) { return static_cast<TrackPiece*>(id.tryGet()); }
 
-// Shows or hides every object named `name` below `o`, leaving cars to their own flags.
-void showNamed(engine::Object& o, const char* name, bool on, bool skipCars) {
-  for (engine::ObjectRef k : o.children()) {
-    engine::Object* c = k.tryGet();
-    if (!c) continue;
-    if (skipCars && c->find<RailCar>()) continue;
-    if (c->name() == name) c->setActive(on);
-    showNamed(*c, name, on, skipCars);
-  }
-}
-
 engine::AudioSource* findSound(engine::Object& o, const char* name) {
   for (auto& c : o.components())
     if (auto* s = dynamic_cast<engine::AudioSource*>(c.get()); s && (o.name() == name || s->clip == name)) return s;
@@ -84,7 +73,12 @@ void Locomotive::onCreate() {
   cars_.reserve(8);
 }
 
-void Locomotive::onStart() { snapToTrack(); }
+void Locomotive::onStart() {
+  // The lamps show what the flags say from the start.
+  showLamps(object(), "Lights", lights_, true);
+  showLamps(object(), "CabinLights", cabinLights_, true);
+  snapToTrack();
+}
 
 float Locomotive::speedKmh() const { return speed_; }
 
@@ -111,12 +105,10 @@ void Locomotive::snapToTrack() {
       bestS = s;
     }
   }
-  if (!best) {
-    // No track yet: remember the pose so the next attempt waits for someone to move the root again...
-    placedPos_ = object().position();
-    placedRot_ = object().rotation();
-    return;
-  }
+  // Remembered even without track, so an unmoved root is not searched for again every step.
+  placedPos_ = object().position();
+  placedRot_ = object().rotation();
+  if (!best) return;
   const float len = best->length();
   const bool forward = glm::dot(object().forward(), best->tangentAt(bestS)) >= 0;
   spans_.push_back({best->id(), 0.0, len, forward});
@@ -137,14 +129,12 @@ bool Locomotive::movedByOthers() const {
 // ---- The fixed step ----
 
 void Locomotive::onFixedUpdate(double dt) {
-  // ...or for track to appear: an unplaced train tries again each step until it stands on some.
-  if (!onTrack_) {
-    if (movedByOthers() || engine().time().frame % 30 == 0) snapToTrack();
-    if (!onTrack_) return;
-  } else if (movedByOthers()) {
+  if (movedByOthers()) {
     snapToTrack();
-    if (!onTrack_) return;
+  } else if (!onTrack_ && engine().time().frame % 30 == 0) {
+    snapToTrack();  // no track yet: look again now and then (it may be built or shown later)
   }
+  if (!onTrack_) return;
   const engine::RigidBody* body = object().find<engine::RigidBody>();
   if (body && body->isKinematic) {
     // Held: nothing moves, and the train starts again from standstill.
@@ -209,7 +199,7 @@ void Locomotive::move(double metres) {
     speed_ = 0;
     buffer_ = true;
   }
-  trim();
+  trim(front, rear);
   // The other end may need route too (a car joined, or spacing changed): extend without stopping.
   if (metres > 0) {
     extendBehind(rear);
@@ -240,13 +230,7 @@ bool Locomotive::extendBehind(double reachBehind) {
   return false;
 }
 
-void Locomotive::trim() {
-  float front = 0, rear = 0;
-  for (engine::ComponentId id : cars_)
-    if (auto* car = static_cast<RailCar*>(id.tryGet())) {
-      rear = std::max(rear, car->spacing);
-      front = std::max(front, -car->spacing);
-    }
+void Locomotive::trim(float front, float rear) {
   // Spans the whole train has left are forgotten: coming back, it decides the route afresh.
   while (spans_.size() > 1 && spans_.back().base > u_ + front) spans_.pop_back();
   size_t drop = 0;
@@ -347,21 +331,21 @@ void Locomotive::removeCar(RailCar& car) {
 
 void Locomotive::toggleLights() {
   lights_ = !lights_;
-  showNamed(object(), "Lights", lights_, true);
+  showLamps(object(), "Lights", lights_, true);
   for (engine::ComponentId id : cars_)
     if (auto* car = static_cast<RailCar*>(id.tryGet())) {
       car->lightsOn = !car->lightsOn;
-      showNamed(car->object(), "Lights", car->lightsOn, false);
+      car->showLamps();
     }
 }
 
 void Locomotive::toggleCabinLights() {
   cabinLights_ = !cabinLights_;
-  showNamed(object(), "CabinLights", cabinLights_, true);
+  showLamps(object(), "CabinLights", cabinLights_, true);
   for (engine::ComponentId id : cars_)
     if (auto* car = static_cast<RailCar*>(id.tryGet())) {
       car->cabinLightsOn = !car->cabinLightsOn;
-      showNamed(car->object(), "CabinLights", car->cabinLightsOn, false);
+      car->showLamps();
     }
 }
 

@@ -28,10 +28,11 @@ class TrackPiece;
 /// (60 to 0 in 4 s). Changing direction first slows to 0. A train whose front (or, in reverse, its last
 /// car) reaches a track end with no active piece beyond stops there as at a buffer stop.
 ///
-/// Lights: the flags of the loco and of each car; every descendant object named "Lights" (or
-/// "CabinLights") of the root, outside the cars, and of each car is shown while its flag is on.
-/// Horn and bell: AudioSources on the root or below it, on an object named "horn" / "bell" or with that
-/// clip name; the bell should be looped.
+/// Lights: the flags of the loco and of each car (all off at the start); every descendant object named
+/// "Lights" (or "CabinLights") of the root, outside the cars, and of each car is shown while its flag
+/// is on, from the scene start. Horn and bell: AudioSources on the root or below it, on an object named
+/// "horn" / "bell" or with that clip name; give them playOnEnable = false (or keep their objects hidden)
+/// so they are silent until asked; the bell should be looped.
 class Locomotive final : public engine::Behaviour<Locomotive> {
  public:
   static void describe(engine::ClassBuilder<Locomotive>& c);
@@ -100,7 +101,7 @@ class Locomotive final : public engine::Behaviour<Locomotive> {
   /// Extends the route to reach from u − rear to u + front; false where a track end stops it.
   bool extendAhead(double reach);
   bool extendBehind(double reach);
-  void trim();
+  void trim(float front, float rear);
   bool continuation(const Span& from, bool ahead, Span& out) const;
   bool poseAt(double u, engine::Vec3& pos, engine::Vec3& dir) const;
   void place();

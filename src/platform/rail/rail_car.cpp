@@ -13,8 +13,24 @@ void RailCar::describe(engine::ClassBuilder<RailCar>& c) {
   c.value("cabinLightsOn", &RailCar::cabinLightsOn);
 }
 
+void showLamps(engine::Object& o, const char* name, bool on, bool skipCars) {
+  for (engine::ObjectRef k : o.children()) {
+    engine::Object* c = k.tryGet();
+    if (!c) continue;
+    if (skipCars && c->find<RailCar>()) continue;
+    if (c->name() == name) c->setActive(on);
+    showLamps(*c, name, on, skipCars);
+  }
+}
+
+void RailCar::showLamps() {
+  rail::showLamps(object(), "Lights", lightsOn, false);
+  rail::showLamps(object(), "CabinLights", cabinLightsOn, false);
+}
+
 void RailCar::onStart() {
   started_ = true;
+  showLamps();
   join();
 }
 

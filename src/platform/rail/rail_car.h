@@ -23,6 +23,9 @@ class RailCar final : public engine::Behaviour<RailCar> {
   bool lightsOn = false;
   bool cabinLightsOn = false;
 
+  /// Shows its "Lights" and "CabinLights" objects as its flags say (the locomotive calls it on toggles).
+  void showLamps();
+
   void onStart() override;
   void onEnable() override;
   void onDisable() override;
@@ -32,5 +35,8 @@ class RailCar final : public engine::Behaviour<RailCar> {
   bool started_ = false;
   engine::Ref<Locomotive> joined_;
 };
+
+/// Shows or hides every object named `name` below `o`; with `skipCars`, not inside cars.
+void showLamps(engine::Object& o, const char* name, bool on, bool skipCars);
 
 }  // namespace rail

@@ -206,7 +206,12 @@ TEST_F(LocomotiveTest, LightsToggleOnTheLocomotiveAndEveryCar) {
     carLights.push_back(lamp(c, "Lights"));
     carCabin.push_back(lamp(c, "CabinLights"));
   }
+  // Lamps the scene left shown are put in line with the flags (off) when the scene starts.
+  locoLights->setActive(true);
+  carCabin[1]->setActive(true);
   frames(1);
+  EXPECT_FALSE(locoLights->activeSelf());
+  EXPECT_FALSE(carCabin[1]->activeSelf());
   t.loco->toggleLights();
   EXPECT_TRUE(t.loco->lightsOn());
   EXPECT_TRUE(locoLights->activeSelf());
