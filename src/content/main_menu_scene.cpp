@@ -102,6 +102,7 @@ void buildSettingsAndQuit(Build& b) {
   // `mute` is shown while the sound is on and turns it off; `sound` the other way round.
   gm.mute = w::button("MuteButton", gm.settingPanel, {640, 515}, {320, 64}, "Sound: on", w::kGoColor, b.gmId, "soundOff");
   gm.sound = w::button("SoundButton", gm.settingPanel, {640, 515}, {320, 64}, "Sound: off", w::kStopColor, b.gmId, "soundOn");
+  gm.sound->setActive(false);
   w::button("RateButton", gm.settingPanel, {450, 420}, {180, 60}, "Rate us", w::kButtonColor, b.gmId, "rateUs");
   w::button("PrivacyButton", gm.settingPanel, {640, 420}, {180, 60}, "Privacy", w::kButtonColor, b.gmId, "privacy");
   w::button("MoreGamesButton", gm.settingPanel, {830, 420}, {180, 60}, "More games", w::kButtonColor, b.gmId, "moreGames");

@@ -23,7 +23,8 @@ JavaObject::Held::~Held() {
 }
 
 JavaObject::JavaObject(std::shared_ptr<Backend> b, Handle h) {
-  if (h.id != 0) ref_ = std::make_shared<Held>(Held{std::move(b), h});
+  // Built in place: a temporary Held would release the handle as it dies.
+  if (h.id != 0) ref_ = std::shared_ptr<Held>(new Held{std::move(b), h});
 }
 
 std::shared_ptr<Backend> JavaObject::backendOf() const { return ref_ ? ref_->backend : backend(); }
@@ -38,7 +39,7 @@ JavaObject JavaObject::callObject(const std::string& method, const Args& args) c
 JavaClass::JavaClass(const std::string& name) {
   auto b = backend();
   Handle h = b->findClass(name);
-  if (h.id != 0) ref_ = std::make_shared<Held>(Held{std::move(b), h});
+  if (h.id != 0) ref_ = std::shared_ptr<Held>(new Held{std::move(b), h});
 }
 
 JavaObject JavaClass::newObject(const Args& args) const {
