@@ -1,0 +1,51 @@
+#include "platform/adsdk/screen.h"
+
+#include "platform/adsdk/banner_view.h"
+#include "platform/adsdk/interstitial.h"
+#include "platform/adsdk/network_core.h"
+
+namespace adsdk {
+
+std::vector<BannerOnScreen> Screen::visibleBanners() const {
+  std::vector<BannerOnScreen> out;
+  for (const BannerView* b : banners_)
+    if (b->onScreen()) out.push_back({b->position(), b->size(), b->unitId()});
+  return out;
+}
+
+std::string Screen::interstitialUnit() const { return showing_ ? showing_->unitId() : std::string(); }
+
+bool Screen::closeInterstitial() {
+  if (!showing_) return false;
+  std::shared_ptr<Interstitial> ad = std::move(showing_);
+  showing_.reset();
+  // Whoever held it may already have let it go; it lives until its closed event is told.
+  closing_.push_back(ad);
+  core_.post(*ad, detail::JobKind::Close);
+  return true;
+}
+
+bool Screen::tapBanner(size_t i) {
+  size_t n = 0;
+  for (const BannerView* b : banners_) {
+    if (!b->onScreen()) continue;
+    if (n++ == i) {
+      core_.post(*b, detail::JobKind::Tap);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Screen::tapInterstitial() {
+  if (!showing_) return false;
+  core_.post(*showing_, detail::JobKind::Tap);
+  return true;
+}
+
+Screen* screen() {
+  AdNetwork* n = AdNetwork::current();
+  return n ? &n->screen() : nullptr;
+}
+
+}  // namespace adsdk
