@@ -137,13 +137,14 @@ void Locomotive::onFixedUpdate(double dt) {
   if (!onTrack_) return;
   const engine::RigidBody* body = object().find<engine::RigidBody>();
   if (body && body->isKinematic) {
-    // Held: nothing moves, and the train starts again from standstill.
+    // Held: the train stays where it is and starts again from standstill. Placing it anyway puts
+    // cars that joined meanwhile in their places; the locomotive's own pose comes out the same.
     speed_ = 0;
-    return;
+  } else {
+    updateSpeed(static_cast<float>(dt));
+    buffer_ = false;
+    if (speed_ != 0) move(static_cast<double>(speed_ * kKmhToMs) * dt);
   }
-  updateSpeed(static_cast<float>(dt));
-  buffer_ = false;
-  if (speed_ != 0) move(static_cast<double>(speed_ * kKmhToMs) * dt);
   place();
 }
 

@@ -47,6 +47,8 @@ TEST_F(LocomotiveTest, ResnapsWhenSomeoneElseMovesTheRoot) {
   Train t = makeTrain({0, 0, 100}, 0, 1);
   t.body->isKinematic = true;
   frames(2);
+  // Held from the start, the car still takes its place behind the locomotive.
+  EXPECT_NEAR(glm::length(t.cars[0]->position() - Vec3(0, 0, 85)), 0, 1e-3);
   // Level set-up style: the root is put at another start pose while held.
   t.root->setPosition({2, 0, 700});
   t.root->setEulerAngles({0, 180, 0});
