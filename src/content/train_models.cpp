@@ -7,6 +7,7 @@
 //   "sphere"    diameter 1, centred
 //   "cone"      base radius 0.5 at y = -0.5, tip at y = +0.5 (local +y)
 // Colour is the MeshRenderer's colour; lamps and windows glow through its emissive colour.
+// The locomotive's light switches show the objects named "Lights" and "CabinLights" (hidden at first).
 //
 // Model layout (forward is +z, y up, rails at y = 0): the locomotive is centred on the model's origin;
 // cars hang under the model root as children named "Car1", "Car2", ... at z = -spacing × k, so the
@@ -55,7 +56,21 @@ void wheels(ObjectRef parent, float halfLength, int perSide, float radius, Vec4 
 }
 
 void headlamp(ObjectRef parent, Vec3 pos) {
-  part(parent, "Headlamp", "sphere", pos, {0.35f, 0.35f, 0.2f}, {1, 0.95f, 0.7f, 1}, {0, 0, 0}, {1, 0.9f, 0.6f, 1});
+  part(parent, "Headlamp", "sphere", pos, {0.35f, 0.35f, 0.2f}, {0.9f, 0.9f, 0.85f, 1});
+}
+
+// What the locomotive's light switches show: glowing lamps and beams ("Lights"), a lit cab ("CabinLights").
+void lightGroups(ObjectRef owner, std::initializer_list<Vec3> lamps, Vec3 cab, Vec3 cabSize) {
+  ObjectRef lights = group(owner, "Lights");
+  for (const Vec3& p : lamps) {
+    part(lights, "Lamp", "sphere", p, {0.4f, 0.4f, 0.25f}, {1, 0.95f, 0.7f, 1}, {0, 0, 0}, {1, 0.9f, 0.6f, 1});
+    part(lights, "Beam", "cone", p + Vec3(0, -0.3f, 6), {3, 12, 1.5f}, {1, 0.95f, 0.7f, 0.25f}, {-90, 0, 0},
+         {0.5f, 0.45f, 0.3f, 0.25f});
+  }
+  lights->setActive(false);
+  ObjectRef cabin = group(owner, "CabinLights");
+  part(cabin, "Glow", "box", cab, cabSize, {1, 0.9f, 0.6f, 0.5f}, {0, 0, 0}, {0.9f, 0.8f, 0.5f, 0.5f});
+  cabin->setActive(false);
 }
 
 // A row of glowing windows along both sides of a body.
@@ -84,6 +99,15 @@ void car(ObjectRef model, int k, float spacing, const CarStyle& s) {
     ObjectRef bogie = group(c, "Bogie", {0, 0, z});
     wheels(bogie, 0.8f, 2, 0.45f, {0.2f, 0.2f, 0.2f, 1});
   }
+  ObjectRef tail = group(c, "Lights");
+  for (float x : {-1.0f, 1.0f})
+    part(tail, "TailLamp", "sphere", {x, 1.2f, -s.length / 2 - 0.05f}, {0.3f, 0.3f, 0.15f}, {1, 0.1f, 0.1f, 1}, {0, 0, 0},
+         {1, 0.1f, 0.1f, 1});
+  tail->setActive(false);
+  ObjectRef cabin = group(c, "CabinLights");
+  part(cabin, "Glow", "box", {0, 0.6f + s.height * 0.6f, 0}, {2.6f, s.height * 0.6f, s.length - 1.5f},
+       {1, 0.9f, 0.6f, 0.4f}, {0, 0, 0}, {0.9f, 0.8f, 0.5f, 0.4f});
+  cabin->setActive(false);
 }
 
 // Train 0: a black steam engine with red wheels, a tall chimney, a domed boiler and a tender;
@@ -101,6 +125,7 @@ void steam(ObjectRef m) {
   part(loco, "Footplate", "box", {0, 0.95f, 0.5f}, {2.9f, 0.2f, 12.5f}, red);
   part(loco, "Cowcatcher", "cone", {0, 0.6f, 6.6f}, {2.2f, 1.0f, 0.8f}, red, {90, 0, 0});
   headlamp(loco, {0, 2.0f, 6.05f});
+  lightGroups(loco, {{0, 2.0f, 6.2f}}, {0, 2.6f, -3.4f}, {2.4f, 2.0f, 2.2f});
   for (float z : {-1.0f, 1.6f, 4.2f})
     for (float x : {-0.8f, 0.8f})
       part(loco, "DriveWheel", "cylinder", {x, 0.85f, z}, {1.7f, 0.2f, 1.7f}, red, {0, 0, 90});
@@ -130,6 +155,7 @@ void diesel(ObjectRef m) {
     part(loco, "Fan", "cylinder", {0, 3.35f, z}, {1.4f, 0.15f, 1.4f}, grey);
   part(loco, "Exhaust", "cylinder", {0.5f, 3.6f, 2.0f}, {0.35f, 0.6f, 0.35f}, {0.1f, 0.1f, 0.1f, 1});
   headlamp(loco, {0, 2.6f, 7.05f});
+  lightGroups(loco, {{0, 2.6f, 7.2f}}, {0, 2.6f, 4.3f}, {2.5f, 2.4f, 2.2f});
   for (float z : {-4.8f, 4.0f}) {
     ObjectRef bogie = group(loco, "Bogie", {0, 0, z});
     wheels(bogie, 1.2f, 3, 0.5f, {0.15f, 0.15f, 0.15f, 1});
@@ -158,6 +184,7 @@ void electric(ObjectRef m) {
   part(panto, "Head", "box", {0, 2.4f, 0.3f}, {2.0f, 0.08f, 0.3f}, dark);
   headlamp(loco, {-0.9f, 1.5f, 7.55f});
   headlamp(loco, {0.9f, 1.5f, 7.55f});
+  lightGroups(loco, {{-0.9f, 1.5f, 7.7f}, {0.9f, 1.5f, 7.7f}}, {0, 2.6f, 6.0f}, {2.6f, 1.6f, 2.0f});
   windows(loco, 2.9f, 5.5f, 4, 1.52f, {0.2f, 0.25f, 0.3f, 1});
   for (float z : {-5.0f, 5.0f}) {
     ObjectRef bogie = group(loco, "Bogie", {0, 0, z});
@@ -180,6 +207,7 @@ void highSpeed(ObjectRef m) {
   part(loco, "Skirt", "box", {0, 0.75f, -1.5f}, {2.8f, 0.5f, 13.0f}, {0.2f, 0.2f, 0.25f, 1});
   headlamp(loco, {-0.7f, 1.2f, 8.5f});
   headlamp(loco, {0.7f, 1.2f, 8.5f});
+  lightGroups(loco, {{-0.7f, 1.2f, 8.7f}, {0.7f, 1.2f, 8.7f}}, {0, 2.2f, 3.5f}, {2.4f, 1.4f, 3.0f});
   windows(loco, 2.4f, 5.5f, 5, 1.47f, {0.3f, 0.5f, 0.8f, 1});
   for (float z : {-6.0f, 3.0f}) {
     ObjectRef bogie = group(loco, "Bogie", {0, 0, z});

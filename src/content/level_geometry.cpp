@@ -1,0 +1,359 @@
+// Route geometry: segments become polylines; the approach is turned and moved so that it ends at the
+// pattern's junction, which stands at the origin facing +z for every level of the pattern.
+#include "content/level_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace content {
+
+using engine::Vec3;
+
+namespace {
+
+constexpr float kDeg = float(M_PI) / 180.f;
+constexpr float kCurveStep = 4 * kDeg;  // polyline step of curves
+
+float smooth(float t) { return t * t * (3 - 2 * t); }
+
+std::vector<Vec3> sCurve(const Pose& p, float length, float shift) {
+  std::vector<Vec3> pts;
+  constexpr int n = 12;
+  for (int i = 0; i <= n; ++i) {
+    const float t = float(i) / n;
+    pts.push_back(p.pos + p.forward() * (length * t) + p.right() * (shift * smooth(t)));
+  }
+  return pts;
+}
+
+// Turns the vector by `phi` radians in our heading sense.
+Vec3 turn(const Vec3& v, float phi) {
+  const float c = std::cos(phi), s = std::sin(phi);
+  return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
+}
+
+struct Walker {
+  std::vector<PieceLayout>& pieces;
+  std::vector<int>& order;  // pieces of the route to the finish, in driving order
+  struct Reroute {
+    int traffic, left;
+    Pose start;
+    FreightSpec freight;
+  };
+  std::vector<Reroute> reroutes;
+  std::string prefix;
+  Pose pose;
+
+  int newPiece(const std::string& name, bool onRoute) {
+    pieces.push_back({});
+    pieces.back().name = prefix + name + " " + std::to_string(pieces.size());
+    if (onRoute) order.push_back(int(pieces.size()) - 1);
+    return int(pieces.size()) - 1;
+  }
+
+  // Returns the last run piece.
+  int walk(const std::vector<Segment>& segs) {
+    int cur = newPiece("Track", true);
+    pieces[size_t(cur)].points.push_back(pose.pos);
+    for (const Segment& s : segs) {
+      switch (s.kind) {
+        case Segment::Kind::Straight:
+          pose.pos += pose.forward() * s.length;
+          pieces[size_t(cur)].points.push_back(pose.pos);
+          break;
+        case Segment::Kind::Curve: {
+          const float dir = s.angle > 0 ? -1.f : 1.f;  // left turns lower the heading
+          const float total = std::fabs(s.angle) * kDeg;
+          const Vec3 centre = pose.pos + pose.right() * (dir * s.radius);
+          const int n = std::max(2, int(std::ceil(total / kCurveStep)));
+          const float h0 = pose.heading;
+          for (int i = 1; i <= n; ++i) {
+            Pose q;
+            q.heading = h0 + dir * total * float(i) / float(n);
+            pose.pos = centre - q.right() * (dir * s.radius);
+            pose.heading = q.heading;
+            pieces[size_t(cur)].points.push_back(pose.pos);
+          }
+          break;
+        }
+        case Segment::Kind::Reroute: {
+          const int traffic = newPiece("ClosedLine", false);
+          const int left = newPiece("Bypass", true);
+          auto& tp = pieces[size_t(traffic)];
+          tp.points = {pose.pos, pose.pos + pose.forward() * kClosedLine};
+          tp.previous = {cur};
+          auto& lp = pieces[size_t(left)];
+          lp.points = sCurve(pose, kRerouteLength, -kRerouteShift);
+          lp.previous = {cur};
+          lp.active = false;  // the closed line is set until the signal reroutes
+          pieces[size_t(cur)].next = {traffic, left};
+          reroutes.push_back({traffic, left, pose, s.freight});
+          pose.pos = lp.points.back();
+          const int run = newPiece("Track", true);
+          pieces[size_t(left)].next = {run};
+          pieces[size_t(run)].previous = {left};
+          pieces[size_t(run)].points.push_back(pose.pos);
+          cur = run;
+          break;
+        }
+      }
+    }
+    return cur;
+  }
+};
+
+PieceLayout branch(const std::string& array, int slot, bool wrong) {
+  PieceLayout p;
+  p.name = array + "[" + std::to_string(slot) + "]";
+  Pose from;
+  from.pos = {0, 0, kJunctionEntry};
+  const float shift = array == "LeftLane" ? -kBranchSpread : array == "RightLane" ? kBranchSpread : 0;
+  p.points = sCurve(from, kJunctionBranch, shift);
+  if (wrong) p.points.push_back(p.points.back() + Vec3(0, 0, kDeadEnd));
+  p.active = wrong;  // the way to the finish starts switched off: the lever has to be thrown
+  return p;
+}
+
+ZoneLayout zoneAt(const LevelLayout& l, const std::string& name, const std::string& tag, float s0, float s1) {
+  ZoneLayout z;
+  z.name = name;
+  z.tag = tag;
+  z.s = s0;
+  z.pose = l.at(0.5f * (s0 + s1));
+  z.pose.pos.y = 2.5f;
+  z.size = {10, 6, std::max(4.f, s1 - s0)};
+  return z;
+}
+
+}  // namespace
+
+Vec3 Pose::forward() const { return {std::sin(heading), 0, std::cos(heading)}; }
+Vec3 Pose::right() const { return {std::cos(heading), 0, -std::sin(heading)}; }
+engine::Quat Pose::rotation() const { return engine::fromEuler({0, heading / kDeg, 0}); }
+
+RouteMarks routeMarks(const LevelSpec& level, bool hasJunction) {
+  RouteMarks m;
+  float s = 0;
+  for (auto* list : {&level.approach, &level.after}) {
+    if (list == &level.after && hasJunction) {
+      m.junctionStart = s;
+      m.turnTrain = s + kJunctionEntry / 2;
+      s += kJunctionEntry + kJunctionBranch;
+      m.junctionEnd = s;
+    }
+    for (const Segment& seg : *list) {
+      if (seg.kind == Segment::Kind::Reroute) m.reroutes.push_back({s, s + seg.length});
+      s += seg.length;
+    }
+  }
+  m.length = s;
+  return m;
+}
+
+SiteLayout buildSite(const JunctionSpec& j) {
+  SiteLayout site;
+  site.leftIsRight = j.leftIsRight;
+  site.entry.name = "JunctionEntry";
+  site.entry.points = {{0, 0, 0}, {0, 0, kJunctionEntry}};
+  site.left = branch(j.left.array, j.left.slot, !j.leftIsRight);
+  site.right = branch(j.right.array, j.right.slot, j.leftIsRight);
+  const PieceLayout& wrong = j.leftIsRight ? site.right : site.left;
+  site.turnTrain.name = "TurnTrain";
+  site.turnTrain.tag = "TurnTrain";
+  site.turnTrain.pose.pos = {0, 2.5f, kJunctionEntry / 2};
+  site.turnTrain.size = {10, 6, 8};
+  site.turnTrain.s = kJunctionEntry / 2 - 4;
+  site.deadEnd.name = "DeadEnd";
+  site.deadEnd.tag = "GameOver";
+  site.deadEnd.pose.pos = wrong.points.back() + Vec3(0, 2.5f, -17);
+  site.deadEnd.size = {10, 6, 26};
+  site.buffer.pos = wrong.points.back();
+  return site;
+}
+
+Pose LevelLayout::at(float s) const {
+  Pose p;
+  if (route.size() < 2) return p;
+  s = std::clamp(s, 0.f, length);
+  size_t i = size_t(std::upper_bound(routeS.begin(), routeS.end(), s) - routeS.begin());
+  i = std::clamp<size_t>(i, 1, route.size() - 1);
+  const float seg = routeS[i] - routeS[i - 1];
+  const float t = seg > 0 ? (s - routeS[i - 1]) / seg : 0;
+  p.pos = route[i - 1] + (route[i] - route[i - 1]) * t;
+  const Vec3 d = route[i] - route[i - 1];
+  p.heading = std::atan2(d.x, d.z);
+  return p;
+}
+
+float LevelLayout::progress(const Vec3& p, float hint) const {
+  float best = hint, bestD = 1e30f;
+  const float lo = hint - 80, hi = hint + 250;
+  size_t i = size_t(std::max<long>(1, long(std::lower_bound(routeS.begin(), routeS.end(), lo) - routeS.begin())));
+  for (; i < route.size() && routeS[i - 1] <= hi; ++i) {
+    const Vec3 a = route[i - 1], b = route[i];
+    const Vec3 ab = b - a;
+    const float len2 = ab.x * ab.x + ab.z * ab.z;
+    float t = len2 > 0 ? ((p.x - a.x) * ab.x + (p.z - a.z) * ab.z) / len2 : 0;
+    t = std::clamp(t, 0.f, 1.f);
+    const Vec3 q = a + ab * t;
+    const float d = (p.x - q.x) * (p.x - q.x) + (p.z - q.z) * (p.z - q.z);
+    if (d < bestD) {
+      bestD = d;
+      best = routeS[i - 1] + (routeS[i] - routeS[i - 1]) * t;
+    }
+  }
+  return best;
+}
+
+LevelLayout buildLayout(const PatternSpec& pattern, const LevelSpec& spec) {
+  LevelLayout l;
+  l.level = spec.level;
+  l.timeLimit = spec.timeLimit;
+  const std::string prefix = "L" + std::to_string(spec.level) + " ";
+  std::vector<int> order;
+  Walker w{l.pieces, order, {}, prefix, {}};
+  l.approachLast = w.walk(spec.approach);
+  std::vector<Walker::Reroute> reroutes = w.reroutes;
+
+  std::optional<SiteLayout> site;
+  if (pattern.junction) {
+    // Turn and move the approach so that it ends at the junction's entry, at the origin facing +z.
+    const Pose end = w.pose;
+    auto place = [&](Vec3 v) { return turn(v - end.pos, -end.heading); };
+    for (auto& pc : l.pieces)
+      for (auto& pt : pc.points) pt = place(pt);
+    for (auto& r : reroutes) {
+      r.start.pos = place(r.start.pos);
+      r.start.heading -= end.heading;
+    }
+    site = buildSite(*pattern.junction);
+    const PieceLayout& good = site->leftIsRight ? site->left : site->right;
+    Walker after{l.pieces, order, {}, prefix, {}};
+    after.pose.pos = good.points.back();
+    const size_t firstAfter = l.pieces.size();
+    after.walk(spec.after);
+    l.afterFirst = int(firstAfter);
+    for (auto& r : after.reroutes) reroutes.push_back(r);
+  }
+
+  // The route to the finish, through the junction's right branch.
+  auto append = [&](const std::vector<Vec3>& pts) {
+    for (const Vec3& p : pts) {
+      if (!l.route.empty()) {
+        const Vec3 d = p - l.route.back();
+        const float len = std::sqrt(d.x * d.x + d.z * d.z);
+        if (len < 1e-3f) continue;
+        l.routeS.push_back(l.routeS.back() + len);
+      } else {
+        l.routeS.push_back(0);
+      }
+      l.route.push_back(p);
+    }
+  };
+  std::vector<float> pieceStart(l.pieces.size(), -1);
+  for (int idx : order) {
+    if (site && idx == l.afterFirst) {
+      l.junctionStart = l.routeS.back();
+      append(site->entry.points);
+      l.switchAt = l.routeS.back();
+      append((site->leftIsRight ? site->left : site->right).points);
+      l.junctionEnd = l.routeS.back();
+    }
+    pieceStart[size_t(idx)] = l.route.empty() ? 0 : l.routeS.back();
+    append(l.pieces[size_t(idx)].points);
+  }
+  l.length = l.routeS.back();
+  l.start = l.at(kStartOffset);
+  l.finishAt = l.length - kFinishRun;
+
+  // Zones along the route.
+  for (size_t i = 0; i < spec.stations.size(); ++i) {
+    const StationSpec& st = spec.stations[i];
+    l.zones.push_back(zoneAt(l, "Station " + std::to_string(i + 1), "Station", st.at, st.at + st.length));
+    StationLayout sl;
+    sl.s0 = st.at;
+    sl.s1 = st.at + st.length;
+    sl.mid = l.at(st.at + st.length / 2);
+    sl.length = st.length;
+    sl.side = st.side;
+    l.stations.push_back(sl);
+  }
+  l.zones.push_back(zoneAt(l, "Finish", "Finsish", l.finishAt, l.length - 20));
+  l.buffers.push_back(l.at(l.length));
+  if (spec.stopTutorial) {
+    l.stopTutorial = *spec.stopTutorial;
+    l.zones.push_back(zoneAt(l, "StopTutorial", "StopTutorial", l.stopTutorial, l.stopTutorial + 6));
+  }
+  if (spec.turnHand) {
+    l.turnHand = *spec.turnHand;
+    l.zones.push_back(zoneAt(l, "TurnHand", "TurnHand", l.turnHand, l.turnHand + 6));
+  }
+
+  // Signals beside the line with their goods trains: plain ones where the file puts them, one at each reroute.
+  auto crossing = [&](SignalLayout& sg, const Pose& cross) {
+    sg.crossing = cross.pos;
+    sg.crossDir = cross.right();
+    sg.zone = cross.pos + sg.crossDir * (sg.freight.length + 8) + Vec3(0, 2.5f, 0);
+  };
+  for (const SignalSpec& s : spec.signals) {
+    SignalLayout sg;
+    sg.s = s.at;
+    sg.freight = s.freight;
+    sg.post = l.at(s.at);
+    sg.post.pos += sg.post.right() * 3.5f;
+    crossing(sg, l.at(s.at + s.gap));
+    l.signals.push_back(sg);
+  }
+  for (const auto& r : reroutes) {
+    SignalLayout sg;
+    sg.s = pieceStart[size_t(r.left)];
+    sg.freight = r.freight;
+    sg.trafficPiece = r.traffic;
+    sg.leftPiece = r.left;
+    sg.post = r.start;
+    sg.post.pos += r.start.forward() * -4.f + r.start.right() * 3.5f;
+    Pose cross = r.start;
+    cross.pos += r.start.forward() * (kRerouteLength / 2);
+    crossing(sg, cross);
+    l.signals.push_back(sg);
+    // The closed line ends at a buffer; running into it is as bad as meeting the goods train.
+    ZoneLayout z;
+    z.name = "ClosedLineEnd";
+    z.tag = "GameOver";
+    z.pose = r.start;
+    z.pose.pos += r.start.forward() * (kClosedLine - 17) + Vec3(0, 2.5f, 0);
+    z.size = {10, 6, 26};
+    l.zones.push_back(z);
+    Pose b = r.start;
+    b.pos += r.start.forward() * kClosedLine;
+    l.buffers.push_back(b);
+  }
+  std::sort(l.signals.begin(), l.signals.end(), [](auto& a, auto& b) { return a.s < b.s; });
+
+  // Trees beside the line, kept off the goods lines and the junction.
+  for (float s = 40; s < l.length; s += 130) {
+    const int k = int(s / 130);
+    const float side = (k % 2) ? 1.f : -1.f;
+    bool clear = true;
+    for (auto& sg : l.signals) clear = clear && std::fabs(s - sg.s) > 120;
+    if (l.junctionStart >= 0) clear = clear && (s < l.junctionStart - 20 || s > l.junctionEnd + 60);
+    if (!clear) continue;
+    Pose t = l.at(s);
+    t.pos += t.right() * (side * (26.f + float((k * 13) % 30)));
+    t.heading = float(k);
+    l.trees.push_back(t);
+  }
+  return l;
+}
+
+const LevelLayout& layoutOf(int n) {
+  // Worked out on first use: every reload of the gameplay scene and the autopilot share them.
+  static std::vector<std::optional<LevelLayout>> cache(kLevelCount);
+  const LevelSet& set = levels();
+  auto& slot = cache.at(size_t(n - 1));
+  if (!slot) slot = buildLayout(set.patternOf(n), set.level(n));
+  return *slot;
+}
+
+}  // namespace content

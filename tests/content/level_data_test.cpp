@@ -1,0 +1,149 @@
+// The level files: the shipped set loads whole, and each kind of authoring mistake stops the load
+// with a message that names the file, the level and the field.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "content/content.h"
+#include "content/level_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+fs::path shippedDir() { return content::contentDir() / "levels"; }
+
+json readJson(const fs::path& p) {
+  std::ifstream in(p);
+  return json::parse(in);
+}
+
+// A copy of the shipped level files in a scratch folder, for breaking one of them.
+class LevelFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/quorvel-levels-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    for (auto& f : fs::directory_iterator(shippedDir())) fs::copy_file(f.path(), dir_ / f.path().filename());
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void edit(const std::string& file, const std::function<void(json&)>& change) {
+    json doc = readJson(dir_ / file);
+    change(doc);
+    std::ofstream(dir_ / file) << doc.dump(2);
+  }
+  std::string loadError() {
+    try {
+      content::loadLevels(dir_);
+    } catch (const content::LevelDataError& e) {
+      return e.what();
+    }
+    return "";
+  }
+  fs::path dir_;
+};
+
+TEST(LevelData, ShippedSetHoldsEveryLevelWithItsTutorialsAndSignals) {
+  const content::LevelSet set = content::loadLevels(shippedDir());
+  std::set<int> junctionPatterns;
+  for (int n = 1; n <= content::kLevelCount; ++n) {
+    const content::LevelSpec& l = set.level(n);
+    EXPECT_EQ(l.level, n);
+    EXPECT_FALSE(l.stations.empty()) << n;
+    bool reroutes = false;
+    for (auto* list : {&l.approach, &l.after})
+      for (auto& s : *list) reroutes = reroutes || s.kind == content::Segment::Kind::Reroute;
+    EXPECT_EQ(reroutes, n % 5 == 0) << n;
+    if (set.patternOf(n).junction) junctionPatterns.insert(set.patternOf(n).pattern);
+  }
+  EXPECT_EQ(junctionPatterns, (std::set<int>{2, 3, 4, 5, 6, 8, 9, 11, 12, 14, 15, 16, 19, 20}));
+  EXPECT_TRUE(set.level(1).stopTutorial && set.level(3).stopTutorial && set.level(2).turnHand);
+  // Harder variations run longer.
+  for (int p = 1; p <= 20; ++p) EXPECT_GT(set.level(p + 80).timeLimit, set.level(p).timeLimit) << p;
+}
+
+struct BrokenCase {
+  const char* name;
+  const char* file;
+  std::function<void(json&)> change;
+  std::vector<std::string> mentions;  // every one must appear in the message
+};
+
+TEST_F(LevelFiles, EachMistakeNamesFileLevelAndField) {
+  const std::vector<BrokenCase> cases = {
+      {"station beyond the end", "pattern_07.json", [](json& d) { d["levels"][2]["stations"][0]["at"] = 99999; },
+       {"pattern_07.json", "level 47", "stations[0].at", "too close to the finish"}},
+      {"multiple of 5 without reroute", "pattern_10.json",
+       [](json& d) {
+         auto& a = d["levels"][1]["approach"];
+         for (auto it = a.begin(); it != a.end();)
+           it = it->contains("reroute") ? a.erase(it) : it + 1;
+       },
+       {"pattern_10.json", "level 30", "approach", "multiple of 5"}},
+      {"reroute off a multiple of 5", "pattern_04.json",
+       [](json& d) { d["levels"][1]["approach"].insert(d["levels"][1]["approach"].begin() + 1, json{{"reroute", json::object()}}); },
+       {"pattern_04.json", "level 24", "approach[1]", "multiples of 5"}},
+      {"level 2 without the lever hint", "pattern_02.json", [](json& d) { d["levels"][0].erase("turnHand"); },
+       {"pattern_02.json", "level 2", "turnHand", "missing"}},
+      {"stop hint after the station", "pattern_01.json",
+       [](json& d) { d["levels"][0]["stopTutorial"] = d["levels"][0]["stations"][0]["at"].get<double>() + 10; },
+       {"pattern_01.json", "level 1", "stopTutorial"}},
+      {"variations out of order", "pattern_09.json", [](json& d) { d["levels"][3]["level"] = 70; },
+       {"pattern_09.json", "level 70", "level", "should be 69"}},
+      {"misspelt field", "pattern_13.json", [](json& d) { d["levels"][4]["staions"] = json::array(); },
+       {"pattern_13.json", "level 93", "staions", "unknown field"}},
+      {"piece outside its array", "pattern_12.json", [](json& d) { d["junction"]["left"] = "LeftLane[8]"; },
+       {"pattern_12.json", "junction.left", "slot 8"}},
+      {"one piece for two junctions", "pattern_06.json", [](json& d) { d["junction"]["left"] = "StraightLane[1]"; },
+       {"pattern_06.json", "junction", "StraightLane[1]", "another pattern"}},
+      {"goods train leaving too soon", "pattern_08.json",
+       [](json& d) { d["levels"][1]["signals"][0]["freight"]["delay"] = 2; },
+       {"pattern_08.json", "level 28", "signals[0].freight.delay", "too short"}},
+      {"curve too tight", "pattern_17.json",
+       [](json& d) {
+         for (auto& s : d["levels"][0]["approach"])
+           if (s.contains("radius")) {
+             s["radius"] = 50;
+             break;
+           }
+       },
+       {"pattern_17.json", "level 17", ".radius", "50"}},
+      {"no station", "pattern_18.json", [](json& d) { d["levels"][2]["stations"] = json::array(); },
+       {"pattern_18.json", "level 58", "stations", "at least one station"}},
+      {"junction on a pattern without one", "pattern_13.json",
+       [](json& d) { d["levels"][0]["after"] = json::array({json{{"straight", 300}}}); },
+       {"pattern_13.json", "level 13", "after", "only levels with a junction"}},
+  };
+  for (const BrokenCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    edit(c.file, c.change);
+    const std::string msg = loadError();
+    ASSERT_FALSE(msg.empty()) << "loaded without complaint";
+    for (const std::string& m : c.mentions) EXPECT_NE(msg.find(m), std::string::npos) << msg << "\n  lacks: " << m;
+  }
+}
+
+TEST_F(LevelFiles, UnreadableOrMissingFilesStopTheLoad) {
+  std::ofstream(dir_ / "pattern_03.json") << "{ \"pattern\": 3, ";
+  std::string msg = loadError();
+  EXPECT_NE(msg.find("pattern_03.json"), std::string::npos) << msg;
+  EXPECT_NE(msg.find("not valid JSON"), std::string::npos) << msg;
+
+  fs::remove(dir_ / "pattern_03.json");
+  msg = loadError();
+  EXPECT_NE(msg.find("pattern_03.json"), std::string::npos) << msg;
+  EXPECT_NE(msg.find("missing"), std::string::npos) << msg;
+}
+
+}  // namespace
