@@ -9,6 +9,7 @@
 #include "app/headless.h"
 #include "app/scenario_runner.h"
 #include "app/desktop.h"
+#include "platform/adsdk/ad_network.h"
 
 namespace app {
 
@@ -74,6 +75,8 @@ int runCli(int argc, char** argv) {
     } else if (a == "--ads") {
       auto v = value("--ads");
       if (!v) return usageError("--ads needs a mode");
+      if (!adsdk::parseNetworkMode(*v))
+        return usageError("unknown --ads mode '" + *v + "' (known modes: " + adsdk::knownModes() + ")");
       opts.adsMode = *v;
     } else {
       return usageError("unknown option '" + a + "'");

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "content/content.h"
+#include "platform/adsdk/ad_network.h"
 #include "platform/android/recording_backend.h"
 #include "platform/android/unavailable_backend.h"
 #include "platform/engine/sqlite_store.h"
@@ -11,6 +12,7 @@
 namespace app {
 
 Game::Game(const LaunchOptions& options) {
+  const adsdk::NetworkMode adsMode = adsdk::networkMode(options.adsMode);  // an unknown mode stops the launch first
   engine_ = std::make_unique<engine::Engine>();
   engine::Engine& e = *engine_;
   if (!options.headless) e.app().log.echo = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
@@ -34,6 +36,9 @@ Game::Game(const LaunchOptions& options) {
 
   e.app().reachability = options.network ? engine::Reachability::ReachableViaLocalAreaNetwork
                                          : engine::Reachability::NotReachable;
+  // The ad network before the first scene: the splash's advertising manager asks it 0.2 s in;
+  // "offline" overrides the reachability just set.
+  adNetwork_ = std::make_unique<adsdk::AdNetwork>(e, adsMode);
   // Platform classes (the share sheet): none on the desktop; headless runs record what would be shared.
   if (options.headless) bridge::setBackend(std::make_shared<bridge::RecordingBackend>());
   else bridge::setBackend(std::make_shared<bridge::UnavailableBackend>());

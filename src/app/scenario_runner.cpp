@@ -14,6 +14,7 @@
 
 #include "app/headless.h"
 #include "app/scenario_extensions.h"
+#include "platform/adsdk/ad_network.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/ui.h"
 
@@ -516,6 +517,8 @@ int runScenarioText(const std::string& text, const std::string& name, LaunchOpti
   if (doc.contains("ads")) {
     if (!doc["ads"].is_string()) return malformed("\"ads\" needs a mode name");
     opts.adsMode = doc["ads"].get<std::string>();
+    if (!adsdk::parseNetworkMode(opts.adsMode))
+      return malformed("\"ads\": unknown mode \"" + opts.adsMode + "\" (known modes: " + adsdk::knownModes() + ")");
   }
   json steps = doc.contains("steps") ? doc["steps"] : json::array();
   if (!steps.is_array()) return malformed("\"steps\" needs an array");

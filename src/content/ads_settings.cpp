@@ -1,0 +1,66 @@
+#include "content/ads_settings.h"
+
+#include <fstream>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "content/content.h"
+
+namespace content {
+
+namespace {
+using nlohmann::json;
+
+std::string unit(const json& doc, const std::string& file, const char* key) {
+  const std::string entry = std::string("\"") + key + "\"";
+  if (!doc.contains(key) || !doc[key].is_string())
+    throw AdsSettingsError(file + ": entry " + entry + " is missing or not a text");
+  const std::string v = doc[key].get<std::string>();
+  if (v.empty()) throw AdsSettingsError(file + ": entry " + entry + " is empty");
+  if (v.find_first_of(" \t\r\n") != std::string::npos)
+    throw AdsSettingsError(file + ": entry " + entry + " contains white space: \"" + v + "\"");
+  return v;
+}
+}  // namespace
+
+ads::AdsSettings loadAdsSettings(const std::filesystem::path& path) {
+  const std::string file = path.string();
+  std::ifstream in(path);
+  if (!in) throw AdsSettingsError(file + ": cannot read the file");
+  json doc;
+  try {
+    doc = json::parse(in);
+  } catch (const json::parse_error& e) {
+    throw AdsSettingsError(file + ": not valid JSON: " + e.what());
+  }
+  if (!doc.is_object()) throw AdsSettingsError(file + ": the top level is not an object");
+  static const std::set<std::string> known = {"comment",        "appId",          "bannerUnit", "interstitialUnit",
+                                              "testBannerUnit", "testInterstitialUnit", "testMode"};
+  for (auto& [k, v] : doc.items())
+    if (!known.count(k)) throw AdsSettingsError(file + ": unknown entry \"" + k + "\"");
+
+  ads::AdsSettings s;
+  s.appId = unit(doc, file, "appId");
+  s.bannerUnit = unit(doc, file, "bannerUnit");
+  s.interstitialUnit = unit(doc, file, "interstitialUnit");
+  s.testBannerUnit = unit(doc, file, "testBannerUnit");
+  s.testInterstitialUnit = unit(doc, file, "testInterstitialUnit");
+  // Test mode exists to keep our own units out of development traffic: the same unit would defeat it.
+  if (s.testBannerUnit == s.bannerUnit)
+    throw AdsSettingsError(file + ": entry \"testBannerUnit\" is the game's own banner unit");
+  if (s.testInterstitialUnit == s.interstitialUnit)
+    throw AdsSettingsError(file + ": entry \"testInterstitialUnit\" is the game's own interstitial unit");
+  if (doc.contains("testMode")) {
+    if (!doc["testMode"].is_boolean()) throw AdsSettingsError(file + ": entry \"testMode\" needs true or false");
+    s.testMode = doc["testMode"].get<bool>();
+  }
+  return s;
+}
+
+const ads::AdsSettings& adsSettings() {
+  static const ads::AdsSettings s = loadAdsSettings(contentDir() / "ads.json");
+  return s;
+}
+
+}  // namespace content

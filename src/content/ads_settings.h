@@ -1,0 +1,23 @@
+// The advertising settings from content/ads.json, handed to the advertising manager by the splash.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "ads/ads_settings.h"
+
+namespace content {
+
+/// A content author's mistake in ads.json: the message names the file, the entry and what is wrong.
+class AdsSettingsError : public std::runtime_error {
+ public:
+  explicit AdsSettingsError(const std::string& what) : std::runtime_error(what) {}
+};
+
+/// Reads and checks an advertising settings file.
+ads::AdsSettings loadAdsSettings(const std::filesystem::path& file);
+/// The settings of contentDir()/ads.json, read once.
+const ads::AdsSettings& adsSettings();
+
+}  // namespace content
