@@ -111,8 +111,10 @@ void Locomotive::snapToTrack() {
   if (!best) return;
   const float len = best->length();
   const bool forward = glm::dot(object().forward(), best->tangentAt(bestS)) >= 0;
-  spans_.push_back({best->id(), 0.0, len, forward});
-  u_ = forward ? bestS : len - bestS;
+  // The route coordinate starts at 0 where the train now stands.
+  const float along = forward ? bestS : len - bestS;
+  spans_.push_back({best->id(), -static_cast<double>(along), len, forward});
+  u_ = 0;
   onTrack_ = true;
   float front = 0, rear = 0;
   reach(front, rear);

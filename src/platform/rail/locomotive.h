@@ -71,7 +71,7 @@ class Locomotive final : public engine::Behaviour<Locomotive> {
   /// The piece under the locomotive's centre and the distance along it from its start.
   TrackPiece* piece() const;
   float pieceDistance() const;
-  /// Metres travelled along the route, forward positive (the origin is where the train was snapped).
+  /// Metres along the route, forward positive, from where the train was last put on the track.
   double odometer() const { return u_; }
   /// Whether the last move ended against a buffer stop.
   bool atBufferStop() const { return buffer_; }

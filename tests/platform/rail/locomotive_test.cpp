@@ -37,10 +37,12 @@ TEST_F(LocomotiveTest, SnapsOntoTheNearestActiveTrackFacingTheRootsForward) {
   EXPECT_NEAR(glm::length(t.root->position() - Vec3(0, 0, 300)), 0, 1e-3);
   EXPECT_NEAR(glm::length(t.root->forward() - Vec3(0, 0, -1)), 0, 1e-4);
   // Driving forward runs the way the root faced: towards the start.
+  EXPECT_EQ(t.loco->odometer(), 0);
   t.loco->engineOn = true;
   t.loco->throttle = 1;
   seconds(5);
   EXPECT_LT(t.root->position().z, 300);
+  EXPECT_NEAR(t.loco->odometer(), 300 - t.root->position().z, 1e-3);
 }
 
 TEST_F(LocomotiveTest, ResnapsWhenSomeoneElseMovesTheRoot) {

@@ -24,7 +24,7 @@ TEST_P(RailContacts, ZonesAndTrainHearEnterAndExitForLocomotiveAndCars) {
   t.loco->engineOn = true;
   t.loco->maxSpeed = 40;
   t.loco->throttle = 1;
-  ASSERT_TRUE(until([&] { return t.loco->odometer() > 360; }));
+  ASSERT_TRUE(until([&] { return t.root->position().z > 360; }));
   // In the order the boxes meet the zone: 10 m boxes every 15 m through an 8 m zone.
   const std::vector<std::string> forward{"enter Loco", "enter Car1", "exit Loco", "enter Car2", "exit Car1", "exit Car2"};
   EXPECT_EQ(zoneLog.events, forward);
@@ -36,7 +36,7 @@ TEST_P(RailContacts, ZonesAndTrainHearEnterAndExitForLocomotiveAndCars) {
 
   // Backing through it again.
   t.loco->throttle = -1;
-  ASSERT_TRUE(until([&] { return t.loco->odometer() < 240; }));
+  ASSERT_TRUE(until([&] { return t.root->position().z < 240; }));
   EXPECT_EQ(zoneLog.events.size(), 12u);
   for (const char* who : {"Loco", "Car1", "Car2"}) {
     SCOPED_TRACE(who);

@@ -55,7 +55,7 @@ TEST_F(RailRouting, TakesTheActiveBranchOfAJunction) {
     straight->object().setActive(c.straightActive);
     left->object().setActive(c.leftActive);
     Train t = driving();
-    ASSERT_TRUE(until([&] { return t.loco->odometer() > 100 + 150; }));
+    ASSERT_TRUE(until([&] { return t.loco->odometer() > 150; }));  // 50 m past the points
     ASSERT_NE(t.loco->piece(), nullptr);
     EXPECT_EQ(t.loco->piece()->object().name(), c.expected);
     // The cars went the same way (the branch piece itself, or still the approach).
@@ -89,7 +89,7 @@ TEST_F(RailRouting, SwitchingUnderAMovingTrainChangesOnlyTheRouteAhead) {
   bool everOffRoute = false;
   ASSERT_TRUE(until([&] {
     for (ObjectRef car : t.cars) everOffRoute |= !onAny(car, {approach, left, leftRun});
-    return t.loco->odometer() > 100 + 100 + 150;
+    return t.loco->odometer() > 250;  // the last car 105 m past the points
   }));
   EXPECT_FALSE(everOffRoute);
   EXPECT_TRUE(onAny(t.root, {left, leftRun}));
