@@ -33,6 +33,11 @@ class TrackPiece;
 /// is on, from the scene start. Horn and bell: AudioSources on the root or below it, on an object named
 /// "horn" / "bell" or with that clip name; give them playOnEnable = false (or keep their objects hidden)
 /// so they are silent until asked; the bell should be looped.
+///
+/// Published as "Locomotive": operations toggleEngine, toggleLights, toggleCabinLights, honk,
+/// toggleBell, snapToTrack, setEngine(bool), setThrottle(float), setMaxSpeed(float), setBrakes(bool);
+/// values speed (km/h, absolute), signedSpeed, engineOn, maxSpeed, throttle, brakes, lightsOn,
+/// cabinLightsOn, hornPlaying, bellPlaying, onTrack, odometer.
 class Locomotive final : public engine::Behaviour<Locomotive> {
  public:
   static void describe(engine::ClassBuilder<Locomotive>& c);

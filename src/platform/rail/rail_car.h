@@ -14,7 +14,8 @@ namespace rail {
 /// hiding the root or the model hides it. A root-level car needs a RigidBody of its own for its colliders
 /// to meet zones (its kinematic flag is not read: the locomotive's root holds the whole train).
 /// A car joins its locomotive when the scene starts or when it is enabled later, and leaves it while
-/// disabled, so only the cars of the shown model follow.
+/// disabled, so only the cars of the shown model follow. Where the track behind a freshly placed train
+/// is shorter than a car's spacing, the car waits at the track's end until the train draws it out.
 class RailCar final : public engine::Behaviour<RailCar> {
  public:
   static void describe(engine::ClassBuilder<RailCar>& c);
