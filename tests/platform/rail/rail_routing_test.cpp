@@ -76,6 +76,22 @@ TEST_F(RailRouting, AnInactiveBranchIsAnEndOfTrack) {
   EXPECT_NEAR(glm::length(t.root->position() - approach->endPoint()), 0, 1e-3);
 }
 
+TEST_F(RailRouting, ACarPushedAheadOfTheLocomotiveLeadsTheTrain) {
+  throwTo(left);
+  Train t = driving();
+  t.cars[0]->get<rail::RailCar>().spacing = -15;  // a pushed car in front
+  ASSERT_TRUE(until([&] { return t.loco->odometer() > 97; }));  // the locomotive 3 m before the points
+  EXPECT_TRUE(on(t.cars[0], *left));  // the front car took the branch first...
+  EXPECT_TRUE(on(t.root, *approach)); // ...the locomotive follows it there
+  ASSERT_TRUE(until([&] { return t.loco->piece() == left; }));
+  throwTo(nullptr);
+  ASSERT_TRUE(until([&] { return t.loco->atBufferStop(); }));
+  // The front car rests at the far end of the branch's run, the locomotive 15 m behind it.
+  EXPECT_NEAR(glm::length(t.cars[0]->position() - leftRun->endPoint()), 0, 1e-3);
+  EXPECT_EQ(t.loco->piece(), leftRun);
+  EXPECT_NEAR(t.loco->pieceDistance(), leftRun->length() - 15, 1e-3);
+}
+
 TEST_F(RailRouting, SwitchingUnderAMovingTrainChangesOnlyTheRouteAhead) {
   throwTo(straight);
   Train t = driving();
