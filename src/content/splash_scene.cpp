@@ -1,5 +1,7 @@
 // The boot splash, the application's first scene: the game's title and a loading bar while the
 // advertising manager starts and the menu loads.
+#include "ads/ads_settings.h"
+#include "content/ads_settings.h"
 #include "content/content.h"
 #include "content/menu_widgets.h"
 #include "menu/splash_loading.h"
@@ -21,8 +23,9 @@ void buildSplash(engine::SceneBuild& sb) {
     w::picture("BarFill", canvas, {550, 270}, {340, 16}, {0.98f, 0.78f, 0.2f, 1}, "round");
 
     ObjectRef splash = e.createObject("Splash");
-    // `ads` stays empty until the advertising manager's object is built here (disabled until loadAds).
-    splash->add<menu::splashLoading>();
+    auto& loading = splash->add<menu::splashLoading>();
+    // The advertising manager comes with the splash, disabled until loadAds switches it on.
+    loading.ads = ads::createAdsManagerObject(e, adsSettings());
   });
 }
 }  // namespace

@@ -1,14 +1,14 @@
 #include "menu/ad_calls.h"
 
-#include "platform/engine/engine.h"
+#include "ads/ads_manager.h"
 
 namespace menu {
 
 void callAdManager(std::initializer_list<const char*> ops) {
-  // Reached by its published operations, so the menu and the manager share only the names.
-  engine::Component* ads = engine::engine().findComponent("Ads_Manager");
-  if (!ads) return;
-  for (const char* op : ops) ads->call(op);
+  // Called by published name, so the lists stay data beside the menu's own steps.
+  ads::Ads_Manager* manager = ads::Ads_Manager::liveInstance();
+  if (!manager) return;
+  for (const char* op : ops) manager->call(op);
 }
 
 }  // namespace menu

@@ -1,5 +1,6 @@
 #include "menu/splash_loading.h"
 
+#include "ads/ads_manager.h"
 #include "menu/ad_calls.h"
 
 namespace menu {
@@ -21,7 +22,7 @@ void splashLoading::onStart() {
 }
 
 void splashLoading::loadAds() {
-  engine::Component* manager = ads->findByClass("Ads_Manager");
+  engine::Component* manager = ads->find<ads::Ads_Manager>();
   if (!manager) throw engine::EngineFault("'" + ads->name() + "' carries no advertising manager");
   manager->setEnabled(true);
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/ads_manager.h"
 #include "menu/gui_manager.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
@@ -27,7 +28,11 @@ struct MenuShape {
 
 class MenuFixture {
  public:
-  explicit MenuFixture(MenuShape shape = {}) : shape_(shape) {}
+  // Class-wide handles of an earlier test's engine would resolve against this one: start clean.
+  explicit MenuFixture(MenuShape shape = {}) : shape_(shape) {
+    ads::Ads_Manager::Instance = {};
+    GuiManager::instance = {};
+  }
 
   engine::Engine e;
   GuiManager* gm = nullptr;

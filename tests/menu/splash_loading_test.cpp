@@ -5,41 +5,30 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_manager.h"
+#include "ads/ads_settings.h"
 #include "menu/splash_loading.h"
+#include "platform/adsdk/ad_network.h"
 #include "platform/engine/engine.h"
 
 namespace menutest {
 namespace {
 
-// Stands where the advertising manager stands: under its class name, recording what reaches it.
-class AdsStandIn final : public engine::Behaviour<AdsStandIn> {
- public:
-  static void describe(engine::ClassBuilder<AdsStandIn>& c) {
-    c.name("Ads_Manager");
-    for (const char* op : {"ShowSmallAdmobBannerTL", "ShowSmallAdmobBannerTR", "ShowLargeAdmobBannerBR",
-                           "ShowLargeAdmobBannerBL", "HideLargeBannerBottomLeft"})
-      c.op(op, std::function<void(AdsStandIn&, const engine::Args&)>(
-                   [op](AdsStandIn& a, const engine::Args&) { a.calls.push_back(op); }));
-  }
-  void onStart() override { startedAt = engine().time().now; }
-  std::vector<std::string> calls;
-  double startedAt = -1;
-};
-
 struct SplashFixture {
+  // A handle of an earlier test's engine would resolve against this one.
+  SplashFixture() { ads::Ads_Manager::Instance = {}; }
   engine::Engine e;
+  adsdk::AdNetwork network{e, adsdk::NetworkMode::Fill};
   menu::splashLoading* splash = nullptr;
-  AdsStandIn* ads = nullptr;
+  ads::Ads_Manager* ads = nullptr;
 
   void start(bool withAds) {
     e.addScene({"Splash"}, [this, withAds](engine::SceneBuild& b) {
       b.step([this, withAds] {
         splash = &e.createObject("Splash")->add<menu::splashLoading>();
         if (withAds) {
-          engine::ObjectRef o = e.createObject("Ads");
-          ads = &o->add<AdsStandIn>();
-          ads->setEnabled(false);
-          splash->ads = o;
+          splash->ads = ads::createAdsManagerObject(e, {"app", "banner", "interstitial", "test banner", "test interstitial", false});
+          ads = splash->ads->find<ads::Ads_Manager>();
         }
       });
     });
@@ -60,11 +49,15 @@ TEST(SplashLoading, EnablesAdsAtPointTwoAndAsksForBannersAtPointThree) {
   EXPECT_FALSE(f.ads->enabled());
   f.run(0.03);
   EXPECT_TRUE(f.ads->enabled());
-  EXPECT_TRUE(f.ads->calls.empty());
+  EXPECT_EQ(ads::Ads_Manager::liveInstance(), f.ads);
+  EXPECT_NE(ads::Ads_Manager::viewState(f.ads->smallbannerView), "visible");
   f.run(0.1);
-  EXPECT_EQ(f.ads->calls, (std::vector<std::string>{"ShowSmallAdmobBannerTL", "ShowSmallAdmobBannerTR",
-                                                    "ShowLargeAdmobBannerBR", "ShowLargeAdmobBannerBL",
-                                                    "HideLargeBannerBottomLeft"}));
+  // The five operations in order: slot 6's hide comes last and leaves the two rectangles of slots 2 and 3.
+  EXPECT_EQ(ads::Ads_Manager::viewState(f.ads->smallbannerView), "visible");
+  EXPECT_EQ(ads::Ads_Manager::viewState(f.ads->levelBannerView), "visible");
+  EXPECT_EQ(ads::Ads_Manager::viewState(f.ads->largebannerViewRight), "visible");
+  EXPECT_EQ(ads::Ads_Manager::viewState(f.ads->largebannerView), "visible");
+  EXPECT_EQ(ads::Ads_Manager::viewState(f.ads->LargebannerViewBL), "hidden");
 }
 
 TEST(SplashLoading, MenuLoadStartsAtThreePointFiveWithOrWithoutAds) {
