@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ads/ads_manager.h"
 #include "platform/engine/engine.h"
 
 namespace gameplay {
@@ -17,8 +18,8 @@ constexpr std::array kRestart{"HideSmallAdmobBannerBL", "HideSmallBannerBottomLe
 constexpr std::array kHome{"HideSmallAdmobBannerBL", "HideSmallBannerBottomLeft", "HideLargeBannerBottomRightIfLoaded",
                            "HideLargeAdmobBannerBottomRight", "HideLargeAdmobBannerBR"};
 
-// The manager is reached by its published operations, so only the names are shared with it.
-engine::Component* manager() { return engine::engine().findComponent("Ads_Manager"); }
+// Through the class-wide handle, then by its published operations: the moments share only names with it.
+engine::Component* manager() { return ads::Ads_Manager::Instance.id.tryGet(); }
 
 }  // namespace
 

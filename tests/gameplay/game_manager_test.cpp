@@ -245,3 +245,28 @@ TEST_F(LevelFlowWithoutAds, RestartAndHomeStillLoadAndTheTestedMomentsSkipTheAds
 
 }  // namespace
 }  // namespace gameplaytest
+
+namespace gameplaytest {
+namespace {
+
+class LevelFlowWithTheRealManager : public GameplayTest {};
+
+TEST_F(LevelFlowWithTheRealManager, PauseAdsReachTheLaunchsManager) {
+  // Created but never started: its first show operation online starts the SDK initialisation.
+  ObjectRef o = e.createObject("Ads");
+  o->setActive(false);
+  ads::Ads_Manager& m = o->add<ads::Ads_Manager>();
+  m.setEnabled(false);
+  o->setActive(true);
+  ASSERT_EQ(ads::Ads_Manager::liveInstance(), &m);
+  start(2);
+  seconds(0.2);
+  s.gm->OnPauseClick();
+  frames(5);
+  EXPECT_FALSE(m.isAdInitialized);
+  frames(1);
+  EXPECT_TRUE(m.isAdInitialized);
+}
+
+}  // namespace
+}  // namespace gameplaytest

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_manager.h"
 #include "gameplay/demo_ui_v3.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_manager.h"
@@ -30,7 +31,8 @@ using engine::Vec2;
 using engine::Vec3;
 using Calls = std::vector<std::string>;
 
-/// Answers to the advertising manager's name and records every operation called on it.
+/// Stands where the advertising manager's instance points and records every operation called on it by
+/// name; the gameplay moments reach the manager only through its handle and published operations.
 class FakeAds final : public engine::Behaviour<FakeAds> {
  public:
   static void describe(engine::ClassBuilder<FakeAds>& c) {
@@ -90,6 +92,7 @@ class GameplayTest : public ::testing::Test {
     gameplay::LevelManager::instance = {};
     gameplay::GameManager::instance = {};
     gameplay::LineShift::instance = {};
+    ads::Ads_Manager::Instance = {};
     gameplay::RG_RotateAround::isDrag = false;
     menu::GuiManager::totalLevel = 100;
     e.addScene({"GamePlay", "Gameplay"}, [this](engine::SceneBuild& b) { b.step([this] { make(); }); });
@@ -101,6 +104,7 @@ class GameplayTest : public ::testing::Test {
     ObjectRef o = e.createObject("Ads");
     ads = &o->add<FakeAds>();
     e.keepAcrossLoads(o);
+    ads::Ads_Manager::Instance.id = ads->id();
   }
 
   /// Stores the level and train, builds the scene and runs its first frame (scene start).
