@@ -208,7 +208,9 @@ void buildTrainPanel(Build& b) {
                              "purchaseTrain");
   gm.purchaseBtn->setActive(false);
   gm.purchaseWarning = w::picture("PurchaseWarning", gm.TrainPanel, {640, 390}, {540, 70}, {0.6f, 0.12f, 0.1f, 0.95f});
-  w::label("Notice", gm.purchaseWarning, {640, 390}, {520, 60}, "Not enough coins for this train", 30);
+  auto& notice = w::fill("Notice", gm.purchaseWarning)->add<engine::UiText>();
+  notice.text = "Not enough coins for this train";
+  notice.fontSize = 30;
   gm.purchaseWarning->setActive(false);
   gm.TrainPanel->setActive(false);
 }
