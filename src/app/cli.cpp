@@ -27,6 +27,9 @@ const char* kHelp =
     "  --show-progress        print every stored key as key=value and exit\n"
     "  --scenario FILE        run a scenario headless (see docs/scenarios.md); exit 0 when every\n"
     "                         expectation holds, 1 when one does not, 2 when the file is malformed\n"
+    "  --screenshot FILE      open the window, run (the --scenario steps first, if given) until --at\n"
+    "                         seconds of frame time, save that frame as a PNG to FILE and exit\n"
+    "  --at S                 with --screenshot: when to take it (default 3)\n"
     "  --ads MODE             the simulated ad network: fill, slow, nofill, initfail, offline\n";
 
 int usageError(const std::string& msg) {
@@ -40,6 +43,8 @@ int runCli(int argc, char** argv) {
   std::optional<double> seconds;
   std::optional<std::string> scenario;
   bool showProgress = false;
+  std::optional<std::string> screenshot;
+  std::optional<double> shotAt;
   std::vector<std::string> args(argv + 1, argv + argc);
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -78,6 +83,16 @@ int runCli(int argc, char** argv) {
       if (!adsdk::parseNetworkMode(*v))
         return usageError("unknown --ads mode '" + *v + "' (known modes: " + adsdk::knownModes() + ")");
       opts.adsMode = *v;
+    } else if (a == "--screenshot") {
+      auto v = value("--screenshot");
+      if (!v) return usageError("--screenshot needs a PNG file");
+      screenshot = *v;
+    } else if (a == "--at") {
+      auto v = value("--at");
+      char* end = nullptr;
+      double s = v ? std::strtod(v->c_str(), &end) : -1;
+      if (!v || !end || *end || s < 0) return usageError("--at needs a number of seconds");
+      shotAt = s;
     } else {
       return usageError("unknown option '" + a + "'");
     }
@@ -90,6 +105,7 @@ int runCli(int argc, char** argv) {
       for (auto& [k, v] : game.store().all()) std::printf("%s=%d\n", k.c_str(), v);
       return 0;
     }
+    if (screenshot) return runScreenshot(opts, *screenshot, shotAt.value_or(3.0), scenario);
     if (scenario) return runScenarioFile(*scenario, opts);
     if (opts.headless) return runHeadless(opts, seconds);
     return runDesktop(opts);

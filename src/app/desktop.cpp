@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
+#include "app/headless.h"
+#include "app/scenario_runner.h"
 #include "platform/engine/frontend.h"
 
 namespace app {
@@ -25,6 +28,49 @@ int runDesktop(const LaunchOptions& opts) {
     game.frame(dt);
   }
   return 0;
+}
+
+int runScreenshot(LaunchOptions opts, const std::string& file, double atSeconds,
+                  const std::optional<std::string>& scenario) {
+  // QUORVEL_FRAME_STATS draws and shows every frame and prints frame times at the end (benchmarks);
+  // otherwise only the frame that is saved is drawn.
+  const bool stats = std::getenv("QUORVEL_FRAME_STATS") != nullptr;
+  engine::FrontendOptions fo;
+  fo.followFocus = false;  // a window behind others still gets its shot
+  fo.lazyDraw = !stats;
+  fo.vsync = false;
+  std::string error;
+  auto fe = engine::createDesktopFrontend(fo, error);
+  if (!fe) {
+    std::fprintf(stderr, "quorvel: cannot open a window: %s\n", error.c_str());
+    return 1;
+  }
+  // Frames of a fixed 1/60 s, as the scenario's steps run: the same shot every time.
+  auto finish = [&](Game& game) {
+    engine::Engine& e = game.engine();
+    while (e.time().unscaledNow + 1e-9 < atSeconds && !e.app().quitRequested()) {
+      if (!fe->pollEvents(e)) break;
+      game.frame(kHeadlessFrame);
+    }
+    if (stats)
+      for (const std::string& line : e.app().log.lines())
+        if (line.rfind("window: first frame", 0) == 0) std::fprintf(stderr, "%s\n", line.c_str());
+    if (!fe->saveScreenshot(file)) {
+      std::fprintf(stderr, "quorvel: cannot write the screenshot %s\n", file.c_str());
+      return 1;
+    }
+    return 0;
+  };
+  if (scenario) {
+    ScenarioHooks hooks;
+    hooks.launched = [&](Game& game) { fe->attach(game.engine()); };
+    hooks.finished = finish;
+    return runScenarioFile(*scenario, std::move(opts), hooks);
+  }
+  if (!opts.dataDir) opts.temporaryStore = true;  // a shot never touches the player's progress
+  Game game(opts);
+  fe->attach(game.engine());
+  return finish(game);
 }
 
 }  // namespace app

@@ -486,7 +486,7 @@ class Runner {
 }  // namespace
 
 int runScenarioText(const std::string& text, const std::string& name, LaunchOptions opts, std::ostream& out,
-                    std::ostream& err) {
+                    std::ostream& err, const ScenarioHooks* hooks) {
   registerScenarioExtensions();
   auto malformed = [&](const std::string& what) {
     err << "scenario " << name << ": " << what << "\n";
@@ -535,6 +535,7 @@ int runScenarioText(const std::string& text, const std::string& name, LaunchOpti
   if (!opts.dataDir) opts.temporaryStore = true;
   Game game(opts);
   Runner runner(game.engine(), out);
+  if (hooks && hooks->launched) hooks->launched(game);
   for (size_t i = 0; i < steps.size(); ++i) {
     try {
       runner.run(i + 1, steps[i]);
@@ -547,6 +548,8 @@ int runScenarioText(const std::string& text, const std::string& name, LaunchOpti
       runner.fail(i + 1, std::string("failed: ") + e.what());
     }
   }
+  if (hooks && hooks->finished)
+    if (const int rc = hooks->finished(game)) return rc;
   return runner.failures ? 1 : 0;
 }
 
@@ -559,6 +562,19 @@ int runScenarioFile(const std::string& path, LaunchOptions opts) {
   std::ostringstream text;
   text << in.rdbuf();
   const int rc = runScenarioText(text.str(), path, std::move(opts), std::cout, std::cerr);
+  std::cout.flush();
+  return rc;
+}
+
+int runScenarioFile(const std::string& path, LaunchOptions opts, const ScenarioHooks& hooks) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::cerr << "scenario " << path << ": cannot read the file\n";
+    return 2;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  const int rc = runScenarioText(text.str(), path, std::move(opts), std::cout, std::cerr, &hooks);
   std::cout.flush();
   return rc;
 }

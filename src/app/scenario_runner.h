@@ -1,6 +1,7 @@
 // The scenario runner: launches the game headless, runs a file's steps and checks its expectations.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -13,7 +14,17 @@ int runScenarioFile(const std::string& path, LaunchOptions opts);
 
 /// Runs the scenario in `text` (`name` appears in messages). Expectations that do not hold go to
 /// `out`, one a line; what makes the file malformed goes to `err`. Same exit codes.
+/// What a windowed run adds to a scenario (screenshot mode): `launched` sees the game before the first
+/// step, `finished` after the last; a result of `finished` other than 0 becomes the exit code.
+struct ScenarioHooks {
+  std::function<void(Game&)> launched;
+  std::function<int(Game&)> finished;
+};
+
 int runScenarioText(const std::string& text, const std::string& name, LaunchOptions opts, std::ostream& out,
-                    std::ostream& err);
+                    std::ostream& err, const ScenarioHooks* hooks = nullptr);
+
+/// runScenarioFile with hooks around the steps.
+int runScenarioFile(const std::string& path, LaunchOptions opts, const ScenarioHooks& hooks);
 
 }  // namespace app

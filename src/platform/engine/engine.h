@@ -89,6 +89,14 @@ class Engine {
       if (c->listed_ && &c->info() == want) out.push_back(static_cast<T*>(c));
     return out;
   }
+  /// Calls `fn(T&)` for every live, enabled component of T without building a list (per-frame readers
+  /// such as the renderer); `fn` must not create or destroy components.
+  template <class T, class F>
+  void forEachLive(F&& fn) const {
+    const ClassInfo* want = &classInfo<T>();
+    for (Component* c : live_)
+      if (c->listed_ && &c->info() == want) fn(*static_cast<T*>(c));
+  }
   /// Every live, enabled component, in the order the engine updates them.
   std::vector<Component*> liveComponentsAll() const;
 

@@ -12,6 +12,9 @@ struct FrontendOptions {
   int width = 1280;
   int height = 720;
   bool visible = true;
+  bool followFocus = true;  // focus changes of the window reach the engine (screenshot runs keep focus)
+  bool lazyDraw = false;    // draw only for saveScreenshot, not every frame (screenshot runs)
+  bool vsync = true;
 };
 
 /// A window with drawing, sound output and input. Headless runs have none.

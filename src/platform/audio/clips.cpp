@@ -1,0 +1,170 @@
+// Additive tones, filtered noise and envelopes; every clip is made once when the sound output starts.
+#include "platform/audio/clips.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace audio {
+
+namespace {
+
+constexpr double kTau = 6.283185307179586;
+
+struct Noise {
+  uint32_t s = 0x1234567u;
+  double next() {  // uniform in [-1, 1]
+    s = s * 1664525u + 1013904223u;
+    return static_cast<double>(s >> 8) / static_cast<double>(1u << 23) - 1.0;
+  }
+};
+
+std::vector<double> buffer(double seconds) { return std::vector<double>(static_cast<size_t>(seconds * kSampleRate), 0.0); }
+
+double env(double t, double attack, double hold, double release) {
+  if (t < 0) return 0;
+  if (t < attack) return t / attack;
+  if (t < attack + hold) return 1;
+  const double r = t - attack - hold;
+  return r < release ? 1 - r / release : 0;
+}
+
+/// A tone with a few harmonics of falling strength (a reedy, organ-like timbre).
+double reed(double f, double t, int harmonics) {
+  double v = 0;
+  for (int h = 1; h <= harmonics; ++h) v += std::sin(kTau * f * h * t) / h;
+  return v;
+}
+
+void horn(std::vector<double>& b) {
+  // Two pipes a minor third apart, with a slow swell and a short fade.
+  for (size_t i = 0; i < b.size(); ++i) {
+    const double t = static_cast<double>(i) / kSampleRate;
+    const double e = env(t, 0.08, 1.25, 0.25);
+    const double wobble = 1 + 0.003 * std::sin(kTau * 5 * t);
+    b[i] = e * 0.5 * (reed(311.1 * wobble, t, 6) + reed(370.0 * wobble, t, 6));
+  }
+}
+
+void bell(std::vector<double>& b) {
+  // One strike a loop; the partials of a small bell ring out across it.
+  const double partials[][2] = {{1.0, 1.0}, {2.0, 0.6}, {2.76, 0.45}, {5.4, 0.25}, {8.9, 0.1}};
+  for (size_t i = 0; i < b.size(); ++i) {
+    const double t = static_cast<double>(i) / kSampleRate;
+    double v = 0;
+    for (auto& p : partials) v += p[1] * std::sin(kTau * 880 * p[0] * t) * std::exp(-t * (3 + p[0]));
+    b[i] = v * std::min(1.0, t * 400);
+  }
+}
+
+void engineHum(std::vector<double>& b) {
+  // Whole-hertz partials over one second, so the loop joins without a click; a chug at 4 Hz.
+  Noise n;
+  double lp = 0;
+  for (size_t i = 0; i < b.size(); ++i) {
+    const double t = static_cast<double>(i) / kSampleRate;
+    lp += 0.05 * (n.next() - lp);
+    const double chug = 0.75 + 0.25 * std::sin(kTau * 4 * t);
+    b[i] = chug * (0.6 * std::sin(kTau * 55 * t) + 0.35 * std::sin(kTau * 110 * t) + 0.2 * std::sin(kTau * 165 * t) +
+                   0.12 * std::sin(kTau * 220 * t) + 0.6 * lp);
+  }
+}
+
+void notes(std::vector<double>& b, std::initializer_list<double> freqs, double step, double ring, int harmonics) {
+  size_t k = 0;
+  for (double f : freqs) {
+    const double start = step * static_cast<double>(k++);
+    for (size_t i = static_cast<size_t>(start * kSampleRate); i < b.size(); ++i) {
+      const double t = static_cast<double>(i) / kSampleRate - start;
+      if (t > ring) break;
+      b[i] += reed(f, t, harmonics) * std::exp(-t * 3.0 / ring) * std::min(1.0, t * 200);
+    }
+  }
+}
+
+void rain(std::vector<double>& b) {
+  Noise n;
+  double lp = 0, hp = 0;
+  for (size_t i = 0; i < b.size(); ++i) {
+    const double w = n.next();
+    lp += 0.35 * (w - lp);
+    hp = lp - hp * 0.2;
+    b[i] = 0.45 * hp;
+    if ((n.s >> 20) % 2200 == 0) b[i] += 0.5 * n.next();  // a drop close by
+  }
+  // The end fades into the start so the loop has no seam.
+  const size_t fade = kSampleRate / 20;
+  for (size_t i = 0; i < fade; ++i) {
+    const double a = static_cast<double>(i) / fade;
+    b[i] = b[i] * a + b[b.size() - fade + i] * (1 - a);
+  }
+  b.resize(b.size() - fade);
+}
+
+void thunder(std::vector<double>& b) {
+  // The crack at once, then a rumble that swells twice and dies away; quiet at the end.
+  Noise n;
+  double lp1 = 0, lp2 = 0;
+  for (size_t i = 0; i < b.size(); ++i) {
+    const double t = static_cast<double>(i) / kSampleRate;
+    const double w = n.next();
+    lp1 += 0.02 * (w - lp1);
+    lp2 += 0.08 * (w - lp2);
+    const double crack = t < 0.25 ? w * std::exp(-t * 14) : 0;
+    const double swell = std::exp(-t * 0.9) * (0.6 + 0.4 * std::sin(kTau * 0.7 * t + 1)) + 0.5 * std::exp(-std::pow(t - 1.4, 2) * 3);
+    b[i] = 0.9 * crack + swell * (9 * lp1 + 1.5 * lp2);
+  }
+}
+
+void beep(std::vector<double>& b) {
+  for (size_t i = 0; i < b.size(); ++i) {
+    const double t = static_cast<double>(i) / kSampleRate;
+    b[i] = 0.3 * std::sin(kTau * 440 * t) * env(t, 0.01, 0.12, 0.05);
+  }
+}
+
+std::vector<int16_t> toPcm(const std::vector<double>& b, double peak) {
+  double m = 1e-9;
+  for (double v : b) m = std::max(m, std::fabs(v));
+  std::vector<int16_t> out(b.size());
+  for (size_t i = 0; i < b.size(); ++i) out[i] = static_cast<int16_t>(std::lround(b[i] / m * peak * 32767));
+  return out;
+}
+
+}  // namespace
+
+double clipSeconds(std::string_view name) {
+  if (name == "horn") return 1.6;
+  if (name == "bell") return 1.0;
+  if (name == "engine") return 1.0;
+  if (name == "station") return 2.0;
+  if (name == "fail") return 1.8;
+  if (name == "complete") return 2.2;
+  if (name == "rain") return 3.05;  // 3 s after the seam fade
+  if (name == "thunder") return 6.0;
+  return 0.2;
+}
+
+bool loopsNaturally(std::string_view name) { return name == "engine" || name == "rain" || name == "bell"; }
+
+std::vector<int16_t> synthesize(std::string_view name, bool* known) {
+  if (known) *known = true;
+  std::vector<double> b = buffer(clipSeconds(name));
+  double peak = 0.7;
+  if (name == "horn") horn(b);
+  else if (name == "bell") bell(b);
+  else if (name == "engine") engineHum(b), peak = 0.45;
+  else if (name == "station") notes(b, {659.3, 523.3, 392.0}, 0.45, 1.1, 3);
+  else if (name == "fail") notes(b, {392.0, 370.0, 349.2, 293.7}, 0.32, 0.8, 5);
+  else if (name == "complete") notes(b, {523.3, 659.3, 784.0, 1046.5}, 0.22, 1.2, 4);
+  else if (name == "rain") rain(b), peak = 0.4;
+  else if (name == "thunder") thunder(b), peak = 0.9;
+  else {
+    if (known) *known = false;
+    beep(b);
+    peak = 0.3;
+  }
+  return toPcm(b, peak);
+}
+
+}  // namespace audio

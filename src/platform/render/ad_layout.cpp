@@ -1,0 +1,22 @@
+#include "platform/render/ad_layout.h"
+
+#include <algorithm>
+
+namespace render {
+
+engine::Rect bannerRect(adsdk::AdPosition corner, adsdk::AdSize size, engine::Vec2 screen, float scale) {
+  const engine::Vec2 s{static_cast<float>(size.width) * scale, static_cast<float>(size.height) * scale};
+  const bool left = corner == adsdk::AdPosition::TopLeft || corner == adsdk::AdPosition::BottomLeft;
+  const bool top = corner == adsdk::AdPosition::TopLeft || corner == adsdk::AdPosition::TopRight;
+  const engine::Vec2 min{left ? 0.0f : screen.x - s.x, top ? screen.y - s.y : 0.0f};
+  return {min, min + s};
+}
+
+engine::Rect interstitialCloseRect(engine::Vec2 screen, float scale) {
+  const float side = std::max(32.0f, 72.0f * scale);
+  const float margin = 16.0f * scale;
+  const engine::Vec2 max{screen.x - margin, screen.y - margin};
+  return {max - engine::Vec2{side, side}, max};
+}
+
+}  // namespace render

@@ -1,0 +1,17 @@
+// Where the ads sit on the screen: banners fixed to their corners at their sizes, scaled with the
+// screen like the widgets, and the interstitial's close control. Shared by drawing, taps and tests.
+#pragma once
+
+#include "platform/adsdk/ad_types.h"
+#include "platform/engine/ui.h"
+
+namespace render {
+
+/// The rect (screen pixels, origin bottom-left) of a banner of `size` fixed to `corner`;
+/// `scale` is the UI's scale (screen height over the reference height).
+engine::Rect bannerRect(adsdk::AdPosition corner, adsdk::AdSize size, engine::Vec2 screen, float scale);
+
+/// The interstitial's card covers the screen; this is its close control, at the top-right.
+engine::Rect interstitialCloseRect(engine::Vec2 screen, float scale);
+
+}  // namespace render

@@ -1,0 +1,58 @@
+#include "platform/render/lightning.h"
+
+#include <cmath>
+
+#include "platform/audio/clips.h"
+#include "platform/engine/audio_source.h"
+#include "platform/engine/render_components.h"
+
+namespace render {
+
+bool Lightning::update(engine::Engine& e, double dt) {
+  sinceStrike_ += dt;
+  bool strike = false;
+
+  // A thunder sound that starts (or loops round) is a strike seen with it.
+  bool anyThunder = false;
+  const double clip = audio::clipSeconds("thunder");
+  e.forEachLive<engine::AudioSource>([&](engine::AudioSource& s) {
+    if (s.clip != "thunder") return;
+    anyThunder = true;
+    Seen& seen = thunder_[s.id().index];
+    const bool playing = s.isPlaying() && !e.audio().paused;
+    const long long loops = playing ? static_cast<long long>(std::floor(s.playTime() / clip)) : 0;
+    if (seen.generation != s.id().generation) seen = {s.id().generation, s.playCount(), loops, false};
+    if (playing && (!seen.playing || s.playCount() != seen.plays || loops != seen.loops)) strike = true;
+    seen.plays = s.playCount();
+    seen.loops = loops;
+    seen.playing = playing;
+  });
+
+  bool stormy = false;
+  e.forEachLive<engine::Weather>([&](engine::Weather& w) { stormy = stormy || w.lightning; });
+
+  ownStrike_ = false;
+  if (stormy && !anyThunder && !e.audio().paused) {
+    untilNext_ -= dt;
+    if (untilNext_ <= 0) {
+      seed_ = seed_ * 1664525u + 1013904223u;
+      untilNext_ = 6.0 + 7.0 * static_cast<double>(seed_ >> 8) / static_cast<double>(1u << 24);
+      strike = true;
+      ownStrike_ = true;
+    }
+  }
+  if (strike) sinceStrike_ = 0;
+  return strike;
+}
+
+float Lightning::flash() const {
+  // Two bright flickers and a fading afterglow.
+  const double t = sinceStrike_;
+  if (t < 0.07) return 1.0f;
+  if (t < 0.14) return 0.25f;
+  if (t < 0.24) return 0.85f;
+  if (t < 1.2) return static_cast<float>(0.6 * std::exp(-(t - 0.24) * 5));
+  return 0.0f;
+}
+
+}  // namespace render

@@ -1,0 +1,36 @@
+// Lightning: when it strikes and how bright the flash is. A strike comes with the start of a play (or a
+// loop) of a live "thunder" sound; while a lightning weather is active without one, a schedule of our
+// own strikes and asks the sound output for the thunder. No GL here.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/engine/engine.h"
+
+namespace render {
+
+class Lightning {
+ public:
+  /// Advances `dt` real seconds. True on the frame a strike begins.
+  bool update(engine::Engine& e, double dt);
+  /// Brightness of the flash now, 0 to 1.
+  float flash() const;
+  /// The last strike came from our own schedule: nobody plays its thunder unless the output does.
+  bool needsThunder() const { return ownStrike_; }
+
+ private:
+  double sinceStrike_ = 1e9;
+  double untilNext_ = 2.5;
+  uint32_t seed_ = 0x9e3779b9u;
+  bool ownStrike_ = false;
+  struct Seen {
+    uint32_t generation = 0;
+    uint64_t plays = 0;
+    long long loops = 0;
+    bool playing = false;
+  };
+  std::unordered_map<uint32_t, Seen> thunder_;
+};
+
+}  // namespace render

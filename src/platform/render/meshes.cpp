@@ -1,0 +1,413 @@
+// Shapes built from boxes, cylinders, cones and spheres; each face wound so culling can drop the back.
+#include "platform/render/meshes.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace render {
+
+namespace {
+
+using engine::Vec3;
+
+constexpr float kPi = 3.14159265358979f;
+
+class Builder {
+ public:
+  explicit Builder(MeshData& m) : m_(m) {}
+
+  void setTransform(const glm::mat4& xf) {
+    xf_ = xf;
+    nxf_ = glm::transpose(glm::inverse(glm::mat3(xf)));
+  }
+  void color(Vec3 c) { col_ = c; }
+
+  uint32_t vertex(Vec3 p, Vec3 n) {
+    const glm::vec4 wp = xf_ * glm::vec4(p, 1);
+    Vec3 wn = nxf_ * n;
+    const float len = glm::length(wn);
+    wn = len > 1e-8f ? wn / len : Vec3(0, 1, 0);
+    m_.vertices.push_back({wp.x, wp.y, wp.z, wn.x, wn.y, wn.z, col_.x, col_.y, col_.z});
+    return static_cast<uint32_t>(m_.vertices.size() - 1);
+  }
+
+  /// A triangle turned, if need be, so it faces the way its vertices' normals point.
+  void tri(uint32_t a, uint32_t b, uint32_t c) {
+    const Vertex &va = m_.vertices[a], &vb = m_.vertices[b], &vc = m_.vertices[c];
+    const Vec3 pa(va.px, va.py, va.pz), pb(vb.px, vb.py, vb.pz), pc(vc.px, vc.py, vc.pz);
+    const Vec3 n(va.nx + vb.nx + vc.nx, va.ny + vb.ny + vc.ny, va.nz + vb.nz + vc.nz);
+    if (glm::dot(glm::cross(pb - pa, pc - pa), n) < 0) std::swap(b, c);
+    m_.indices.insert(m_.indices.end(), {a, b, c});
+  }
+  void quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    tri(a, b, c);
+    tri(a, c, d);
+  }
+  /// A flat quad from four corners in cyclic order.
+  void face(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) { quad(vertex(a, n), vertex(b, n), vertex(c, n), vertex(d, n)); }
+
+  void box(Vec3 c, Vec3 h, bool bottom = true) {
+    struct F {
+      Vec3 n, u, v;
+    };
+    static const F faces[] = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                              {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+                              {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}};
+    for (const F& f : faces) {
+      if (!bottom && f.n.y < 0) continue;
+      const Vec3 o = c + f.n * h, u = f.u * h, v = f.v * h;
+      face(o - u - v, o + u - v, o + u + v, o - u + v, f.n);
+    }
+  }
+
+  void cylinder(Vec3 c, float r, float hh, int segs, bool caps = true) {
+    const uint32_t base = static_cast<uint32_t>(m_.vertices.size());
+    for (int i = 0; i <= segs; ++i) {
+      const float a = 2 * kPi * i / segs;
+      const Vec3 n(std::cos(a), 0, std::sin(a));
+      vertex(c + Vec3(n.x * r, -hh, n.z * r), n);
+      vertex(c + Vec3(n.x * r, hh, n.z * r), n);
+    }
+    for (int i = 0; i < segs; ++i) {
+      const uint32_t k = base + 2 * i;
+      quad(k, k + 1, k + 3, k + 2);
+    }
+    if (!caps) return;
+    for (float s : {-1.0f, 1.0f}) {
+      const Vec3 n(0, s, 0);
+      const uint32_t mid = vertex(c + Vec3(0, s * hh, 0), n);
+      const uint32_t ring = static_cast<uint32_t>(m_.vertices.size());
+      for (int i = 0; i <= segs; ++i) {
+        const float a = 2 * kPi * i / segs;
+        vertex(c + Vec3(std::cos(a) * r, s * hh, std::sin(a) * r), n);
+      }
+      for (int i = 0; i < segs; ++i) tri(mid, ring + i, ring + i + 1);
+    }
+  }
+
+  void cone(Vec3 c, float r, float hh, int segs, Vec3 tipColor) {
+    const Vec3 baseColor = col_;
+    const float h = 2 * hh;
+    for (int i = 0; i < segs; ++i) {
+      const float a0 = 2 * kPi * i / segs, a1 = 2 * kPi * (i + 1) / segs, am = (a0 + a1) / 2;
+      auto n = [&](float a) { return glm::normalize(Vec3(std::cos(a) * h, r, std::sin(a) * h)); };
+      col_ = baseColor;
+      const uint32_t p0 = vertex(c + Vec3(std::cos(a0) * r, -hh, std::sin(a0) * r), n(a0));
+      const uint32_t p1 = vertex(c + Vec3(std::cos(a1) * r, -hh, std::sin(a1) * r), n(a1));
+      col_ = tipColor;
+      const uint32_t tip = vertex(c + Vec3(0, hh, 0), n(am));
+      tri(p0, p1, tip);
+    }
+    col_ = baseColor;
+    const Vec3 down(0, -1, 0);
+    const uint32_t mid = vertex(c + Vec3(0, -hh, 0), down);
+    const uint32_t ring = static_cast<uint32_t>(m_.vertices.size());
+    for (int i = 0; i <= segs; ++i) {
+      const float a = 2 * kPi * i / segs;
+      vertex(c + Vec3(std::cos(a) * r, -hh, std::sin(a) * r), down);
+    }
+    for (int i = 0; i < segs; ++i) tri(mid, ring + i, ring + i + 1);
+  }
+
+  void sphere(Vec3 c, Vec3 radii, int segs, int rings, const std::function<float(int, int)>& bump = {}) {
+    const uint32_t base = static_cast<uint32_t>(m_.vertices.size());
+    for (int j = 0; j <= rings; ++j) {
+      const float v = kPi * j / rings;
+      for (int i = 0; i <= segs; ++i) {
+        const float u = 2 * kPi * i / segs;
+        Vec3 n(std::sin(v) * std::cos(u), std::cos(v), std::sin(v) * std::sin(u));
+        const float k = bump ? bump(i % segs, j) : 1.0f;
+        vertex(c + n * radii * k, glm::normalize(n / radii));
+      }
+    }
+    const uint32_t row = static_cast<uint32_t>(segs + 1);
+    for (int j = 0; j < rings; ++j)
+      for (int i = 0; i < segs; ++i) {
+        const uint32_t k = base + j * row + i;
+        if (j > 0) tri(k, k + 1, k + row + 1);
+        if (j < rings - 1) tri(k, k + row + 1, k + row);
+      }
+  }
+
+  /// A gable roof along z: ridge on top, sloping sides, gable ends.
+  void prism(Vec3 c, Vec3 h) {
+    const Vec3 l0 = c + Vec3(-h.x, -h.y, -h.z), r0 = c + Vec3(h.x, -h.y, -h.z), t0 = c + Vec3(0, h.y, -h.z);
+    const Vec3 l1 = c + Vec3(-h.x, -h.y, h.z), r1 = c + Vec3(h.x, -h.y, h.z), t1 = c + Vec3(0, h.y, h.z);
+    const Vec3 nl = glm::normalize(Vec3(-2 * h.y, h.x, 0)), nr = glm::normalize(Vec3(2 * h.y, h.x, 0));
+    face(l0, l1, t1, t0, nl);
+    face(r0, t0, t1, r1, nr);
+    face(l0, r0, r1, l1, {0, -1, 0});
+    for (auto [a, b, t, n] : {std::tuple{l0, r0, t0, Vec3(0, 0, -1)}, std::tuple{l1, r1, t1, Vec3(0, 0, 1)}})
+      tri(vertex(a, n), vertex(b, n), vertex(t, n));
+  }
+
+ private:
+  MeshData& m_;
+  glm::mat4 xf_{1};
+  glm::mat3 nxf_{1};
+  Vec3 col_{1, 1, 1};
+};
+
+float hash01(int x, int y) {
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.0f;
+}
+
+const Vec3 kBark{0.42f, 0.29f, 0.17f};
+const Vec3 kDark{0.1f, 0.1f, 0.11f};
+
+void boxMesh(Builder& b) { b.box({0, 0, 0}, {0.5f, 0.5f, 0.5f}); }
+
+void pine(Builder& b) {
+  b.color(kBark);
+  b.cylinder({0, 0.15f, 0}, 0.06f, 0.15f, 8, false);
+  const float tiers[3][3] = {{0.2f, 0.34f, 0.24f}, {0.42f, 0.27f, 0.2f}, {0.62f, 0.19f, 0.19f}};
+  for (int i = 0; i < 3; ++i) {
+    const Vec3 green(0.16f + 0.03f * i, 0.4f + 0.04f * i, 0.18f);
+    b.color(green * 0.85f);
+    b.cone({0, tiers[i][0] + tiers[i][2], 0}, tiers[i][1], tiers[i][2], 12, green * 1.15f);
+  }
+}
+
+void roundTree(Builder& b) {
+  b.color(kBark);
+  b.cylinder({0, 0.22f, 0}, 0.07f, 0.22f, 8, false);
+  b.color({0.27f, 0.5f, 0.2f});
+  b.sphere({0, 0.68f, 0}, {0.32f, 0.3f, 0.32f}, 12, 8);
+}
+
+void building(Builder& b) {
+  b.color({0.86f, 0.8f, 0.68f});
+  b.box({0, 0.325f, 0}, {0.5f, 0.325f, 0.5f}, false);
+  b.color({0.62f, 0.24f, 0.18f});
+  b.prism({0, 0.825f, 0}, {0.56f, 0.175f, 0.56f});
+  b.color({0.18f, 0.22f, 0.28f});
+  for (float z : {-0.505f, 0.505f})
+    for (float x : {-0.27f, 0.27f}) b.box({x, 0.42f, z}, {0.08f, 0.08f, 0.01f}, false);
+  for (float x : {-0.505f, 0.505f})
+    for (float z : {-0.22f, 0.22f}) b.box({x, 0.42f, z}, {0.01f, 0.08f, 0.08f}, false);
+  b.color({0.35f, 0.22f, 0.14f});
+  b.box({0, 0.14f, 0.505f}, {0.08f, 0.14f, 0.01f}, false);
+}
+
+void station(Builder& b) {
+  b.color({0.72f, 0.71f, 0.68f});
+  b.box({0, 0.075f, 0}, {0.5f, 0.075f, 0.5f}, false);
+  b.color({0.95f, 0.8f, 0.2f});
+  for (float x : {-0.47f, 0.47f}) b.box({x, 0.152f, 0}, {0.02f, 0.003f, 0.5f}, false);
+  b.color({0.3f, 0.3f, 0.32f});
+  for (float x : {-0.3f, 0.3f})
+    for (float z : {-0.35f, 0.0f, 0.35f}) b.box({x, 0.45f, z}, {0.02f, 0.3f, 0.02f}, false);
+  b.color({0.55f, 0.2f, 0.15f});
+  b.box({0, 0.77f, 0}, {0.38f, 0.025f, 0.45f});
+  b.color({0.78f, 0.74f, 0.66f});
+  b.box({-0.32f, 0.42f, 0}, {0.015f, 0.27f, 0.4f}, false);
+  b.color({0.4f, 0.27f, 0.16f});
+  b.box({-0.22f, 0.25f, 0}, {0.06f, 0.02f, 0.25f});
+}
+
+void signalPost(Builder& b) {
+  b.color({0.3f, 0.3f, 0.32f});
+  b.box({0, 0.03f, 0}, {0.12f, 0.03f, 0.12f}, false);
+  b.cylinder({0, 0.43f, 0}, 0.035f, 0.4f, 8, false);
+  b.color(kDark);
+  b.box({0, 0.9f, 0}, {0.1f, 0.14f, 0.06f});
+}
+
+void lampRound(Builder& b) {
+  b.setTransform(glm::rotate(glm::mat4(1), kPi / 2, Vec3(1, 0, 0)));
+  b.cylinder({0, 0, 0}, 0.5f, 0.1f, 20);
+}
+
+void lampSquare(Builder& b) { b.box({0, 0, 0}, {0.45f, 0.45f, 0.1f}); }
+
+void lampTriangle(Builder& b) {
+  // A prism standing on its base, lens facing +z.
+  const float h = 0.1f;
+  const Vec3 a(-0.5f, -0.43f, 0), c(0.5f, -0.43f, 0), t(0, 0.43f, 0);
+  for (float z : {-h, h}) {
+    const Vec3 n(0, 0, z > 0 ? 1.f : -1.f), o(0, 0, z);
+    b.tri(b.vertex(a + o, n), b.vertex(c + o, n), b.vertex(t + o, n));
+  }
+  const Vec3 pts[3] = {a, c, t};
+  for (int i = 0; i < 3; ++i) {
+    const Vec3 p = pts[i], q = pts[(i + 1) % 3];
+    const Vec3 n = glm::normalize(glm::cross(q - p, Vec3(0, 0, 1)));
+    const Vec3 mid = (p + q) * 0.5f;
+    const Vec3 nn = glm::dot(n, mid) < 0 ? -n : n;
+    b.face(p + Vec3(0, 0, -h), q + Vec3(0, 0, -h), q + Vec3(0, 0, h), p + Vec3(0, 0, h), nn);
+  }
+}
+
+void bufferStop(Builder& b) {
+  b.color({0.3f, 0.3f, 0.3f});
+  for (float x : {-0.45f, 0.45f}) b.box({x, 0.3f, 0}, {0.07f, 0.3f, 0.07f}, false);
+  b.color({0.75f, 0.15f, 0.12f});
+  b.box({0, 0.6f, 0}, {0.62f, 0.12f, 0.08f});
+  b.color({0.9f, 0.85f, 0.8f});
+  b.setTransform(glm::rotate(glm::mat4(1), kPi / 2, Vec3(1, 0, 0)));
+  // Rotated: local (x, y, z) → (x, -z, y); pads at height 0.6 in front (+z).
+  for (float x : {-0.45f, 0.45f}) b.cylinder({x, 0.13f, -0.6f}, 0.1f, 0.05f, 12);
+}
+
+void rock(Builder& b) {
+  b.color({0.52f, 0.5f, 0.47f});
+  b.sphere({0, 0.25f, 0}, {0.5f, 0.33f, 0.45f}, 9, 6, [](int i, int j) { return 0.85f + 0.3f * hash01(i, j); });
+}
+
+void hill(Builder& b) {
+  b.color({0.3f, 0.5f, 0.25f});
+  b.cone({0, 0.5f, 0}, 0.5f, 0.5f, 18, {0.72f, 0.72f, 0.68f});
+}
+
+void terrain(MeshData& m) {
+  constexpr int kCells = 24;
+  for (int j = 0; j <= kCells; ++j)
+    for (int i = 0; i <= kCells; ++i) {
+      const float k = 0.9f + 0.18f * hash01(i, j);
+      m.vertices.push_back({i / float(kCells) - 0.5f, 0, j / float(kCells) - 0.5f, 0, 1, 0, k, k * (0.97f + 0.06f * hash01(j, i)), k});
+    }
+  for (int j = 0; j < kCells; ++j)
+    for (int i = 0; i < kCells; ++i) {
+      const uint32_t a = j * (kCells + 1) + i, b = a + 1, c = a + kCells + 1, d = c + 1;
+      // Counter-clockwise seen from above (+y): a, c, b then b, c, d.
+      m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+    }
+}
+
+using Gen = void (*)(Builder&);
+const std::map<std::string, Gen, std::less<>>& generators() {
+  static const std::map<std::string, Gen, std::less<>> g = {
+      {"box", boxMesh},
+      {"cube", boxMesh},
+      {"cylinder", [](Builder& b) { b.cylinder({0, 0, 0}, 0.5f, 0.5f, 20); }},
+      {"sphere", [](Builder& b) { b.sphere({0, 0, 0}, {0.5f, 0.5f, 0.5f}, 18, 12); }},
+      {"cone", [](Builder& b) { b.cone({0, 0, 0}, 0.5f, 0.5f, 20, {1, 1, 1}); }},
+      {"plane", [](Builder& b) { b.face({-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0}); }},
+      {"quad", [](Builder& b) { b.face({-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0}); }},
+      {"prism", [](Builder& b) { b.prism({0, 0, 0}, {0.5f, 0.5f, 0.5f}); }},
+      {"roof", [](Builder& b) { b.prism({0, 0, 0}, {0.5f, 0.5f, 0.5f}); }},
+      {"tree", pine},
+      {"pine", pine},
+      {"tree-round", roundTree},
+      {"bush", roundTree},
+      {"building", building},
+      {"house", building},
+      {"station", station},
+      {"signal", signalPost},
+      {"signal-post", signalPost},
+      {"lamp-round", lampRound},
+      {"lamp-square", lampSquare},
+      {"lamp-triangle", lampTriangle},
+      {"buffer", bufferStop},
+      {"buffer-stop", bufferStop},
+      {"rock", rock},
+      {"hill", hill},
+      {"mountain", hill},
+  };
+  return g;
+}
+
+}  // namespace
+
+const std::vector<std::string>& meshNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n{"terrain", "track"};
+    for (auto& [k, v] : generators()) n.push_back(k);
+    return n;
+  }();
+  return names;
+}
+
+MeshData generateMesh(std::string_view name, bool* known) {
+  MeshData m;
+  Builder b(m);
+  if (known) *known = true;
+  if (name == "terrain") {
+    terrain(m);
+    return m;
+  }
+  auto it = generators().find(name);
+  if (it == generators().end()) {
+    if (known) *known = false;
+    boxMesh(b);
+  } else {
+    it->second(b);
+  }
+  return m;
+}
+
+MeshData generateTrack(const std::vector<engine::Vec3>& pts) {
+  MeshData m;
+  if (pts.size() < 2) return m;
+  Builder b(m);
+  const size_t n = pts.size();
+  std::vector<Vec3> right(n), up(n), tan(n);
+  for (size_t i = 0; i < n; ++i) {
+    Vec3 t = pts[std::min(i + 1, n - 1)] - pts[i > 0 ? i - 1 : 0];
+    if (glm::length(t) < 1e-6f) t = Vec3(0, 0, 1);
+    t = glm::normalize(t);
+    Vec3 r = glm::cross(Vec3(0, 1, 0), t);
+    r = glm::length(r) < 1e-6f ? Vec3(1, 0, 0) : glm::normalize(r);
+    tan[i] = t;
+    right[i] = r;
+    up[i] = glm::cross(t, r);
+  }
+
+  // Ballast: a flat top and two slopes.
+  const Vec3 ballast{0.47f, 0.44f, 0.4f};
+  b.color(ballast);
+  for (size_t i = 0; i + 1 < n; ++i) {
+    auto at = [&](size_t k, float x, float y) { return pts[k] + right[k] * x + up[k] * y; };
+    b.face(at(i, -1.6f, -0.2f), at(i, 1.6f, -0.2f), at(i + 1, 1.6f, -0.2f), at(i + 1, -1.6f, -0.2f), up[i]);
+    for (float s : {-1.0f, 1.0f}) {
+      const Vec3 nrm = glm::normalize(up[i] + right[i] * s * 2.0f);
+      b.face(at(i, s * 1.6f, -0.2f), at(i, s * 2.3f, -0.5f), at(i + 1, s * 2.3f, -0.5f), at(i + 1, s * 1.6f, -0.2f), nrm);
+    }
+  }
+
+  // Sleepers every 0.65 m along the path.
+  b.color({0.34f, 0.25f, 0.18f});
+  constexpr float kSpacing = 0.65f;
+  float next = kSpacing / 2;  // where the next sleeper lies, from the start of the segment
+  for (size_t i = 0; i + 1 < n; ++i) {
+    const Vec3 a = pts[i], d = pts[i + 1] - pts[i];
+    const float len = glm::length(d);
+    if (len < 1e-6f) continue;
+    const Vec3 t = d / len;
+    Vec3 r = glm::cross(Vec3(0, 1, 0), t);
+    r = glm::length(r) < 1e-6f ? Vec3(1, 0, 0) : glm::normalize(r);
+    const Vec3 u = glm::cross(t, r);
+    float s = next;
+    for (; s < len; s += kSpacing) {
+      const Vec3 c = a + t * s + u * -0.17f;
+      const Vec3 hx = r * 1.3f, hy = u * 0.05f, hz = t * 0.13f;
+      auto p = [&](float x, float y, float z) { return c + hx * x + hy * y + hz * z; };
+      b.face(p(-1, 1, -1), p(1, 1, -1), p(1, 1, 1), p(-1, 1, 1), u);
+      b.face(p(-1, -1, 1), p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1), t);
+      b.face(p(-1, -1, -1), p(1, -1, -1), p(1, 1, -1), p(-1, 1, -1), -t);
+      b.face(p(1, -1, -1), p(1, -1, 1), p(1, 1, 1), p(1, 1, -1), r);
+      b.face(p(-1, -1, -1), p(-1, -1, 1), p(-1, 1, 1), p(-1, 1, -1), -r);
+    }
+    next = s - len;
+  }
+
+  // Rails: head on top, two sides, mitred at each point of the path.
+  for (float side : {-1.0f, 1.0f}) {
+    for (size_t i = 0; i + 1 < n; ++i) {
+      auto at = [&](size_t k, float x, float y) { return pts[k] + right[k] * (side * kRailOffset + x) + up[k] * y; };
+      b.color({0.78f, 0.78f, 0.8f});
+      b.face(at(i, -0.036f, 0), at(i, 0.036f, 0), at(i + 1, 0.036f, 0), at(i + 1, -0.036f, 0), up[i]);
+      b.color({0.42f, 0.36f, 0.32f});
+      b.face(at(i, 0.036f, 0), at(i, 0.036f, -0.15f), at(i + 1, 0.036f, -0.15f), at(i + 1, 0.036f, 0), right[i]);
+      b.face(at(i, -0.036f, 0), at(i, -0.036f, -0.15f), at(i + 1, -0.036f, -0.15f), at(i + 1, -0.036f, 0), -right[i]);
+    }
+  }
+  return m;
+}
+
+}  // namespace render

@@ -1,0 +1,58 @@
+// Meshes generated in code by name, and the track mesh laid along a piece's path. Plain data: no GL here,
+// so the shapes can be checked without a window.
+//
+// The catalogue (unit size, scaled by the object's scale; y up, +z forward):
+//   "box" / "cube"          1 × 1 × 1, centred
+//   "cylinder"              radius 0.5, height 1 along +y, centred
+//   "sphere"                diameter 1, centred
+//   "cone"                  base radius 0.5 at y = -0.5, tip at y = +0.5
+//   "plane" / "quad"        1 × 1 at y = 0, facing up
+//   "prism" / "roof"        a gable: 1 wide (x), 1 long (z), ridge at y = +0.5, eaves at y = -0.5
+//   "terrain"               1 × 1 ground patch at y = 0, facing up, with a little colour variation
+// Scenery stands on its base at y = 0 and is about 1 high:
+//   "tree" / "pine"         trunk and three tiers of needles
+//   "tree-round" / "bush"   trunk and a round crown
+//   "building" / "house"    walls to y = 0.65, a gable roof above, dark windows and a door on the +z side
+//   "station"               a platform slab (to y = 0.15) with a shelter: posts and a roof
+//   "signal" / "signal-post" a mast to y = 0.8 with a dark head; the lamps are separate objects
+//   "buffer" / "buffer-stop" a frame with two red pads facing +z
+//   "rock"                  a lumpy stone, "hill" / "mountain" a wide low cone with a light top
+// Signal lamps, centred, facing +z (towards a driver looking along -z at them), 1 across:
+//   "lamp-round"            a round lens in a hood    "lamp-square"  a square lens in a hood
+//   "lamp-triangle"         a triangular lens
+// Any other name draws as a box.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/math.h"
+
+namespace render {
+
+struct Vertex {
+  float px, py, pz;
+  float nx, ny, nz;
+  float r, g, b;  // multiplies the renderer's tint; 1 for plain meshes
+};
+
+struct MeshData {
+  std::vector<Vertex> vertices;
+  std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside (right-hand rule)
+};
+
+/// The mesh for `name`; `known` tells whether the name is in the catalogue (else a box comes back).
+MeshData generateMesh(std::string_view name, bool* known = nullptr);
+
+/// Names of the catalogue, for tests and the unknown-name message.
+const std::vector<std::string>& meshNames();
+
+/// Rails, sleepers and ballast along `points` (world space, the rail head at the points' height).
+MeshData generateTrack(const std::vector<engine::Vec3>& points);
+
+/// Track gauge of the rails' centres, matching the trains' wheel sets.
+inline constexpr float kRailOffset = 0.75f;
+
+}  // namespace render

@@ -1,0 +1,565 @@
+// Engine space is left-handed (y up, +z forward); GL's eye space looks down -z. The view matrix mirrors
+// z, so meshes wound counter-clockwise in engine space face the camera clockwise: front faces are CW.
+#include "platform/render/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/engine/render_components.h"
+#include "platform/rail/track_piece.h"
+
+namespace render {
+
+namespace {
+
+const char* kMeshVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aTint;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+layout(location = 7) in vec3 iN0;
+layout(location = 8) in vec3 iN1;
+layout(location = 9) in vec3 iN2;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iEmissive;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vEmissive;
+void main() {
+  vec4 w = mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = mat3(iN0, iN1, iN2) * aNormal;
+  vColor = vec4(aTint, 1.0) * iColor;
+  vEmissive = iEmissive.rgb;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFs = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vEmissive;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uGround;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform vec3 uCamPos;
+uniform float uFlash;
+out vec4 outColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  float up = n.y * 0.5 + 0.5;
+  vec3 light = uAmbient * mix(0.55, 1.0, up) + uGround * 0.25 * (1.0 - up);
+  light += uSunColor * max(dot(n, uSunDir), 0.0);
+  light += vec3(0.9, 0.92, 1.0) * uFlash * (0.4 + 0.6 * up);
+  vec3 c = vColor.rgb * light + vEmissive;
+  float d = length(vWorld - uCamPos) * uFogDensity;
+  float fog = 1.0 - exp(-d * d);
+  outColor = vec4(mix(c, uFogColor * (1.0 + uFlash * 0.6), fog), vColor.a);
+}
+)";
+
+const char* kSkyVs = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 0.9999, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uFog;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform float uFlash;
+out vec4 outColor;
+void main() {
+  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCamPos);
+  vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.55)) : mix(uHorizon, uFog, clamp(-dir.y * 6.0, 0.0, 1.0));
+  float s = max(dot(dir, uSunDir), 0.0);
+  c += uSunColor * (pow(s, 600.0) * 1.5 + pow(s, 12.0) * 0.12);
+  c = mix(c, vec3(0.92, 0.94, 1.0), uFlash * 0.65);
+  outColor = vec4(c, 1.0);
+}
+)";
+
+// Particles live in a box around the camera; their place is worked out from a seed and the time, so
+// the CPU moves nothing.
+const char* kRainVs = R"(#version 300 es
+layout(location = 0) in vec4 aSeed;  // xyz: place in the box, w: 0 top of the streak, 1 bottom
+uniform mat4 uViewProj;
+uniform vec3 uCam;
+uniform float uTime;
+uniform vec3 uBox;
+void main() {
+  float speed = 14.0 + 6.0 * fract(aSeed.x * 13.7);
+  vec3 p = aSeed.xyz * uBox;
+  p.y -= uTime * speed;
+  p.x += uTime * 1.5;
+  vec3 lo = uCam - uBox * 0.5;
+  p = lo + mod(p - lo, uBox);
+  p += vec3(-0.06, 0.55, 0.0) * aSeed.w;
+  gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+const char* kSnowVs = R"(#version 300 es
+layout(location = 0) in vec4 aSeed;
+uniform mat4 uViewProj;
+uniform vec3 uCam;
+uniform float uTime;
+uniform vec3 uBox;
+uniform float uScale;
+void main() {
+  float speed = 1.1 + 0.7 * fract(aSeed.x * 7.3);
+  vec3 p = aSeed.xyz * uBox;
+  p.y -= uTime * speed;
+  p.x += sin(uTime * 0.9 + aSeed.y * 40.0) * 0.6;
+  p.z += cos(uTime * 0.7 + aSeed.z * 30.0) * 0.6;
+  vec3 lo = uCam - uBox * 0.5;
+  p = lo + mod(p - lo, uBox);
+  gl_Position = uViewProj * vec4(p, 1.0);
+  gl_PointSize = clamp(uScale * 0.09 / max(gl_Position.w, 0.1), 1.5, 10.0);
+}
+)";
+
+const char* kParticleFs = R"(#version 300 es
+precision mediump float;
+uniform vec4 uColor;
+out vec4 outColor;
+void main() { outColor = uColor; }
+)";
+
+const char* kSnowFs = R"(#version 300 es
+precision mediump float;
+uniform vec4 uColor;
+out vec4 outColor;
+void main() {
+  vec2 d = gl_PointCoord - vec2(0.5);
+  float a = 1.0 - smoothstep(0.3, 0.5, length(d));
+  outColor = vec4(uColor.rgb, uColor.a * a);
+}
+)";
+
+constexpr int kParticles = 6000;
+constexpr engine::Vec3 kWeatherBox{50, 28, 50};
+
+GLuint compile(GLenum kind, const char* src, std::string& error) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = std::string("shader does not compile: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint program(const char* vs, const char* fs, std::string& error) {
+  GLuint v = compile(GL_VERTEX_SHADER, vs, error);
+  if (!v) return 0;
+  GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
+  if (!f) return 0;
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    error = std::string("shaders do not link: ") + log;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+void uniform3(GLint loc, const engine::Vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
+
+void fill(float* dst, const glm::mat4& m) { std::memcpy(dst, glm::value_ptr(m), sizeof(float) * 16); }
+void fill3(float* dst, const glm::mat3& m) { std::memcpy(dst, glm::value_ptr(m), sizeof(float) * 9); }
+void fill4(float* dst, const engine::Vec4& v) { dst[0] = v.x, dst[1] = v.y, dst[2] = v.z, dst[3] = v.w; }
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+  // The context may already be gone at exit; GL objects die with it.
+}
+
+bool SceneRenderer::init(std::string& error) {
+  meshProgram_ = program(kMeshVs, kMeshFs, error);
+  if (!meshProgram_) return false;
+  skyProgram_ = program(kSkyVs, kSkyFs, error);
+  if (!skyProgram_) return false;
+  rainProgram_ = program(kRainVs, kParticleFs, error);
+  if (!rainProgram_) return false;
+  snowProgram_ = program(kSnowVs, kSnowFs, error);
+  if (!snowProgram_) return false;
+
+  auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+  uViewProj_ = loc(meshProgram_, "uViewProj");
+  uSunDir_ = loc(meshProgram_, "uSunDir");
+  uSunColor_ = loc(meshProgram_, "uSunColor");
+  uAmbient_ = loc(meshProgram_, "uAmbient");
+  uGround_ = loc(meshProgram_, "uGround");
+  uFogColor_ = loc(meshProgram_, "uFogColor");
+  uFogDensity_ = loc(meshProgram_, "uFogDensity");
+  uCamPos_ = loc(meshProgram_, "uCamPos");
+  uFlash_ = loc(meshProgram_, "uFlash");
+  sInvViewProj_ = loc(skyProgram_, "uInvViewProj");
+  sCamPos_ = loc(skyProgram_, "uCamPos");
+  sTop_ = loc(skyProgram_, "uTop");
+  sHorizon_ = loc(skyProgram_, "uHorizon");
+  sFog_ = loc(skyProgram_, "uFog");
+  sSunDir_ = loc(skyProgram_, "uSunDir");
+  sSunColor_ = loc(skyProgram_, "uSunColor");
+  sFlash_ = loc(skyProgram_, "uFlash");
+  for (auto [p, u] : {std::pair{rainProgram_, &rainU_}, std::pair{snowProgram_, &snowU_}}) {
+    u->viewProj = loc(p, "uViewProj");
+    u->cam = loc(p, "uCam");
+    u->time = loc(p, "uTime");
+    u->box = loc(p, "uBox");
+    u->color = loc(p, "uColor");
+    u->scale = loc(p, "uScale");
+  }
+
+  glGenBuffers(1, &instanceVbo_);
+  glGenVertexArrays(1, &skyVao_);
+
+  // Particle seeds: pairs of vertices (streak top and bottom) for rain; snow takes one of each pair.
+  std::vector<float> seeds;
+  seeds.reserve(kParticles * 8);
+  uint32_t s = 12345;
+  auto rnd = [&] {
+    s = s * 1664525u + 1013904223u;
+    return static_cast<float>(s >> 8) / static_cast<float>(1u << 24);
+  };
+  for (int i = 0; i < kParticles; ++i) {
+    const float x = rnd(), y = rnd(), z = rnd();
+    seeds.insert(seeds.end(), {x, y, z, 0, x, y, z, 1});
+  }
+  glGenVertexArrays(1, &particleVao_);
+  glGenBuffers(1, &particleVbo_);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(seeds.size() * sizeof(float)), seeds.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+  // Snow reads one vertex per seed: a stride over both halves of a pair.
+  glGenVertexArrays(1, &snowVao_);
+  glBindVertexArray(snowVao_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(float) * 8, nullptr);
+  glBindVertexArray(0);
+  one_.resize(1);
+  return true;
+}
+
+SceneRenderer::GpuMesh SceneRenderer::upload(const MeshData& data) {
+  GpuMesh m;
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vbo);
+  glGenBuffers(1, &m.ibo);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(Vertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, px)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, nx)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+  for (GLuint a = 3; a <= 11; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  m.count = static_cast<GLsizei>(data.indices.size());
+  return m;
+}
+
+void SceneRenderer::release(GpuMesh& m) {
+  glDeleteBuffers(1, &m.vbo);
+  glDeleteBuffers(1, &m.ibo);
+  glDeleteVertexArrays(1, &m.vao);
+  m = {};
+}
+
+int SceneRenderer::meshIndex(const std::string& name, engine::Engine& e) {
+  if (auto it = byName_.find(name); it != byName_.end()) return it->second;
+  bool known = true;
+  MeshData data = generateMesh(name, &known);
+  if (!known) {
+    e.app().log.write("render: no mesh named '" + name + "'; it is drawn as a box");
+    if (auto box = byName_.find("box"); box != byName_.end()) return byName_[name] = box->second;
+  }
+  meshes_.push_back(upload(data));
+  batches_.emplace_back();
+  return byName_[name] = static_cast<int>(meshes_.size() - 1);
+}
+
+void SceneRenderer::collect(engine::Engine& e) {
+  for (Batch& b : batches_) {
+    b.opaque.clear();
+    b.blended.clear();
+  }
+  trackDraws_.clear();
+  for (auto& [k, t] : tracks_) t.seen = false;
+
+  e.forEachLive<engine::MeshRenderer>([&](engine::MeshRenderer& mr) {
+    const engine::Object& o = mr.object();
+    Instance in;
+    fill4(in.color, mr.color);
+    fill4(in.emissive, mr.emissive);
+    if (mr.mesh == "track") {
+      // Rails follow the piece's own points, which are world positions whatever the object's pose.
+      const auto* piece = o.find<rail::TrackPiece>();
+      if (!piece || piece->points.size() < 2) return;
+      TrackMesh& t = tracks_[piece->id().index];
+      const auto& pts = piece->points;
+      if (t.generation != piece->id().generation || t.points != pts.size() || t.first != pts.front() ||
+          t.last != pts.back()) {
+        if (t.mesh.vao) release(t.mesh);
+        t.mesh = upload(generateTrack(pts));
+        t.generation = piece->id().generation;
+        t.points = pts.size();
+        t.first = pts.front();
+        t.last = pts.back();
+      }
+      t.seen = true;
+      fill(in.model, glm::mat4(1));
+      fill3(in.normal, glm::mat3(1));
+      trackDraws_.push_back({&t.mesh, in});
+      return;
+    }
+    const glm::mat4 m = o.worldMatrix();
+    const glm::mat3 m3(m);
+    if (std::fabs(glm::determinant(m3)) < 1e-12f) return;  // squashed flat: nothing to see
+    fill(in.model, m);
+    fill3(in.normal, glm::inverseTranspose(m3));
+    Batch& b = batches_[static_cast<size_t>(meshIndex(mr.mesh, e))];
+    (mr.color.w < 0.99f ? b.blended : b.opaque).push_back(in);
+  });
+
+  // Pieces gone or switched off give their buffers back.
+  for (auto it = tracks_.begin(); it != tracks_.end();) {
+    if (!it->second.seen && !e.tryGet(engine::ComponentId{it->first, it->second.generation})) {
+      release(it->second.mesh);
+      it = tracks_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SceneRenderer::drawInstances(const GpuMesh& mesh, const std::vector<Instance>& list) {
+  if (list.empty() || mesh.count == 0) return;
+  const size_t bytes = list.size() * sizeof(Instance);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.data());
+  glBindVertexArray(mesh.vao);
+  const GLsizei stride = sizeof(Instance);
+  for (GLuint k = 0; k < 4; ++k)
+    glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Instance, model) + sizeof(float) * 4 * k));
+  for (GLuint k = 0; k < 3; ++k)
+    glVertexAttribPointer(7 + k, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Instance, normal) + sizeof(float) * 3 * k));
+  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Instance, color)));
+  glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Instance, emissive)));
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
+  lastInstances_ += list.size();
+}
+
+void SceneRenderer::drawBatches(bool blended, size_t& drawn) {
+  for (size_t i = 0; i < batches_.size(); ++i) {
+    const auto& list = blended ? batches_[i].blended : batches_[i].opaque;
+    drawInstances(meshes_[i], list);
+    drawn += list.size();
+  }
+}
+
+void SceneRenderer::drawSky(const glm::mat4& invViewProj) {
+  glUseProgram(skyProgram_);
+  glUniformMatrix4fv(sInvViewProj_, 1, GL_FALSE, glm::value_ptr(invViewProj));
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void SceneRenderer::drawWeather(engine::Engine& e, const glm::mat4& viewProj, const engine::Vec3& eye) {
+  const engine::Weather* weather = nullptr;
+  e.forEachLive<engine::Weather>([&](engine::Weather& w) {
+    if (!weather) weather = &w;
+  });
+  if (!weather || weather->intensity <= 0) return;
+  const float amount = std::clamp(weather->intensity, 0.0f, 1.0f);
+  const bool snow = weather->kind == engine::Weather::Kind::Snow;
+  const ParticleUniforms& u = snow ? snowU_ : rainU_;
+  glUseProgram(snow ? snowProgram_ : rainProgram_);
+  glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  uniform3(u.cam, eye);
+  // Time only: the particles fall on while the game is paused, as weather outside a window does.
+  glUniform1f(u.time, static_cast<float>(std::fmod(e.time().unscaledNow, 10000.0)));
+  uniform3(u.box, kWeatherBox);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  if (snow) {
+    glBindVertexArray(snowVao_);
+    glUniform4f(u.color, 1, 1, 1, 0.9f);
+    glUniform1f(u.scale, 1200.0f);
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(kParticles * amount));
+  } else {
+    glBindVertexArray(particleVao_);
+    glUniform4f(u.color, 0.7f, 0.75f, 0.85f, 0.45f);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(kParticles * 2 * amount) & ~1);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void SceneRenderer::draw(engine::Engine& e, int width, int height, float flash) {
+  lastInstances_ = 0;
+  glViewport(0, 0, width, height);
+
+  // The environment with the highest priority wins; without one the defaults of the look apply.
+  static const engine::EnvironmentLook kDefaultLook;
+  const engine::EnvironmentLook* look = nullptr;
+  e.forEachLive<engine::EnvironmentLook>([&](engine::EnvironmentLook& l) {
+    if (!look || l.priority > look->priority) look = &l;
+  });
+  const engine::Camera* cam = nullptr;
+  e.forEachLive<engine::Camera>([&](engine::Camera& c) {
+    if (!cam || c.depth > cam->depth) cam = &c;
+  });
+
+  if (!cam) {
+    // Nothing to look through (the splash): a dark screen for the UI to draw on.
+    const engine::Vec3 c = look ? look->fogColor : engine::Vec3{0.05f, 0.06f, 0.09f};
+    glClearColor(c.x, c.y, c.z, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  const engine::EnvironmentLook& env = look ? *look : kDefaultLook;
+
+  const engine::Object& co = cam->object();
+  const engine::Vec3 eye = co.position();
+  const engine::Quat rot = co.rotation();
+  const glm::mat4 camWorld = glm::translate(glm::mat4(1), eye) * glm::mat4_cast(rot);
+  const glm::mat4 view = glm::scale(glm::mat4(1), {1, 1, -1}) * glm::inverse(camWorld);
+  const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+  const glm::mat4 proj = glm::perspective(glm::radians(std::clamp(cam->fov, 5.0f, 170.0f)), aspect,
+                                          std::max(0.01f, cam->nearClip), std::max(cam->nearClip + 1, cam->farClip));
+  const glm::mat4 viewProj = proj * view;
+  eye_ = eye;
+
+  const engine::Vec3 toSun = glm::length(env.sunDirection) > 1e-6f ? -glm::normalize(env.sunDirection) : engine::Vec3(0, 1, 0);
+  glClearColor(env.fogColor.x, env.fogColor.y, env.fogColor.z, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  // Sky behind everything.
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glUseProgram(skyProgram_);
+  uniform3(sCamPos_, eye);
+  uniform3(sTop_, env.skyTop);
+  uniform3(sHorizon_, env.skyHorizon);
+  uniform3(sFog_, env.fogColor);
+  uniform3(sSunDir_, toSun);
+  uniform3(sSunColor_, env.sunColor);
+  glUniform1f(sFlash_, flash);
+  drawSky(glm::inverse(viewProj));
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+
+  glUseProgram(meshProgram_);
+  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+  uniform3(uSunDir_, toSun);
+  uniform3(uSunColor_, env.sunColor);
+  uniform3(uAmbient_, env.ambient);
+  uniform3(uGround_, env.groundColor);
+  uniform3(uFogColor_, env.fogColor);
+  glUniform1f(uFogDensity_, env.fogDensity);
+  uniform3(uCamPos_, eye);
+  glUniform1f(uFlash_, flash);
+
+  collect(e);
+
+  // The ground of the environment reaches to the far clip under everything the scene lays down.
+  if (look) {
+    const float r = std::max(cam->farClip, 100.0f);
+    Instance g;
+    fill(g.model, glm::scale(glm::translate(glm::mat4(1), {eye.x, -0.5f, eye.z}), {2 * r, 1, 2 * r}));
+    fill3(g.normal, glm::mat3(1));
+    fill4(g.color, engine::Vec4(env.groundColor, 1));
+    fill4(g.emissive, {0, 0, 0, 0});
+    one_[0] = g;
+    drawInstances(meshes_[static_cast<size_t>(meshIndex("plane", e))], one_);
+  }
+  for (auto& [mesh, in] : trackDraws_) {
+    one_[0] = in;
+    drawInstances(*mesh, one_);
+  }
+  size_t drawn = 0;
+  drawBatches(false, drawn);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  drawBatches(true, drawn);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+
+  drawWeather(e, viewProj, eye);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+}  // namespace render

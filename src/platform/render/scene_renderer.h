@@ -1,0 +1,86 @@
+// The 3D view on OpenGL ES 3.0 (the same calls run on WebGL 2): sky and fog of the active environment,
+// lit meshes batched by name, track along the active pieces, rain and snow, the lightning flash.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <GLES3/gl3.h>
+
+#include "platform/engine/engine.h"
+#include "platform/render/meshes.h"
+
+namespace render {
+
+class SceneRenderer {
+ public:
+  SceneRenderer() = default;
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  /// Compiles the shaders; false with the reason when the GL context cannot run them.
+  bool init(std::string& error);
+  /// Draws the view of the highest-depth active camera into the current framebuffer.
+  void draw(engine::Engine& e, int width, int height, float flash);
+
+  /// Instances drawn in the last frame (benchmarks print it).
+  size_t lastInstances() const { return lastInstances_; }
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+  };
+  struct Instance {
+    float model[16];
+    float normal[9];
+    float color[4];
+    float emissive[4];
+  };
+  struct Batch {
+    std::vector<Instance> opaque, blended;
+  };
+  struct TrackMesh {
+    uint32_t generation = 0;
+    size_t points = 0;
+    engine::Vec3 first{0}, last{0};
+    GpuMesh mesh;
+    bool seen = false;
+  };
+
+  int meshIndex(const std::string& name, engine::Engine& e);
+  GpuMesh upload(const MeshData& data);
+  void release(GpuMesh& m);
+  void collect(engine::Engine& e);
+  void drawBatches(bool blended, size_t& drawn);
+  void drawInstances(const GpuMesh& mesh, const std::vector<Instance>& list);
+  void drawSky(const glm::mat4& invViewProj);
+  void drawWeather(engine::Engine& e, const glm::mat4& viewProj, const engine::Vec3& eye);
+
+  GLuint meshProgram_ = 0, skyProgram_ = 0, rainProgram_ = 0, snowProgram_ = 0;
+  GLuint instanceVbo_ = 0, particleVbo_ = 0, particleVao_ = 0, snowVao_ = 0, skyVao_ = 0;
+  size_t instanceCapacity_ = 0;
+  std::vector<GpuMesh> meshes_;
+  std::vector<Batch> batches_;  // by mesh index
+  std::unordered_map<std::string, int> byName_;
+  std::unordered_map<uint32_t, TrackMesh> tracks_;  // by the TrackPiece's component index
+  std::vector<std::pair<const GpuMesh*, Instance>> trackDraws_;
+  std::vector<Instance> one_;
+  size_t lastInstances_ = 0;
+  engine::Vec3 eye_{0};
+
+  // Uniform locations.
+  GLint uViewProj_ = -1, uSunDir_ = -1, uSunColor_ = -1, uAmbient_ = -1, uGround_ = -1, uFogColor_ = -1,
+        uFogDensity_ = -1, uCamPos_ = -1, uFlash_ = -1;
+  GLint sInvViewProj_ = -1, sTop_ = -1, sHorizon_ = -1, sFog_ = -1, sSunDir_ = -1, sSunColor_ = -1, sFlash_ = -1,
+        sCamPos_ = -1;
+  struct ParticleUniforms {
+    GLint viewProj = -1, cam = -1, time = -1, box = -1, color = -1, scale = -1;
+  } rainU_, snowU_;
+};
+
+}  // namespace render

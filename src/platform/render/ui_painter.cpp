@@ -1,0 +1,312 @@
+// Engine rects have their origin at the bottom-left; ImGui's at the top-left: y flips on the way in.
+#include "platform/render/ui_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+
+#include "platform/adsdk/screen.h"
+#include "platform/engine/ui.h"
+#include "platform/render/ad_layout.h"
+
+#ifndef QUORVEL_FONT
+#define QUORVEL_FONT ""
+#endif
+
+namespace render {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+ImU32 rgba(const engine::Vec4& c, float alphaScale = 1.0f) {
+  return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, std::clamp(c.w * alphaScale, 0.0f, 1.0f)));
+}
+engine::Vec4 shade(const engine::Vec4& c, float k) { return {std::min(c.x * k, 1.0f), std::min(c.y * k, 1.0f), std::min(c.z * k, 1.0f), c.w}; }
+
+struct Box {
+  ImVec2 min, max;
+  float w() const { return max.x - min.x; }
+  float h() const { return max.y - min.y; }
+  ImVec2 c() const { return {(min.x + max.x) / 2, (min.y + max.y) / 2}; }
+};
+
+Box toImGui(const engine::Rect& r, float height) { return {{r.min.x, height - r.max.y}, {r.max.x, height - r.min.y}}; }
+
+void lockMark(ImDrawList& dl, const Box& b, ImU32 col) {
+  // A padlock: a shackle over a body, the keyhole cut in a darker tone.
+  const float s = std::min(b.w(), b.h());
+  const ImVec2 c = b.c();
+  const float bw = s * 0.62f, bh = s * 0.42f;
+  const ImVec2 bodyMin{c.x - bw / 2, c.y - bh * 0.15f}, bodyMax{c.x + bw / 2, c.y + bh * 0.85f};
+  dl.PathArcTo({c.x, bodyMin.y}, s * 0.2f, kPi, 2 * kPi, 16);
+  dl.PathStroke(col, 0, s * 0.08f);
+  dl.AddRectFilled(bodyMin, bodyMax, col, s * 0.06f);
+  dl.AddCircleFilled({c.x, bodyMin.y + bh * 0.4f}, s * 0.06f, IM_COL32(20, 20, 28, 220));
+}
+
+void hand(ImDrawList& dl, const Box& b, ImU32 col) {
+  // A pointing hand: palm, an index finger up, a thumb to the side.
+  const float s = std::min(b.w(), b.h());
+  const ImVec2 c = b.c();
+  dl.AddRectFilled({c.x - s * 0.22f, c.y - s * 0.02f}, {c.x + s * 0.22f, c.y + s * 0.4f}, col, s * 0.1f);
+  dl.AddRectFilled({c.x - s * 0.2f, c.y - s * 0.45f}, {c.x - s * 0.04f, c.y + s * 0.05f}, col, s * 0.08f);
+  dl.AddRectFilled({c.x + s * 0.18f, c.y + s * 0.02f}, {c.x + s * 0.36f, c.y + s * 0.18f}, col, s * 0.08f);
+}
+
+void arrow(ImDrawList& dl, const Box& b, int dir, ImU32 col) {
+  const ImVec2 c = b.c();
+  const float s = std::min(b.w(), b.h()) * 0.28f;
+  ImVec2 p[3];
+  switch (dir) {
+    case 0: p[0] = {c.x - s, c.y}, p[1] = {c.x + s * 0.7f, c.y + s}, p[2] = {c.x + s * 0.7f, c.y - s}; break;   // left
+    case 1: p[0] = {c.x + s, c.y}, p[1] = {c.x - s * 0.7f, c.y - s}, p[2] = {c.x - s * 0.7f, c.y + s}; break;   // right
+    case 2: p[0] = {c.x, c.y - s}, p[1] = {c.x - s, c.y + s * 0.7f}, p[2] = {c.x + s, c.y + s * 0.7f}; break;   // up
+    default: p[0] = {c.x, c.y + s}, p[1] = {c.x + s, c.y - s * 0.7f}, p[2] = {c.x - s, c.y - s * 0.7f}; break;  // down
+  }
+  dl.AddTriangleFilled(p[0], p[1], p[2], col);
+}
+
+/// A little train drawn with boxes and wheels, for the house ads.
+void trainPicture(ImDrawList& dl, ImVec2 at, float s, ImU32 body) {
+  dl.AddRectFilled({at.x, at.y - s * 0.5f}, {at.x + s * 1.6f, at.y}, body, s * 0.08f);
+  dl.AddRectFilled({at.x + s * 1.1f, at.y - s * 0.85f}, {at.x + s * 1.6f, at.y - s * 0.45f}, body, s * 0.05f);
+  dl.AddRectFilled({at.x + s * 0.25f, at.y - s * 0.8f}, {at.x + s * 0.45f, at.y - s * 0.5f}, body);
+  dl.AddRectFilled({at.x + s * 1.2f, at.y - s * 0.78f}, {at.x + s * 1.5f, at.y - s * 0.58f}, IM_COL32(255, 230, 150, 255));
+  for (float x : {0.3f, 0.75f, 1.25f}) dl.AddCircleFilled({at.x + s * x, at.y + s * 0.05f}, s * 0.16f, IM_COL32(30, 30, 36, 255));
+  dl.AddLine({at.x - s * 0.3f, at.y + s * 0.22f}, {at.x + s * 1.9f, at.y + s * 0.22f}, IM_COL32(200, 200, 210, 255), s * 0.05f);
+}
+
+struct HouseAd {
+  const char* title;
+  const char* line;
+  ImU32 top, bottom;
+};
+const HouseAd kHouseAds[] = {
+    {"Quorvel", "Four trains. One hundred lines.", IM_COL32(34, 92, 170, 255), IM_COL32(18, 40, 90, 255)},
+    {"Night Freight", "Drive the long haul - coming soon", IM_COL32(120, 40, 110, 255), IM_COL32(40, 16, 60, 255)},
+    {"Quorvel Garage", "Collect every locomotive", IM_COL32(200, 120, 20, 255), IM_COL32(110, 50, 10, 255)},
+};
+
+const HouseAd& houseAd(const std::string& unit) {
+  size_t h = 0;
+  for (char c : unit) h = h * 31 + static_cast<unsigned char>(c);
+  return kHouseAds[h % (sizeof kHouseAds / sizeof kHouseAds[0])];
+}
+
+}  // namespace
+
+UiPainter::~UiPainter() {
+  if (ready_) {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext();
+  }
+}
+
+bool UiPainter::init(engine::Engine& e, std::string& error) {
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  const std::string font = QUORVEL_FONT;
+  if (!font.empty() && std::filesystem::exists(font)) {
+    small_ = io.Fonts->AddFontFromFileTTF(font.c_str(), 30.0f);
+    large_ = io.Fonts->AddFontFromFileTTF(font.c_str(), 72.0f);
+  }
+  if (!small_ || !large_) {
+    e.app().log.write("ui: font " + font + " not found; labels use the built-in font");
+    small_ = large_ = io.Fonts->AddFontDefault();
+  }
+  if (!ImGui_ImplOpenGL3_Init("#version 300 es")) {
+    error = "the UI's GL backend does not start";
+    ImGui::DestroyContext();
+    return false;
+  }
+  ready_ = true;
+  return true;
+}
+
+void UiPainter::text(ImDrawList& dl, const std::string& s, float size, float x0, float y0, float x1, float y1,
+                     unsigned color, int align) {
+  if (s.empty() || size < 1) return;
+  ImFont* f = size > 40 ? large_ : small_;
+  // Lines are placed one by one so each keeps its own alignment; the block is centred vertically.
+  int lines = 1;
+  for (char c : s) lines += c == '\n';
+  if (!s.empty() && s.back() == '\n') --lines;
+  const float lh = size * 1.15f;
+  float y = (y0 + y1) / 2 - lh * static_cast<float>(lines) / 2;
+  size_t start = 0;
+  while (start < s.size()) {
+    size_t end = s.find('\n', start);
+    if (end == std::string::npos) end = s.size();
+    size_t stop = end;
+    if (stop > start && s[stop - 1] == '\r') --stop;
+    const char* b = s.data() + start;
+    const char* e = s.data() + stop;
+    const float w = f->CalcTextSizeA(size, FLT_MAX, 0, b, e).x;
+    const float x = align == 0 ? x0 : align == 2 ? x1 - w : (x0 + x1 - w) / 2;
+    dl.AddText(f, size, {x, y + (lh - size) / 2}, color, b, e);
+    y += lh;
+    start = end + 1;
+  }
+}
+
+void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
+  engine::Ui& ui = e.ui();
+  const float scale = ui.scale();
+  const engine::Vec2 mouse = e.input().mousePosition();
+  const bool held = e.input().mouseButton();
+  for (engine::ObjectRef ref : ui.drawList()) {
+    const engine::Object* o = ref.tryGet();
+    if (!o) continue;
+    const engine::Rect rect = ui.rectOf(*o);
+    const Box b = toImGui(rect, height);
+    if (b.w() <= 0 || b.h() <= 0) continue;
+    const auto* button = o->find<engine::UiButton>();
+    const bool buttonLive = button && button->isActiveAndEnabled() && button->interactable;
+    const bool over = rect.contains(mouse);
+
+    if (const auto* img = o->find<engine::UiImage>(); img && img->isActiveAndEnabled()) {
+      engine::Vec4 c = img->color;
+      // A button shows it can be pressed: lighter under the pointer, darker while held; a dead one fades.
+      if (button) {
+        if (!buttonLive || !img->touchTarget) c.w *= 0.45f;
+        else if (over) c = shade(c, held ? 0.8f : 1.15f);
+      }
+      const ImU32 col = rgba(c);
+      const std::string& shape = img->shape;
+      const float s = std::min(b.w(), b.h());
+      if (shape == "round") {
+        dl.AddRectFilled(b.min, b.max, col, s * 0.5f);
+      } else if (shape == "circle") {
+        dl.AddCircleFilled(b.c(), s * 0.5f, col, 32);
+      } else if (shape == "lock") {
+        lockMark(dl, b, col);
+      } else if (shape == "hand") {
+        hand(dl, b, col);
+      } else if (shape.rfind("arrow-", 0) == 0) {
+        dl.AddRectFilled(b.min, b.max, col, s * 0.25f);
+        const int dir = shape == "arrow-left" ? 0 : shape == "arrow-right" ? 1 : shape == "arrow-up" ? 2 : 3;
+        arrow(dl, b, dir, IM_COL32(255, 255, 255, static_cast<int>(235 * std::clamp(c.w, 0.0f, 1.0f))));
+      } else {
+        dl.AddRectFilled(b.min, b.max, col);
+      }
+    }
+
+    if (const auto* sl = o->find<engine::UiSlider>(); sl && sl->isActiveAndEnabled()) {
+      const bool vertical = sl->direction == engine::UiSlider::Direction::BottomToTop;
+      const float span = sl->maxValue - sl->minValue;
+      const float t = span != 0 ? std::clamp((sl->value - sl->minValue) / span, 0.0f, 1.0f) : 0.0f;
+      // A range across zero (throttle into reverse, the lever) fills from the zero mark.
+      const float z = (sl->minValue < 0 && sl->maxValue > 0 && span != 0) ? -sl->minValue / span : 0.0f;
+      const float thick = vertical ? b.w() : b.h();
+      const float barT = sl->interactable ? thick * 0.35f : thick;
+      Box track = b;
+      if (vertical) track.min.x = b.c().x - barT / 2, track.max.x = b.c().x + barT / 2;
+      else track.min.y = b.c().y - barT / 2, track.max.y = b.c().y + barT / 2;
+      dl.AddRectFilled(track.min, track.max, IM_COL32(20, 24, 32, 200), barT * 0.5f);
+      auto along = [&](float k) { return vertical ? track.max.y - k * track.h() : track.min.x + k * track.w(); };
+      const float a = along(std::min(z, t)), c = along(std::max(z, t));
+      const ImU32 fill = sl->interactable ? IM_COL32(60, 170, 255, 255) : IM_COL32(250, 199, 51, 255);
+      if (vertical) dl.AddRectFilled({track.min.x, std::min(a, c)}, {track.max.x, std::max(a, c)}, fill, barT * 0.5f);
+      else dl.AddRectFilled({a, track.min.y}, {c, track.max.y}, fill, barT * 0.5f);
+      if (z > 0) {
+        const float m = along(z);
+        if (vertical) dl.AddLine({b.min.x, m}, {b.max.x, m}, IM_COL32(255, 255, 255, 160), 2);
+        else dl.AddLine({m, b.min.y}, {m, b.max.y}, IM_COL32(255, 255, 255, 160), 2);
+      }
+      if (sl->interactable) {
+        const float p = along(t);
+        const ImVec2 hc = vertical ? ImVec2(b.c().x, p) : ImVec2(p, b.c().y);
+        dl.AddCircleFilled(hc, thick * 0.42f, IM_COL32(245, 245, 250, 255), 28);
+        dl.AddCircle(hc, thick * 0.42f, IM_COL32(40, 60, 90, 255), 28, 2.5f);
+      }
+    }
+
+    if (const auto* tg = o->find<engine::UiToggle>(); tg && tg->isActiveAndEnabled()) {
+      const float s = std::min(b.w(), b.h()) * 0.7f;
+      const ImVec2 mn{b.min.x + (b.h() - s) / 2, b.c().y - s / 2}, mx{mn.x + s, mn.y + s};
+      dl.AddRectFilled(mn, mx, IM_COL32(240, 240, 245, 255), s * 0.15f);
+      if (tg->isOn) {
+        dl.AddLine({mn.x + s * 0.2f, mn.y + s * 0.55f}, {mn.x + s * 0.42f, mn.y + s * 0.78f}, IM_COL32(30, 140, 60, 255), s * 0.14f);
+        dl.AddLine({mn.x + s * 0.42f, mn.y + s * 0.78f}, {mn.x + s * 0.82f, mn.y + s * 0.22f}, IM_COL32(30, 140, 60, 255), s * 0.14f);
+      }
+    }
+
+    if (const auto* tx = o->find<engine::UiText>(); tx && tx->isActiveAndEnabled()) {
+      const int align = tx->align == engine::UiText::Align::Left ? 0 : tx->align == engine::UiText::Align::Right ? 2 : 1;
+      text(dl, tx->text, tx->fontSize * scale, b.min.x, b.min.y, b.max.x, b.max.y, rgba(tx->color), align);
+    }
+  }
+}
+
+void UiPainter::ads(ImDrawList& dl, float width, float height, float scale) {
+  adsdk::Screen* screen = adsdk::screen();
+  if (!screen) return;
+  const engine::Vec2 size{width, height};
+  for (const adsdk::BannerOnScreen& banner : screen->visibleBanners()) {
+    const Box b = toImGui(bannerRect(banner.position, banner.size, size, scale), height);
+    const HouseAd& ad = houseAd(banner.unitId);
+    dl.AddRectFilledMultiColor(b.min, b.max, ad.top, ad.top, ad.bottom, ad.bottom);
+    dl.AddRect(b.min, b.max, IM_COL32(255, 255, 255, 90), 0, 0, 1.5f);
+    const bool tall = banner.size.height > banner.size.width / 2;
+    if (tall) {
+      trainPicture(dl, {b.min.x + b.w() * 0.22f, b.min.y + b.h() * 0.62f}, b.w() * 0.35f, IM_COL32(240, 240, 245, 255));
+      text(dl, ad.title, 34 * scale, b.min.x, b.min.y + b.h() * 0.06f, b.max.x, b.min.y + b.h() * 0.26f,
+           IM_COL32(255, 255, 255, 255), 1);
+      text(dl, ad.line, 17 * scale, b.min.x, b.min.y + b.h() * 0.74f, b.max.x, b.min.y + b.h() * 0.9f,
+           IM_COL32(230, 235, 245, 255), 1);
+    } else {
+      trainPicture(dl, {b.min.x + b.h() * 0.35f, b.min.y + b.h() * 0.62f}, b.h() * 0.55f, IM_COL32(240, 240, 245, 255));
+      text(dl, ad.title, 20 * scale, b.min.x + b.h() * 1.45f, b.min.y, b.max.x, b.min.y + b.h() * 0.55f,
+           IM_COL32(255, 255, 255, 255), 0);
+      text(dl, ad.line, 13 * scale, b.min.x + b.h() * 1.45f, b.min.y + b.h() * 0.5f, b.max.x, b.max.y,
+           IM_COL32(230, 235, 245, 255), 0);
+    }
+    // The ad mark every ad carries.
+    const ImVec2 m{b.max.x - 26 * scale, b.min.y};
+    dl.AddRectFilled(m, {b.max.x, b.min.y + 16 * scale}, IM_COL32(250, 200, 40, 255));
+    text(dl, "Ad", 12 * scale, m.x, m.y, b.max.x, b.min.y + 16 * scale, IM_COL32(20, 20, 20, 255), 1);
+  }
+
+  if (screen->interstitialShowing()) {
+    const HouseAd& ad = houseAd(screen->interstitialUnit());
+    dl.AddRectFilledMultiColor({0, 0}, {width, height}, ad.top, ad.top, ad.bottom, ad.bottom);
+    trainPicture(dl, {width * 0.5f - height * 0.32f, height * 0.55f}, height * 0.4f, IM_COL32(245, 245, 250, 255));
+    text(dl, ad.title, 96 * scale, 0, height * 0.1f, width, height * 0.28f, IM_COL32(255, 255, 255, 255), 1);
+    text(dl, ad.line, 36 * scale, 0, height * 0.72f, width, height * 0.8f, IM_COL32(235, 240, 250, 255), 1);
+    text(dl, "Tap to find out more", 26 * scale, 0, height * 0.84f, width, height * 0.9f, IM_COL32(250, 210, 80, 255), 1);
+    const Box close = toImGui(interstitialCloseRect(size, scale), height);
+    dl.AddCircleFilled(close.c(), close.w() / 2, IM_COL32(0, 0, 0, 170), 32);
+    const float k = close.w() * 0.22f;
+    const ImVec2 c = close.c();
+    dl.AddLine({c.x - k, c.y - k}, {c.x + k, c.y + k}, IM_COL32(255, 255, 255, 255), close.w() * 0.08f);
+    dl.AddLine({c.x - k, c.y + k}, {c.x + k, c.y - k}, IM_COL32(255, 255, 255, 255), close.w() * 0.08f);
+    const ImVec2 m{12 * scale, 12 * scale};
+    dl.AddRectFilled(m, {m.x + 40 * scale, m.y + 24 * scale}, IM_COL32(250, 200, 40, 255));
+    text(dl, "Ad", 18 * scale, m.x, m.y, m.x + 40 * scale, m.y + 24 * scale, IM_COL32(20, 20, 20, 255), 1);
+  }
+}
+
+void UiPainter::paint(engine::Engine& e, int width, int height, double dt) {
+  if (!ready_) return;
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+  io.DisplayFramebufferScale = ImVec2(1, 1);
+  io.DeltaTime = static_cast<float>(std::max(dt, 1e-4));
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui::NewFrame();
+  ImDrawList& dl = *ImGui::GetBackgroundDrawList();
+  const float h = static_cast<float>(height);
+  widgets(e, dl, h);
+  ads(dl, static_cast<float>(width), h, e.ui().scale());
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace render

@@ -1,0 +1,38 @@
+// The 2D layer drawn with Dear ImGui's draw lists: the engine's widgets (panels, buttons, sliders,
+// toggles, labels, hints, lock marks, the loading bar and the fade panel) and the ads on top.
+// ImGui only draws here: the engine's Ui does hit tests and bindings from the input the window feeds it.
+#pragma once
+
+#include <string>
+
+#include "platform/engine/engine.h"
+
+struct ImDrawList;
+struct ImFont;
+
+namespace render {
+
+class UiPainter {
+ public:
+  UiPainter() = default;
+  ~UiPainter();
+  UiPainter(const UiPainter&) = delete;
+  UiPainter& operator=(const UiPainter&) = delete;
+
+  /// Makes the ImGui context, its GL backend and the fonts; false with the reason when it cannot.
+  bool init(engine::Engine& e, std::string& error);
+  /// Draws one frame of widgets and ads over what is in the framebuffer.
+  void paint(engine::Engine& e, int width, int height, double dt);
+
+ private:
+  void widgets(engine::Engine& e, ImDrawList& dl, float height);
+  void ads(ImDrawList& dl, float width, float height, float scale);
+  void text(ImDrawList& dl, const std::string& s, float size, float x0, float y0, float x1, float y1, unsigned color,
+            int align);
+
+  bool ready_ = false;
+  ImFont* small_ = nullptr;
+  ImFont* large_ = nullptr;
+};
+
+}  // namespace render

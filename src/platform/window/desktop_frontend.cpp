@@ -1,0 +1,287 @@
+// The desktop front-end: a GLFW window with a GL ES 3.0 context, the renderer and UI painter drawing
+// into it, OpenAL sound, and mouse and keyboard fed to the engine. Taps on ads go to the ad SDK's
+// screen, not to the game's widgets under them.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#define GLFW_INCLUDE_ES3
+#include <GLFW/glfw3.h>
+#include <stb_image_write.h>
+
+#include "platform/adsdk/screen.h"
+#include "platform/audio/sound_output.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/frontend.h"
+#include "platform/engine/ui.h"
+#include "platform/render/ad_layout.h"
+#include "platform/render/lightning.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/ui_painter.h"
+#include "platform/window/key_names.h"
+#include "platform/window/url_opener.h"
+
+namespace engine {
+
+namespace {
+
+// Taken when the program's statics start: close enough to the launch for "start to first frame".
+const auto kLaunched = std::chrono::steady_clock::now();
+
+std::string& glfwError() {
+  static std::string e;
+  return e;
+}
+
+class DesktopFrontend final : public Frontend {
+ public:
+  DesktopFrontend(GLFWwindow* w, const FrontendOptions& o) : win_(w), opts_(o) {
+    glfwSetWindowUserPointer(win_, this);
+    glfwSetCursorPosCallback(win_, [](GLFWwindow* w, double x, double y) { self(w).cursor(x, y); });
+    glfwSetMouseButtonCallback(win_, [](GLFWwindow* w, int b, int action, int) { self(w).button(b, action); });
+    glfwSetKeyCallback(win_, [](GLFWwindow* w, int key, int, int action, int) { self(w).key(key, action); });
+    glfwSetWindowFocusCallback(win_, [](GLFWwindow* w, int focused) { self(w).focus(focused != 0); });
+    glfwSetWindowIconifyCallback(win_, [](GLFWwindow* w, int iconified) { self(w).focus(iconified == 0); });
+    frameTimes_.reserve(1 << 16);
+  }
+
+  ~DesktopFrontend() override {
+    if (std::getenv("QUORVEL_FRAME_STATS")) printStats();
+    // The engine usually goes first (it was made after the window); only a live one is unhooked.
+    if (engine_ && Engine::currentOrNull() == engine_) {
+      engine_->drawHook = nullptr;
+      engine_->app().opener = nullptr;
+    }
+    scene_.reset();
+    painter_.reset();
+    sound_.reset();
+    glfwDestroyWindow(win_);
+    glfwTerminate();
+  }
+
+  void attach(Engine& e) override {
+    engine_ = &e;
+    e.app().platform = PlatformKind::Desktop;
+    e.app().opener = [&e](const std::string& url) {
+      std::string error;
+      if (!window::openUrl(url, error)) e.app().log.write("open: " + error);
+    };
+    std::string error;
+    scene_ = std::make_unique<render::SceneRenderer>();
+    if (!scene_->init(error)) {
+      e.app().log.write("render: " + error + "; the 3D view stays dark");
+      scene_.reset();
+    }
+    painter_ = std::make_unique<render::UiPainter>();
+    if (!painter_->init(e, error)) {
+      e.app().log.write("ui: " + error);
+      painter_.reset();
+    }
+    sound_ = std::make_unique<audio::SoundOutput>();
+    sound_->open(e);
+    updateScreen();
+    e.drawHook = [this] { drawStep(); };
+  }
+
+  bool pollEvents(Engine& e) override {
+    if (needSwap_) {
+      glfwSwapBuffers(win_);
+      needSwap_ = false;
+      const double now = glfwGetTime();
+      if (!firstShown_) {
+        firstShown_ = true;
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kLaunched).count();
+        char line[96];
+        std::snprintf(line, sizeof line, "window: first frame %.0f ms after launch", ms);
+        e.app().log.write(line);
+      } else if (lastSwap_ > 0) {
+        frameTimes_.push_back(now - lastSwap_);
+      }
+      lastSwap_ = now;
+    }
+    glfwPollEvents();
+    window::reapOpeners();
+    updateScreen();
+    return !glfwWindowShouldClose(win_);
+  }
+
+  double seconds() override { return glfwGetTime(); }
+
+  bool saveScreenshot(const std::string& path) override {
+    if (!engine_) return false;
+    if (opts_.lazyDraw || !drewOnce_) render();
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(win_, &w, &h);
+    if (w <= 0 || h <= 0) return false;
+    std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4), rgb(static_cast<size_t>(w) * h * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL's rows run bottom-up; PNG's top-down.
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const unsigned char* s = &rgba[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
+        unsigned char* d = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+        d[0] = s[0], d[1] = s[1], d[2] = s[2];
+      }
+    return stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3) != 0;
+  }
+
+ private:
+  static DesktopFrontend& self(GLFWwindow* w) { return *static_cast<DesktopFrontend*>(glfwGetWindowUserPointer(w)); }
+
+  void updateScreen() {
+    glfwGetFramebufferSize(win_, &fbW_, &fbH_);
+    int ww = 0, wh = 0;
+    glfwGetWindowSize(win_, &ww, &wh);
+    pixelScale_ = ww > 0 ? static_cast<double>(fbW_) / ww : 1.0;
+    if (engine_ && fbW_ > 0 && fbH_ > 0) engine_->ui().screenSize = {static_cast<float>(fbW_), static_cast<float>(fbH_)};
+  }
+
+  /// Window coordinates (top-left origin) to the engine's screen pixels (bottom-left origin).
+  Vec2 toScreen(double x, double y) const {
+    return {static_cast<float>(x * pixelScale_), static_cast<float>(fbH_ - y * pixelScale_)};
+  }
+
+  void cursor(double x, double y) {
+    if (!engine_) return;
+    pointer_ = toScreen(x, y);
+    if (!swallowing_) engine_->input().pointerMove(pointer_);
+  }
+
+  /// A press on an ad belongs to the ad: the widgets under it never see it.
+  bool pressOnAd(const Vec2& p) {
+    adsdk::Screen* screen = adsdk::screen();
+    if (!screen) return false;
+    const Vec2 size{static_cast<float>(fbW_), static_cast<float>(fbH_)};
+    const float scale = engine_->ui().scale();
+    if (screen->interstitialShowing()) {
+      if (render::interstitialCloseRect(size, scale).contains(p)) screen->closeInterstitial();
+      else screen->tapInterstitial();
+      return true;
+    }
+    const auto banners = screen->visibleBanners();
+    // The banner drawn last lies on top.
+    for (size_t i = banners.size(); i-- > 0;)
+      if (render::bannerRect(banners[i].position, banners[i].size, size, scale).contains(p)) {
+        screen->tapBanner(i);
+        return true;
+      }
+    return false;
+  }
+
+  void button(int b, int action) {
+    if (!engine_ || b != GLFW_MOUSE_BUTTON_LEFT) return;
+    if (action == GLFW_PRESS) {
+      if (pressOnAd(pointer_)) {
+        swallowing_ = true;
+        return;
+      }
+      engine_->input().pointerDown(pointer_);
+    } else if (action == GLFW_RELEASE) {
+      if (swallowing_) {
+        swallowing_ = false;
+        return;
+      }
+      engine_->input().pointerUp(pointer_);
+    }
+  }
+
+  void key(int k, int action) {
+    if (!engine_ || action == GLFW_REPEAT) return;
+    const std::string name = window::keyName(k);
+    if (name.empty()) return;
+    if (action == GLFW_PRESS) engine_->input().pressKey(name);
+    else engine_->input().releaseKey(name);
+  }
+
+  void focus(bool on) {
+    if (engine_ && opts_.followFocus) engine_->setFocus(on);
+  }
+
+  void drawStep() {
+    Engine& e = *engine_;
+    const double dt = e.time().unscaledDelta;
+    if (lightning_.update(e, dt) && lightning_.needsThunder() && sound_) sound_->playOnce("thunder");
+    if (sound_) sound_->update(e);
+    if (!opts_.lazyDraw) render();
+  }
+
+  void render() {
+    Engine& e = *engine_;
+    updateScreen();
+    if (fbW_ <= 0 || fbH_ <= 0) return;  // minimised
+    if (scene_) {
+      scene_->draw(e, fbW_, fbH_, lightning_.flash());
+    } else {
+      glViewport(0, 0, fbW_, fbH_);
+      glClearColor(0.05f, 0.06f, 0.09f, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (painter_) painter_->paint(e, fbW_, fbH_, e.time().unscaledDelta);
+    needSwap_ = true;
+    drewOnce_ = true;
+  }
+
+  void printStats() {
+    if (frameTimes_.empty()) return;
+    std::vector<double> t = frameTimes_;
+    std::sort(t.begin(), t.end());
+    auto pct = [&](double p) { return t[std::min(t.size() - 1, static_cast<size_t>(p * (t.size() - 1)))] * 1000; };
+    double sum = 0;
+    for (double v : t) sum += v;
+    std::fprintf(stderr, "frames %zu  fps %.1f  p50 %.2f ms  p90 %.2f ms  p99 %.2f ms  max %.2f ms  instances %zu\n",
+                 t.size(), t.size() / sum, pct(0.5), pct(0.9), pct(0.99), t.back() * 1000,
+                 scene_ ? scene_->lastInstances() : 0);
+  }
+
+  GLFWwindow* win_;
+  FrontendOptions opts_;
+  Engine* engine_ = nullptr;
+  std::unique_ptr<render::SceneRenderer> scene_;
+  std::unique_ptr<render::UiPainter> painter_;
+  std::unique_ptr<audio::SoundOutput> sound_;
+  render::Lightning lightning_;
+  int fbW_ = 0, fbH_ = 0;
+  double pixelScale_ = 1;
+  Vec2 pointer_{0, 0};
+  bool swallowing_ = false;
+  bool needSwap_ = false;
+  bool drewOnce_ = false;
+  bool firstShown_ = false;
+  double lastSwap_ = 0;
+  std::vector<double> frameTimes_;
+};
+
+}  // namespace
+
+std::unique_ptr<Frontend> createDesktopFrontend(const FrontendOptions& opts, std::string& error) {
+  glfwSetErrorCallback([](int, const char* what) { glfwError() = what ? what : "unknown GLFW error"; });
+  if (!glfwInit()) {
+    error = "no display to open a window on (" + glfwError() + "); run with --headless";
+    return nullptr;
+  }
+  glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+  glfwWindowHint(GLFW_VISIBLE, opts.visible ? GLFW_TRUE : GLFW_FALSE);
+  glfwWindowHint(GLFW_DEPTH_BITS, 24);
+  GLFWwindow* w = glfwCreateWindow(opts.width, opts.height, "Quorvel", nullptr, nullptr);
+  if (!w) {
+    // Some X servers offer GL ES only through EGL.
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+    w = glfwCreateWindow(opts.width, opts.height, "Quorvel", nullptr, nullptr);
+  }
+  if (!w) {
+    error = "no OpenGL ES 3.0 window (" + glfwError() + ")";
+    glfwTerminate();
+    return nullptr;
+  }
+  glfwMakeContextCurrent(w);
+  glfwSwapInterval(opts.vsync ? 1 : 0);
+  return std::make_unique<DesktopFrontend>(w, opts);
+}
+
+}  // namespace engine
