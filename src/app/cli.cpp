@@ -1,5 +1,6 @@
 #include "app/cli.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,6 +10,7 @@
 #include "app/headless.h"
 #include "app/scenario_runner.h"
 #include "app/desktop.h"
+#include "platform/engine/sqlite_store.h"
 #include "platform/adsdk/ad_network.h"
 
 namespace app {
@@ -69,7 +71,7 @@ int runCli(int argc, char** argv) {
       auto v = value("--seconds");
       char* end = nullptr;
       double s = v ? std::strtod(v->c_str(), &end) : -1;
-      if (!v || !end || *end || s < 0) return usageError("--seconds needs a number of seconds");
+      if (!v || !end || *end || !std::isfinite(s) || s < 0) return usageError("--seconds needs a number of seconds");
       seconds = s;
     } else if (a == "--show-progress") {
       showProgress = true;
@@ -100,9 +102,10 @@ int runCli(int argc, char** argv) {
 
   try {
     if (showProgress) {
-      opts.headless = true;
-      Game game(opts);
-      for (auto& [k, v] : game.store().all()) std::printf("%s=%d\n", k.c_str(), v);
+      // Only the store: listing progress starts no scene and no ad network.
+      auto opened = engine::openProgressStore(engine::resolveDataDir(opts.dataDir));
+      if (opened.movedAside) std::fprintf(stderr, "%s\n", opened.message.c_str());
+      for (auto& [k, v] : opened.store->all()) std::printf("%s=%d\n", k.c_str(), v);
       return 0;
     }
     if (screenshot) return runScreenshot(opts, *screenshot, shotAt.value_or(3.0), scenario);
