@@ -11,6 +11,7 @@
 #include "app/scenario_runner.h"
 #include "app/desktop.h"
 #include "platform/engine/sqlite_store.h"
+#include "app/autopilot.h"
 #include "platform/adsdk/ad_network.h"
 
 namespace app {
@@ -32,7 +33,13 @@ const char* kHelp =
     "  --screenshot FILE      open the window, run (the --scenario steps first, if given) until --at\n"
     "                         seconds of frame time, save that frame as a PNG to FILE and exit\n"
     "  --at S                 with --screenshot: when to take it (default 3)\n"
-    "  --ads MODE             the simulated ad network: fill, slow, nofill, initfail, offline\n";
+    "  --ads MODE             the simulated ad network: fill, slow, nofill, initfail, offline\n"
+    "  --bot LEVELS           play levels headless with the autopilot (e.g. 1-100 or 1,5,7-9); one JSON\n"
+    "                         line per level, then \"N passed, M failed\"; exit 0 when all finished\n"
+    "  --bot-wrong-junction   the autopilot throws every junction the wrong way\n"
+    "  --bot-ignore-signals   the autopilot never waits at a red signal; with either, exit 0 when every\n"
+    "                         level they touch failed and every other one finished (default levels: the\n"
+    "                         ones they touch)\n";
 
 int usageError(const std::string& msg) {
   std::fprintf(stderr, "quorvel: %s\n(try --help)\n", msg.c_str());
@@ -47,6 +54,8 @@ int runCli(int argc, char** argv) {
   bool showProgress = false;
   std::optional<std::string> screenshot;
   std::optional<double> shotAt;
+  AutopilotOptions bot;
+  bool botRun = false;
   std::vector<std::string> args(argv + 1, argv + argc);
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -85,6 +94,15 @@ int runCli(int argc, char** argv) {
       if (!adsdk::parseNetworkMode(*v))
         return usageError("unknown --ads mode '" + *v + "' (known modes: " + adsdk::knownModes() + ")");
       opts.adsMode = *v;
+    } else if (a == "--bot") {
+      auto v = value("--bot");
+      auto list = v ? parseLevelList(*v) : std::nullopt;
+      if (!list) return usageError("--bot needs levels such as 1-100 or 1,5,7-9");
+      bot.levels = *list;
+      botRun = true;
+    } else if (a == "--bot-wrong-junction" || a == "--bot-ignore-signals") {
+      (a == "--bot-wrong-junction" ? bot.wrongJunction : bot.ignoreSignals) = true;
+      botRun = true;
     } else if (a == "--screenshot") {
       auto v = value("--screenshot");
       if (!v) return usageError("--screenshot needs a PNG file");
@@ -110,6 +128,12 @@ int runCli(int argc, char** argv) {
     }
     if (screenshot) return runScreenshot(opts, *screenshot, shotAt.value_or(3.0), scenario);
     if (scenario) return runScenarioFile(*scenario, opts);
+    if (botRun) {
+      if (bot.levels.empty())
+        for (int n = 1; n <= 100; ++n)
+          if (touches(bot, n)) bot.levels.push_back(n);
+      return runAutopilot(opts, bot);
+    }
     if (opts.headless) return runHeadless(opts, seconds);
     return runDesktop(opts);
   } catch (const std::exception& e) {

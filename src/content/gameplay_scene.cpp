@@ -578,7 +578,9 @@ void buildWidgets(Built& b) {
   b.stopHand = make("StopHand", canvas, false);
   image(widget("Hand", b.stopHand, {290, 320}, {56, 56}), {1, 0.9f, 0.7f, 1}, false, "hand");
   text(centred("StopText", b.stopHand, {0, 150}, {640, 50}), "Station ahead: press ENGINE to stop", 28);
+  // The third child is the level-3 hint: hidden until that level's stop mark shows it.
   ObjectRef sign = centred("StationSign", b.stopHand, {0, 90}, {240, 50});
+  sign->setActive(false);
   image(sign, {0.1f, 0.3f, 0.7f, 0.9f}, false, "round");
   caption(sign, "STATION", 26);
   b.turnHand = make("TurnHand", canvas, false);

@@ -81,7 +81,9 @@ struct Walker {
           const int traffic = newPiece("ClosedLine", false);
           const int left = newPiece("Bypass", true);
           auto& tp = pieces[size_t(traffic)];
-          tp.points = {pose.pos, pose.pos + pose.forward() * kClosedLine};
+          // The closed line veers right, away from the bypass, so its buffer stays clear of the running line.
+          tp.points = sCurve(pose, kRerouteLength, kClosedShift);
+          tp.points.push_back(tp.points.back() + pose.forward() * (kClosedLine - kRerouteLength));
           tp.previous = {cur};
           auto& lp = pieces[size_t(left)];
           lp.points = sCurve(pose, kRerouteLength, -kRerouteShift);
@@ -314,7 +316,7 @@ LevelLayout buildLayout(const PatternSpec& pattern, const LevelSpec& spec) {
     sg.post = r.start;
     sg.post.pos += r.start.forward() * -4.f + r.start.right() * 3.5f;
     Pose cross = r.start;
-    cross.pos += r.start.forward() * (kRerouteLength / 2);
+    cross.pos += r.start.forward() * (kRerouteLength / 2) + r.start.right() * (kClosedShift / 2);
     crossing(sg, cross);
     l.signals.push_back(sg);
     // The closed line ends at a buffer; running into it is as bad as meeting the goods train.
@@ -322,11 +324,11 @@ LevelLayout buildLayout(const PatternSpec& pattern, const LevelSpec& spec) {
     z.name = "ClosedLineEnd";
     z.tag = "GameOver";
     z.pose = r.start;
-    z.pose.pos += r.start.forward() * (kClosedLine - 17) + Vec3(0, 2.5f, 0);
-    z.size = {10, 6, 26};
+    z.pose.pos += r.start.forward() * (kClosedLine - 17) + r.start.right() * kClosedShift + Vec3(0, 2.5f, 0);
+    z.size = {6, 6, 26};
     l.zones.push_back(z);
     Pose b = r.start;
-    b.pos += r.start.forward() * kClosedLine;
+    b.pos += r.start.forward() * kClosedLine + r.start.right() * kClosedShift;
     l.buffers.push_back(b);
   }
   std::sort(l.signals.begin(), l.signals.end(), [](auto& a, auto& b) { return a.s < b.s; });

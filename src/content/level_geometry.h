@@ -17,6 +17,7 @@ inline constexpr float kFinishRun = 60;       // the finish zone starts this far
 inline constexpr float kRerouteLength = 100;  // a reroute: the bypass beside the closed line
 inline constexpr float kRerouteShift = 5;     // the bypass lies this far left of the closed line
 inline constexpr float kClosedLine = 160;     // the closed line runs on past the crossing to its buffer
+inline constexpr float kClosedShift = 6;      // and veers this far right of where the bypass leaves
 inline constexpr float kJunctionEntry = 30;   // straight piece before the switch, holding the turn mark
 inline constexpr float kJunctionBranch = 80;  // each branch of a switch
 inline constexpr float kBranchSpread = 12;    // lateral distance of a side branch at its end

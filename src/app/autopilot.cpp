@@ -1,0 +1,370 @@
+// The autopilot drives like a careful player: it sees what a player sees (the lamps of the signals, the
+// hints, the menus, the speed) and knows the route from the level files, and it acts only through the
+// controls a player touches: menu buttons, the engine button, the throttle and speed sliders, the lever.
+#include "app/autopilot.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+#include "app/headless.h"
+#include "content/level_geometry.h"
+#include "gameplay/game_manager.h"
+#include "gameplay/level_manager.h"
+#include "gameplay/line_shift.h"
+#include "gameplay/player_collision.h"
+#include "gameplay/trsffic_light.h"
+#include "menu/gui_manager.h"
+#include "platform/engine/ui.h"
+#include "platform/rail/locomotive.h"
+#include "state/progress_keys.h"
+
+namespace app {
+
+namespace {
+
+constexpr float kCruiseKmh = 100;
+constexpr float kPlanBrake = 1.1f;   // m/s², below the locomotive's service brake
+constexpr float kFullBrake = 4.0f;   // m/s², a little below its full brake (engine off)
+constexpr float kCreep = 2.5f;       // m/s, to close the last metres to a stop point
+constexpr float kSignalStop = 12;    // metres before a red signal
+constexpr double kDwell = 2.0;       // game seconds standing at a tutorial stop
+constexpr double kMenuPatience = 30; // game seconds for a menu step before the bot gives up on the menu
+constexpr double kMenuGlance = 0.5;  // game seconds before the first press in the menu
+
+bool sameName(const std::string& a, const char* b) {
+  std::string x = a, y = b;
+  for (auto& c : x) c = char(std::tolower((unsigned char)c));
+  for (auto& c : y) c = char(std::tolower((unsigned char)c));
+  return x == y;
+}
+
+bool shown(engine::ObjectRef o) {
+  engine::Object* p = o.tryGet();
+  return p && p->activeInHierarchy();
+}
+
+engine::ObjectRef findAnywhere(engine::Engine& e, const char* name) {
+  for (engine::ObjectRef r : e.roots()) {
+    engine::Object* o = r.tryGet();
+    if (!o) continue;
+    if (o->name() == name) return r;
+    if (engine::ObjectRef d = o->findDescendant(name)) return d;
+  }
+  return {};
+}
+
+class Pilot {
+ public:
+  Pilot(Game& g, const AutopilotOptions& o) : game_(g), e_(g.engine()), opt_(o) {}
+
+  /// Runs frames until `done` holds or `seconds` of game time pass; false on timeout.
+  bool runUntil(const std::function<bool()>& done, double seconds) {
+    const double until = e_.time().now + seconds;
+    // Frames also run while the game stands still (scale 0), so count them as well.
+    long long guard = static_cast<long long>(seconds * 60 * 4) + 600;
+    while (!done()) {
+      if (e_.time().now > until || --guard < 0) return false;
+      step();
+    }
+    return true;
+  }
+
+  void step() {
+    game_.frame(kHeadlessFrame);
+    ++frames_;
+  }
+
+  /// Brings level `n` up: through the menu when there is one, else by the store and a direct load.
+  void open(int n, bool nextFromComplete) {
+    if (nextFromComplete && clickWhenShown(completeButton("NextButton")) && waitForLevel(n)) return;
+    if (menuWorks_ && inGameplay()) clickWhenShown(endButton("HomeButton"));  // back to the menu
+    if (throughMenu(n)) return;
+    // No usable menu: what the menu would have done, done by hand.
+    viaMenu_ = false;
+    state::write(state::kLevelNumber, n);
+    e_.loadScene("GamePlay");
+    waitForLevel(n);
+  }
+
+  LevelResult play(int n) {
+    LevelResult r;
+    r.level = n;
+    const long long f0 = frames_;
+    const double t0 = e_.time().now;
+    const content::LevelLayout& l = content::layoutOf(n);
+    Drive d(*this, l, n);
+    const char* outcome = nullptr;
+    while (!outcome) {
+      if (shown(gm()->levelCompleteMenu)) outcome = "finished";
+      else if (shown(gm()->levelFailMenu)) outcome = "failed";
+      else if (e_.time().now - t0 > l.timeLimit) outcome = "timeout";
+      else {
+        e_.guard(nullptr, "autopilot", [&] { d.act(); });
+        step();
+      }
+    }
+    r.result = outcome;
+    r.gameSeconds = e_.time().now - t0;
+    r.frames = frames_ - f0;
+    return r;
+  }
+
+  bool viaMenu() const { return viaMenu_; }
+  long long frames() const { return frames_; }
+
+ private:
+  // ---- What the pilot sees ----
+  gameplay::GameManager* gm() const { return gameplay::GameManager::instance.tryGet(); }
+  gameplay::LevelManager* lm() const { return gameplay::LevelManager::instance.tryGet(); }
+  bool inGameplay() const { return sameName(e_.sceneName(), "GamePlay") && lm() && gm(); }
+  int level() const { return lm() ? lm()->level() : 0; }
+  engine::ObjectRef completeButton(const char* name) const {
+    auto* g = gm();
+    if (!g || !shown(g->levelCompleteMenu)) return {};
+    return g->levelCompleteMenu->findDescendant(name);
+  }
+  engine::ObjectRef endButton(const char* name) const {
+    auto* g = gm();
+    if (!g) return {};
+    for (engine::ObjectRef m : {g->levelCompleteMenu, g->levelFailMenu, g->pauseMenu})
+      if (shown(m)) return m->findDescendant(name);
+    return {};
+  }
+
+  bool clickWhenShown(engine::ObjectRef button) {
+    if (!button) return false;
+    return e_.ui().click(button);
+  }
+
+  bool waitForLevel(int n) {
+    // A fresh gameplay scene with this level, and its first frames run (scene start, the 0.01 s step).
+    if (!runUntil([&] { return inGameplay() && level() == n && lm()->player.alive(); }, 60)) return false;
+    for (int i = 0; i < 3; ++i) step();
+    return true;
+  }
+
+  bool throughMenu(int n) {
+    if (!menuWorks_) return false;
+    auto gui = [] { return menu::GuiManager::instance.tryGet(); };
+    const bool ok =
+        runUntil([&] { return sameName(e_.sceneName(), "MainMenu") && gui(); }, kMenuPatience) &&
+        // A player looks at the menu for a moment; its start-up (train 1 owned, levels opened) takes 0.3 s.
+        !runUntil([] { return false; }, kMenuGlance) &&
+        runUntil([&] { return gui() && e_.ui().click(findAnywhere(e_, "PlayButton")); }, kMenuPatience) &&
+        runUntil([&] { return gui() && e_.ui().click(gui()->selectBtn); }, kMenuPatience) &&
+        runUntil([&] { return gui() && e_.ui().click(engine::at(gui()->levels, n - 1)); }, kMenuPatience) &&
+        waitForLevel(n);
+    if (!ok) menuWorks_ = false;
+    viaMenu_ = viaMenu_ && ok;
+    return ok;
+  }
+
+  // ---- Driving one level ----
+  struct Drive {
+    Pilot& p;
+    const content::LevelLayout& l;
+    int n;
+    engine::ObjectRef train, engineButton, throttle, maxSpeed, lever;
+    rail::Locomotive* loco = nullptr;
+    std::vector<gameplay::TrsfficLight*> signals;  // in the order of l.signals
+    bool junctionLeft = true;  // the lever's way to the finish is below neutral
+    float s = 0;
+    bool started = false, thrown = false, releaseLever = false;
+    enum class Stop { None, Braking, Standing, Done } stop = Stop::None;
+    double standingSince = 0;
+    bool stationStopDone = false;
+
+    Drive(Pilot& pilot, const content::LevelLayout& layout, int level) : p(pilot), l(layout), n(level) {
+      auto* lm = p.lm();
+      train = lm->player;
+      loco = train->find<rail::Locomotive>();
+      engine::ObjectRef controls = train->get<gameplay::PlayerCollision>().Controls;
+      engineButton = controls->findDescendant("EngineButton");
+      throttle = controls->findDescendant("Throttle");
+      maxSpeed = controls->findDescendant("MaxSpeed");
+      if (auto* ls = gameplay::LineShift::instance.tryGet()) lever = ls->BrakeSlider.object();
+      engine::ObjectRef levelObj = engine::at(lm->levels, n - 1);
+      collectSignals(*levelObj);
+      const auto& pattern = content::levels().patternOf(n);
+      if (pattern.junction) junctionLeft = pattern.junction->leftIsRight;
+      s = content::kStartOffset;
+    }
+
+    void collectSignals(engine::Object& o) {
+      for (engine::ObjectRef c : o.children()) {
+        if (auto* t = c->find<gameplay::TrsfficLight>()) signals.push_back(t);
+      }
+    }
+
+    float speed() const { return loco ? loco->speedKmh() / 3.6f : 0; }
+    void setThrottle(float v) {
+      auto* sl = throttle->find<engine::UiSlider>();
+      if (sl && (std::fabs(sl->value - v) > 0.004f || (v == 0 && sl->value != 0))) p.e_.ui().dragSlider(throttle, v);
+    }
+
+    void act() {
+      engine::Engine& e = p.e_;
+      s = l.progress(train->position(), s);
+      const float v = speed();
+      auto* lmgr = p.lm();
+      if (!started) {
+        e.ui().dragSlider(maxSpeed, kCruiseKmh);
+        started = e.ui().click(engineButton);
+        return;
+      }
+      if (releaseLever) {
+        e.ui().releaseSlider(lever);  // springs back to neutral
+        releaseLever = false;
+      }
+
+      // The junction: thrown on the approach, and again whenever the lever hint asks (level 2).
+      if (l.switchAt >= 0) {
+        const bool hint = shown(lmgr->TurnHand);
+        const bool due = (!thrown && s >= l.junctionStart - 120) || (hint && !p.opt_.wrongJunction);
+        if (due && s < l.switchAt) {
+          const bool left = p.opt_.wrongJunction ? !junctionLeft : junctionLeft;
+          e.ui().dragSlider(lever, left ? 0.f : 2.f);
+          releaseLever = true;
+          thrown = true;
+        }
+      }
+
+      // The stop hint of level 1: stop at the station with the engine button, then drive on.
+      const content::StationLayout* first = l.stations.empty() ? nullptr : &l.stations.front();
+      const float stationMid = first ? 0.5f * (first->s0 + first->s1) : 0;
+      if (stop == Stop::None && shown(lmgr->StopHand) && first) {
+        if (s + v * v / (2 * kFullBrake) >= stationMid - 5) {
+          e.ui().click(engineButton);  // engine off: the brakes hold
+          stop = Stop::Braking;
+        }
+        return;
+      }
+      if (stop == Stop::Braking && v < 0.05f) {
+        stop = Stop::Standing;
+        standingSince = e.time().now;
+      }
+      if (stop == Stop::Standing) {
+        if (e.time().now - standingSince >= kDwell && e.ui().click(engineButton)) stop = Stop::Done;
+        return;
+      }
+      if (stop == Stop::Braking) return;
+
+      // Where the train has to stand: before red signals, and at the station the level-3 hint points to.
+      std::vector<float> stops;
+      if (!p.opt_.ignoreSignals)
+        for (size_t i = 0; i < signals.size() && i < l.signals.size(); ++i)
+          if (signals[i]->redLight.alive() && signals[i]->redLight->activeSelf() && s < l.signals[i].s)
+            stops.push_back(l.signals[i].s - kSignalStop);
+      bool stationHint = false;
+      if (engine::Object* hand = lmgr->StopHand.tryGet(); hand && hand->childCount() > 2)
+        stationHint = hand->child(2)->activeSelf();
+      if (stationHint && !stationStopDone && first) {
+        stops.push_back(stationMid);
+        if (std::fabs(s - stationMid) < 15 && v < 0.05f) {
+          if (standingSince <= 0) standingSince = e.time().now;
+          if (e.time().now - standingSince >= kDwell) stationStopDone = true;
+        }
+      }
+
+      float target = kCruiseKmh / 3.6f;
+      for (float stopAt : stops) {
+        const float d = stopAt - s;
+        if (d < -20) continue;
+        float vt = d <= 0.5f ? 0.f : std::sqrt(2 * kPlanBrake * std::max(0.f, d - 0.5f));
+        if (d > 1 && vt < kCreep) vt = kCreep;
+        target = std::min(target, vt);
+      }
+      setThrottle(target * 3.6f / kCruiseKmh);
+    }
+  };
+
+  Game& game_;
+  engine::Engine& e_;
+  const AutopilotOptions& opt_;
+  long long frames_ = 0;
+  bool menuWorks_ = true;
+  bool viaMenu_ = true;
+};
+
+}  // namespace
+
+std::optional<std::vector<int>> parseLevelList(const std::string& text) {
+  std::vector<int> out;
+  size_t i = 0;
+  auto number = [&](int& v) {
+    size_t j = i;
+    while (j < text.size() && std::isdigit((unsigned char)text[j])) ++j;
+    if (j == i || j - i > 6) return false;
+    v = std::stoi(text.substr(i, j - i));
+    i = j;
+    return true;
+  };
+  while (i < text.size()) {
+    int a = 0, b = 0;
+    if (!number(a)) return std::nullopt;
+    b = a;
+    if (i < text.size() && text[i] == '-') {
+      ++i;
+      if (!number(b) || b < a) return std::nullopt;
+    }
+    if (a < 1 || b > content::kLevelCount) return std::nullopt;
+    for (int k = a; k <= b; ++k) out.push_back(k);
+    if (i < text.size()) {
+      if (text[i] != ',') return std::nullopt;
+      ++i;
+      if (i == text.size()) return std::nullopt;
+    }
+  }
+  if (out.empty()) return std::nullopt;
+  return out;
+}
+
+bool touches(const AutopilotOptions& o, int level) {
+  if (!o.wrongJunction && !o.ignoreSignals) return true;
+  const content::LevelLayout& l = content::layoutOf(level);
+  return (o.wrongJunction && l.switchAt >= 0) || (o.ignoreSignals && !l.signals.empty());
+}
+
+int runAutopilot(LaunchOptions launch, const AutopilotOptions& o, std::vector<LevelResult>* results) {
+  launch.headless = true;
+  if (!launch.dataDir) launch.temporaryStore = true;
+  // The menu opens only levels already earned; the bot's save opens the ones it is asked to play.
+  int highest = 0;
+  for (int n : o.levels) highest = std::max(highest, n);
+  Game game(launch);
+  {
+    engine::Store& st = game.store();
+    if (st.read(state::kLevelPlayed) < highest - 1) st.write(state::kLevelPlayed, highest - 1);
+  }
+  Pilot pilot(game, o);
+  std::vector<LevelResult> local;
+  if (!results) results = &local;
+  int passed = 0, failed = 0;
+  bool expected = true;
+  for (size_t i = 0; i < o.levels.size(); ++i) {
+    const int n = o.levels[i];
+    const bool next = i > 0 && o.levels[i - 1] + 1 == n && !results->empty() && results->back().result == "finished";
+    pilot.open(n, next);
+    LevelResult r = pilot.play(n);
+    if (r.result == "finished") ++passed;
+    else ++failed;
+    const bool wrongWay = o.wrongJunction || o.ignoreSignals;
+    expected = expected && (wrongWay && touches(o, n) ? r.result == "failed" : r.result == "finished");
+    if (!o.quiet) {
+      std::printf("{\"level\": %d, \"result\": \"%s\", \"game_seconds\": %.2f}\n", n, r.result.c_str(), r.gameSeconds);
+      std::fflush(stdout);
+    }
+    results->push_back(r);
+  }
+  if (!o.quiet) {
+    std::printf("%d passed, %d failed\n", passed, failed);
+    std::fprintf(stderr, "autopilot: levels reached %s\n",
+                 pilot.viaMenu() ? "through the menu" : "by writing \"levelNumber\" and loading the gameplay scene");
+  }
+  return expected ? 0 : 1;
+}
+
+}  // namespace app
