@@ -5,6 +5,7 @@
 #include <iostream>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -533,9 +534,15 @@ int runScenarioText(const std::string& text, const std::string& name, LaunchOpti
   // A player's launch: headless, on its own store unless a folder was named.
   opts.headless = true;
   if (!opts.dataDir) opts.temporaryStore = true;
-  Game game(opts);
-  Runner runner(game.engine(), out);
-  if (hooks && hooks->launched) hooks->launched(game);
+  std::unique_ptr<Game> game;
+  try {
+    game = std::make_unique<Game>(opts);
+  } catch (const std::exception& e) {
+    err << "scenario " << name << ": the game did not launch: " << e.what() << "\n";
+    return 1;
+  }
+  Runner runner(game->engine(), out);
+  if (hooks && hooks->launched) hooks->launched(*game);
   for (size_t i = 0; i < steps.size(); ++i) {
     try {
       runner.run(i + 1, steps[i]);
@@ -549,7 +556,7 @@ int runScenarioText(const std::string& text, const std::string& name, LaunchOpti
     }
   }
   if (hooks && hooks->finished)
-    if (const int rc = hooks->finished(game)) return rc;
+    if (const int rc = hooks->finished(*game)) return rc;
   return runner.failures ? 1 : 0;
 }
 

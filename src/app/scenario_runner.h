@@ -12,8 +12,6 @@ namespace app {
 /// Exit codes: 0 every expectation holds, 1 one does not, 2 the file is malformed.
 int runScenarioFile(const std::string& path, LaunchOptions opts);
 
-/// Runs the scenario in `text` (`name` appears in messages). Expectations that do not hold go to
-/// `out`, one a line; what makes the file malformed goes to `err`. Same exit codes.
 /// What a windowed run adds to a scenario (screenshot mode): `launched` sees the game before the first
 /// step, `finished` after the last; a result of `finished` other than 0 becomes the exit code.
 struct ScenarioHooks {
@@ -21,6 +19,8 @@ struct ScenarioHooks {
   std::function<int(Game&)> finished;
 };
 
+/// Runs the scenario in `text` (`name` appears in messages). Expectations that do not hold go to
+/// `out`, one a line; what makes the file malformed goes to `err`. Same exit codes.
 int runScenarioText(const std::string& text, const std::string& name, LaunchOptions opts, std::ostream& out,
                     std::ostream& err, const ScenarioHooks* hooks = nullptr);
 

@@ -167,6 +167,8 @@ TEST(ScenarioRunner, MalformedFilesExitWithTwoAndSayWhatIsWrong) {
       {"{\"store\": {\"coin_collect\": 3000000000}}", "store key \"coin_collect\" needs a 32-bit integer"},
       {"{\"store\": {\"coin_collect\": 1.5}}", "needs a 32-bit integer"},
       {"{\"network\": \"yes\"}", "\"network\" needs true or false"},
+      {"{\"ads\": \"plenty\"}", "unknown mode \"plenty\""},
+      {"{\"ads\": 3}", "\"ads\" needs a mode name"},
       {"{\"steps\": [{\"wait\": 1}, {\"jump\": 2}]}", "step 2: unknown step \"jump\""},
       {"{\"steps\": [{\"wait\": -1}]}", "step 1: \"wait\" needs a number of seconds"},
       {"{\"steps\": [{\"frames\": 1.5}]}", "step 1: \"frames\" needs a whole number"},
@@ -259,7 +261,7 @@ TEST(ScenarioRunner, FocusAndNetworkReachTheEngine) {
 TEST(ScenarioRunner, KeysThatNameNothingYetDoNotHoldWithAClearMessage) {
   Outcome r = run(R"({"steps": [
       {"expect": {"text.Nobody.field": "x", "active.Nobody.field[2]": true, "value.Nobody.v": 1,
-                  "train.speed": 0, "ad.interstitialsShown": 0, "kinematic": true, "test.what": 1}},
+                  "train.speed": 0, "kinematic": true, "test.what": 1}},
       {"call": "Nobody.op"}, {"press": "Nobody.button"}, {"contact": {"tag": "Station", "phase": "enter"}}
     ]})");
   EXPECT_EQ(r.code, 1) << r.err;
@@ -267,7 +269,6 @@ TEST(ScenarioRunner, KeysThatNameNothingYetDoNotHoldWithAClearMessage) {
                            "step 1: expect active.Nobody.field[2]: expected true, found nothing (",
                            "step 1: expect value.Nobody.v: expected 1, found nothing (",
                            "step 1: expect train.speed: expected 0, found nothing (",
-                           "step 1: expect ad.interstitialsShown: expected 0, found nothing (",
                            "step 1: expect kinematic: expected true, found nothing (no train",
                            "step 1: expect test.what: expected 1, found nothing (the test knows no 'what')",
                            "step 2: call Nobody.op: no live, enabled Nobody component",
