@@ -31,11 +31,11 @@ namespace w = widgets;
 
 // The garage is a roundhouse: the trains stand in four stalls around a turntable and the camera turns
 // on the table from one stall to the next.
-constexpr float kStallRadius = 14;
+constexpr float kStallRadius = 22;
 constexpr float kStallAngle = 90;  // degrees between stalls; train k stands at yaw k × 90
 constexpr float kCameraMove = 1.0f;  // seconds; shorter than the arrows' lock
-const Vec3 kLensPosition{5.5f, 3.4f, 3.0f};
-const Vec3 kLensTarget{0, 1.8f, kStallRadius};
+const Vec3 kLensPosition{6.5f, 3.6f, 9.0f};
+const Vec3 kLensTarget{0, 1.6f, kStallRadius - 1};
 
 Vec3 stall(float yawDegrees, float radius) {
   const float a = glm::radians(yawDegrees);
@@ -84,8 +84,8 @@ void buildCanvas(Build& b) {
 void buildMainPanel(Build& b) {
   GuiManager& gm = *b.gm;
   gm.MainPanel = w::fill("MainPanel", b.canvas);
-  w::label("Title", gm.MainPanel, {640, 560}, {640, 110}, "Quorvel", 80);
   gm.MainMenu = w::fill("MainMenu", gm.MainPanel);
+  w::label("Title", gm.MainMenu, {640, 560}, {640, 110}, "Quorvel", 80);
   w::button("PlayButton", gm.MainMenu, {640, 420}, {320, 90}, "Play", w::kGoColor, b.gmId, "play");
   w::button("SettingsButton", gm.MainMenu, {440, 300}, {200, 70}, "Settings", w::kButtonColor, b.gmId, "openSetting");
   ObjectRef share = w::button("ShareButton", gm.MainMenu, {640, 300}, {200, 70}, "Share", w::kButtonColor, {}, "");
@@ -132,21 +132,22 @@ void buildGarageShell(Build& b) {
   look.groundColor = {0.32f, 0.3f, 0.28f};
   look.priority = 1;
 
-  mesh("Floor", gm.Garage, "box", {0, -0.1f, 0}, {140, 0.2f, 140}, {0.36f, 0.34f, 0.32f, 1});
-  mesh("Turntable", gm.Garage, "cylinder", {0, 0.05f, 0}, {12, 0.1f, 12}, {0.25f, 0.24f, 0.22f, 1});
+  mesh("Floor", gm.Garage, "box", {0, -0.1f, 0}, {200, 0.2f, 200}, {0.36f, 0.34f, 0.32f, 1});
+  mesh("Turntable", gm.Garage, "cylinder", {0, 0.05f, 0}, {16, 0.1f, 16}, {0.25f, 0.24f, 0.22f, 1});
   for (int k = 0; k < kTrainModels; ++k) {
     const float yaw = kStallAngle * static_cast<float>(k);
     ObjectRef track = engine::engine().createObject("Stall" + std::to_string(k + 1), gm.Garage);
     track->setLocalRotation(engine::fromEuler({0, yaw, 0}));
     for (float x : {-0.75f, 0.75f})
-      mesh("Rail", track, "box", {x, 0.1f, 36}, {0.12f, 0.16f, 60}, {0.55f, 0.55f, 0.58f, 1});
-    for (float z = 7; z < 66; z += 1.2f) mesh("Sleeper", track, "box", {0, 0.03f, z}, {2.6f, 0.08f, 0.35f}, {0.3f, 0.22f, 0.15f, 1});
+      mesh("Rail", track, "box", {x, 0.1f, kStallRadius + 24}, {0.12f, 0.16f, 64}, {0.55f, 0.55f, 0.58f, 1});
+    for (float z = kStallRadius - 8; z < kStallRadius + 56; z += 1.2f) mesh("Sleeper", track, "box", {0, 0.03f, z}, {2.6f, 0.08f, 0.35f}, {0.3f, 0.22f, 0.15f, 1});
     // A lamp over each stall's front.
-    mesh("Lamp", track, "sphere", {0, 7, kStallRadius - 2}, {0.6f, 0.6f, 0.6f}, {1, 0.95f, 0.8f, 1}, {0, 0, 0},
+    mesh("Lamp", track, "sphere", {0, 7, kStallRadius + 10}, {0.6f, 0.6f, 0.6f}, {1, 0.95f, 0.8f, 1}, {0, 0, 0},
          {1, 0.9f, 0.7f, 1});
-    mesh("PillarL", track, "box", {-4.5f, 4, kStallRadius - 4}, {0.6f, 8, 0.6f}, {0.45f, 0.2f, 0.15f, 1});
-    mesh("PillarR", track, "box", {4.5f, 4, kStallRadius - 4}, {0.6f, 8, 0.6f}, {0.45f, 0.2f, 0.15f, 1});
-    mesh("Beam", track, "box", {0, 8, kStallRadius - 4}, {9.6f, 0.6f, 0.8f}, {0.45f, 0.2f, 0.15f, 1});
+    // The stall's doorway stands behind the locomotive, framing it from the turntable.
+    mesh("PillarL", track, "box", {-4.5f, 4, kStallRadius + 12}, {0.6f, 8, 0.6f}, {0.45f, 0.2f, 0.15f, 1});
+    mesh("PillarR", track, "box", {4.5f, 4, kStallRadius + 12}, {0.6f, 8, 0.6f}, {0.45f, 0.2f, 0.15f, 1});
+    mesh("Beam", track, "box", {0, 8, kStallRadius + 12}, {9.6f, 0.6f, 0.8f}, {0.45f, 0.2f, 0.15f, 1});
   }
 }
 
@@ -168,8 +169,9 @@ void buildCameras(Build& b) {
   GuiManager& gm = *b.gm;
   // The wide view behind the main menu.
   ObjectRef overview = e.createObject("MenuCam");
-  overview->setPosition({20, 11, -16});
-  overview->setRotation(engine::lookRotation(Vec3{0, 1.5f, 8} - Vec3{20, 11, -16}));
+  const Vec3 from{40, 40, -48};
+  overview->setPosition(from);
+  overview->setRotation(engine::lookRotation(Vec3{0, 0, 6} - from));
   overview->add<engine::Camera>().depth = 0;
 
   // The carousel camera: a pivot on the turntable that the animation turns, with the lens on it.
@@ -199,8 +201,8 @@ void buildTrainPanel(Build& b) {
                              "previousTrain", {}, "arrow-left");
   gm.NextBtn = w::button("NextBtn", gm.TrainPanel, {1190, 430}, {110, 110}, "", w::kButtonColor, b.gmId, "nextTrain",
                          {}, "arrow-right");
-  w::picture("PriceIcon", gm.TrainPanel, {590, 300}, {40, 40}, w::kCoinColor, "round");
-  ObjectRef price = w::label("Price", gm.TrainPanel, {690, 300}, {160, 50}, "0", 36, w::kCoinColor,
+  w::picture("PriceIcon", gm.TrainPanel, {590, 600}, {40, 40}, w::kCoinColor, "round");
+  ObjectRef price = w::label("Price", gm.TrainPanel, {690, 600}, {160, 50}, "0", 36, w::kCoinColor,
                              engine::UiText::Align::Left);
   gm.Text1 = &price->get<engine::UiText>();
   gm.selectBtn = w::button("SelectButton", gm.TrainPanel, {640, 210}, {260, 76}, "Choose", w::kGoColor, b.gmId, "selectTrain");
@@ -221,6 +223,7 @@ Vec2 slotCentre(int k) { return {70.0f + 60.0f * static_cast<float>(k % 20), 580
 void buildLevelPanelFrame(Build& b) {
   GuiManager& gm = *b.gm;
   gm.LevelPanel = w::fill("LevelPanel", b.canvas);
+  w::picture("Backdrop", gm.LevelPanel, {640, 360}, {1280, 720}, {0.07f, 0.09f, 0.13f, 0.97f});
   w::label("Heading", gm.LevelPanel, {640, 640}, {500, 50}, "Choose a level", 36);
   w::button("CloseButton", gm.LevelPanel, {640, 200}, {220, 64}, "Back", w::kButtonColor, b.gmId, "closeLevelPanel");
   gm.LevelPanel->setActive(false);
