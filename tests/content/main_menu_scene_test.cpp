@@ -102,7 +102,9 @@ TEST_F(MenuScene, HundredLevelButtonsNinetyNineLocksEachButtonItsNumber) {
     const auto& bind = gm->levels[k]->get<engine::UiButton>().onClick.at(0);
     EXPECT_EQ(bind.op, "selectLevel");
     EXPECT_EQ(engine::argInt(bind.args, 0), static_cast<int64_t>(k + 1));
-    if (k > 0) EXPECT_EQ(e.ui().rectOf(*gm->levels[k]).center(), e.ui().rectOf(*gm->locks[k - 1]).center()) << k;
+    if (k > 0) {
+      EXPECT_EQ(e.ui().rectOf(*gm->levels[k]).center(), e.ui().rectOf(*gm->locks[k - 1]).center()) << k;
+    }
   }
 }
 
