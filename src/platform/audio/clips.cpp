@@ -36,13 +36,24 @@ double reed(double f, double t, int harmonics) {
   return v;
 }
 
+/// A reedy tone at phase `p` (radians of the fundamental).
+double reedAt(double p, int harmonics) {
+  double v = 0;
+  for (int h = 1; h <= harmonics; ++h) v += std::sin(p * h) / h;
+  return v;
+}
+
 void horn(std::vector<double>& b) {
-  // Two pipes a minor third apart, with a slow swell and a short fade.
+  // Two pipes a minor third apart, with a slow swell and a short fade. The slight waver is added to
+  // the phase step, so the pitch stays put however long the horn sounds.
+  double p1 = 0, p2 = 0;
   for (size_t i = 0; i < b.size(); ++i) {
     const double t = static_cast<double>(i) / kSampleRate;
     const double e = env(t, 0.08, 1.25, 0.25);
     const double wobble = 1 + 0.003 * std::sin(kTau * 5 * t);
-    b[i] = e * 0.5 * (reed(311.1 * wobble, t, 6) + reed(370.0 * wobble, t, 6));
+    p1 += kTau * 311.1 * wobble / kSampleRate;
+    p2 += kTau * 370.0 * wobble / kSampleRate;
+    b[i] = e * 0.5 * (reedAt(p1, 6) + reedAt(p2, 6));
   }
 }
 

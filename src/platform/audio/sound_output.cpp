@@ -151,7 +151,12 @@ void SoundOutput::update(engine::Engine& e) {
       if (paused && state == AL_PLAYING) alSourcePause(v.source);
       if (!paused && (state == AL_PAUSED || state == AL_INITIAL)) alSourcePlay(v.source);
     }
-    for (unsigned s : oneShots_) paused ? alSourcePause(s) : alSourcePlay(s);
+    for (unsigned s : oneShots_) {
+      ALint state = 0;
+      alGetSourcei(s, AL_SOURCE_STATE, &state);
+      if (paused && state == AL_PLAYING) alSourcePause(s);
+      if (!paused && state == AL_PAUSED) alSourcePlay(s);
+    }
     paused_ = paused;
   }
 

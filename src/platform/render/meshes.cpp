@@ -195,35 +195,45 @@ void building(Builder& b) {
 }
 
 void station(Builder& b) {
+  // A platform block, length along z: paved top, darker coping and yellow lines along both edges.
   b.color({0.72f, 0.71f, 0.68f});
-  b.box({0, 0.075f, 0}, {0.5f, 0.075f, 0.5f}, false);
+  b.box({0, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, false);
+  b.color({0.5f, 0.49f, 0.47f});
+  for (float x : {-0.46f, 0.46f}) b.box({x, 1.0f, 0}, {0.04f, 0.006f, 0.5f}, false);
   b.color({0.95f, 0.8f, 0.2f});
-  for (float x : {-0.47f, 0.47f}) b.box({x, 0.152f, 0}, {0.02f, 0.003f, 0.5f}, false);
+  for (float x : {-0.36f, 0.36f}) b.box({x, 1.0f, 0}, {0.025f, 0.007f, 0.5f}, false);
+}
+
+/// The "shelter" of a small halt: posts and a roof over a bench (unit, foot at the origin).
+void shelter(Builder& b) {
   b.color({0.3f, 0.3f, 0.32f});
-  for (float x : {-0.3f, 0.3f})
-    for (float z : {-0.35f, 0.0f, 0.35f}) b.box({x, 0.45f, z}, {0.02f, 0.3f, 0.02f}, false);
+  for (float x : {-0.4f, 0.4f})
+    for (float z : {-0.4f, 0.0f, 0.4f}) b.box({x, 0.45f, z}, {0.03f, 0.45f, 0.03f}, false);
   b.color({0.55f, 0.2f, 0.15f});
-  b.box({0, 0.77f, 0}, {0.38f, 0.025f, 0.45f});
+  b.box({0, 0.93f, 0}, {0.5f, 0.04f, 0.5f});
   b.color({0.78f, 0.74f, 0.66f});
-  b.box({-0.32f, 0.42f, 0}, {0.015f, 0.27f, 0.4f}, false);
+  b.box({-0.45f, 0.45f, 0}, {0.02f, 0.4f, 0.45f}, false);
   b.color({0.4f, 0.27f, 0.16f});
-  b.box({-0.22f, 0.25f, 0}, {0.06f, 0.02f, 0.25f});
+  b.box({-0.3f, 0.3f, 0}, {0.1f, 0.03f, 0.3f});
 }
 
 void signalPost(Builder& b) {
-  b.color({0.3f, 0.3f, 0.32f});
-  b.box({0, 0.03f, 0}, {0.12f, 0.03f, 0.12f}, false);
-  b.cylinder({0, 0.43f, 0}, 0.035f, 0.4f, 8, false);
+  // Fills its unit cube: a foot plate, the mast, and the dark head that carries the lamps.
+  b.color({0.45f, 0.45f, 0.47f});
+  b.box({0, 0.02f, 0}, {0.5f, 0.02f, 0.5f}, false);
+  b.cylinder({0, 0.36f, 0}, 0.22f, 0.34f, 10, false);
   b.color(kDark);
-  b.box({0, 0.9f, 0}, {0.1f, 0.14f, 0.06f});
+  b.box({0, 0.85f, 0}, {0.5f, 0.15f, 0.45f});
+  b.color({0.95f, 0.95f, 0.95f});
+  b.box({0, 0.55f, 0.23f}, {0.24f, 0.04f, 0.01f}, false);  // the white band drivers look for
 }
 
 void lampRound(Builder& b) {
   b.setTransform(glm::rotate(glm::mat4(1), kPi / 2, Vec3(1, 0, 0)));
-  b.cylinder({0, 0, 0}, 0.5f, 0.1f, 20);
+  b.cylinder({0, 0, 0}, 0.5f, 0.5f, 24);
 }
 
-void lampSquare(Builder& b) { b.box({0, 0, 0}, {0.45f, 0.45f, 0.1f}); }
+void lampSquare(Builder& b) { b.box({0, 0, 0}, {0.5f, 0.5f, 0.5f}); }
 
 void lampTriangle(Builder& b) {
   // A prism standing on its base, lens facing +z.
@@ -254,14 +264,48 @@ void bufferStop(Builder& b) {
   for (float x : {-0.45f, 0.45f}) b.cylinder({x, 0.13f, -0.6f}, 0.1f, 0.05f, 12);
 }
 
+// The scenery trees of the levels stand about 8 m tall at scale 1.
+void pine8(Builder& b) {
+  b.setTransform(glm::scale(glm::mat4(1), Vec3(8)));
+  pine(b);
+}
+void round8(Builder& b) {
+  b.setTransform(glm::scale(glm::mat4(1), Vec3(8)));
+  roundTree(b);
+}
+void palm8(Builder& b) {
+  // A leaning trunk of stacked rings and a crown of drooping fronds.
+  b.color({0.5f, 0.38f, 0.24f});
+  Vec3 at{0, 0, 0};
+  for (int i = 0; i < 6; ++i) {
+    const Vec3 next = at + Vec3(0.12f * i * 0.3f, 1.25f, 0);
+    const Vec3 mid = (at + next) * 0.5f;
+    b.setTransform(glm::translate(glm::mat4(1), mid) * glm::rotate(glm::mat4(1), -0.05f * i, Vec3(0, 0, 1)));
+    b.cylinder({0, 0, 0}, 0.22f - 0.015f * i, 0.66f, 8, false);
+    at = next;
+  }
+  b.color({0.22f, 0.48f, 0.18f});
+  for (int k = 0; k < 7; ++k) {
+    const float yaw = 2 * kPi * k / 7;
+    glm::mat4 m = glm::translate(glm::mat4(1), at) * glm::rotate(glm::mat4(1), yaw, Vec3(0, 1, 0)) *
+                  glm::rotate(glm::mat4(1), 0.35f, Vec3(1, 0, 0)) * glm::translate(glm::mat4(1), Vec3(0, 0, 1.4f));
+    b.setTransform(m);
+    b.box({0, 0, 0}, {0.35f, 0.04f, 1.4f});
+  }
+  b.setTransform(glm::mat4(1));
+  b.color({0.4f, 0.28f, 0.15f});
+  b.sphere(at, {0.3f, 0.3f, 0.3f}, 8, 6);
+}
+
 void rock(Builder& b) {
   b.color({0.52f, 0.5f, 0.47f});
   b.sphere({0, 0.25f, 0}, {0.5f, 0.33f, 0.45f}, 9, 6, [](int i, int j) { return 0.85f + 0.3f * hash01(i, j); });
 }
 
 void hill(Builder& b) {
-  b.color({0.3f, 0.5f, 0.25f});
-  b.cone({0, 0.5f, 0}, 0.5f, 0.5f, 18, {0.72f, 0.72f, 0.68f});
+  // Tinted by the renderer's colour; the top pales towards rock and snow.
+  b.color({0.85f, 0.85f, 0.85f});
+  b.cone({0, 0.5f, 0}, 0.5f, 0.5f, 18, {1.25f, 1.25f, 1.25f});
 }
 
 void terrain(MeshData& m) {
@@ -293,7 +337,10 @@ const std::map<std::string, Gen, std::less<>>& generators() {
       {"roof", [](Builder& b) { b.prism({0, 0, 0}, {0.5f, 0.5f, 0.5f}); }},
       {"tree", pine},
       {"pine", pine},
-      {"tree-round", roundTree},
+      {"tree-round", round8},
+      {"tree-pine", pine8},
+      {"tree-palm", palm8},
+      {"shelter", shelter},
       {"bush", roundTree},
       {"building", building},
       {"house", building},

@@ -11,14 +11,18 @@
 //   "terrain"               1 × 1 ground patch at y = 0, facing up, with a little colour variation
 // Scenery stands on its base at y = 0 and is about 1 high:
 //   "tree" / "pine"         trunk and three tiers of needles
-//   "tree-round" / "bush"   trunk and a round crown
+//   "bush"                  trunk and a round crown
+//   "tree-pine", "tree-round", "tree-palm"   the levels' trees: about 8 m tall at scale 1
 //   "building" / "house"    walls to y = 0.65, a gable roof above, dark windows and a door on the +z side
-//   "station"               a platform slab (to y = 0.15) with a shelter: posts and a roof
-//   "signal" / "signal-post" a mast to y = 0.8 with a dark head; the lamps are separate objects
+//   "station"               a platform block filling its unit cube (length along z), lines along its edges
+//   "shelter"               posts and a roof over a bench
+//   "signal" / "signal-post" fills its unit cube: a foot plate, a mast to y = 0.7, a dark head above;
+//                           the lamps are separate objects
 //   "buffer" / "buffer-stop" a frame with two red pads facing +z
 //   "rock"                  a lumpy stone, "hill" / "mountain" a wide low cone with a light top
-// Signal lamps, centred, facing +z (towards a driver looking along -z at them), 1 across:
-//   "lamp-round"            a round lens in a hood    "lamp-square"  a square lens in a hood
+// Signal lamps, centred, facing +z, filling their unit cube, so their outlines differ for drivers who
+// cannot tell red from green:
+//   "lamp-round"            a round disc              "lamp-square"  a square plate
 //   "lamp-triangle"         a triangular lens
 // Any other name draws as a box.
 #pragma once

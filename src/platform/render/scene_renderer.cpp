@@ -336,6 +336,7 @@ int SceneRenderer::meshIndex(const std::string& name, engine::Engine& e) {
 
 void SceneRenderer::collect(engine::Engine& e) {
   for (Batch& b : batches_) {
+    b.ground.clear();
     b.opaque.clear();
     b.blended.clear();
   }
@@ -374,7 +375,8 @@ void SceneRenderer::collect(engine::Engine& e) {
     fill(in.model, m);
     fill3(in.normal, glm::inverseTranspose(m3));
     Batch& b = batches_[static_cast<size_t>(meshIndex(mr.mesh, e))];
-    (mr.color.w < 0.99f ? b.blended : b.opaque).push_back(in);
+    // Ground lies under everything: drawn first, it never hides the track bed laid just below it.
+    (mr.mesh == "terrain" ? b.ground : mr.color.w < 0.99f ? b.blended : b.opaque).push_back(in);
   });
 
   // Pieces gone or switched off give their buffers back.
@@ -532,7 +534,9 @@ void SceneRenderer::draw(engine::Engine& e, int width, int height, float flash) 
 
   collect(e);
 
-  // The ground of the environment reaches to the far clip under everything the scene lays down.
+  // The ground of the environment reaches to the far clip under everything the scene lays down; it
+  // and the terrain are drawn without depth, so what stands on them always shows.
+  glDepthMask(GL_FALSE);
   if (look) {
     const float r = std::max(cam->farClip, 100.0f);
     Instance g;
@@ -543,6 +547,8 @@ void SceneRenderer::draw(engine::Engine& e, int width, int height, float flash) 
     one_[0] = g;
     drawInstances(meshes_[static_cast<size_t>(meshIndex("plane", e))], one_);
   }
+  for (size_t i = 0; i < batches_.size(); ++i) drawInstances(meshes_[i], batches_[i].ground);
+  glDepthMask(GL_TRUE);
   for (auto& [mesh, in] : trackDraws_) {
     one_[0] = in;
     drawInstances(*mesh, one_);

@@ -42,7 +42,7 @@ class SceneRenderer {
     float emissive[4];
   };
   struct Batch {
-    std::vector<Instance> opaque, blended;
+    std::vector<Instance> ground, opaque, blended;
   };
   struct TrackMesh {
     uint32_t generation = 0;

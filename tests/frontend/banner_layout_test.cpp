@@ -1,0 +1,211 @@
+// No banner covers a control: the game is walked headless through its screens, and at each one the
+// controls on show are checked against the banners on show and against the space each corner keeps for
+// its largest banner, at 1280×720 and at a phone's 640×360.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/headless.h"
+#include "platform/adsdk/screen.h"
+#include "platform/engine/ui.h"
+#include "platform/render/ad_layout.h"
+
+namespace {
+
+using adsdk::AdPosition;
+using engine::Vec2;
+
+struct Corner {
+  AdPosition position;
+  adsdk::AdSize size;
+  const char* name;
+};
+// The largest banner each corner ever holds: standard banners at the top, medium rectangles below.
+const Corner kCorners[] = {{AdPosition::TopLeft, adsdk::kStandardBanner, "top-left 320x50"},
+                           {AdPosition::TopRight, adsdk::kStandardBanner, "top-right 320x50"},
+                           {AdPosition::BottomLeft, adsdk::kMediumRectangle, "bottom-left 300x250"},
+                           {AdPosition::BottomRight, adsdk::kMediumRectangle, "bottom-right 300x250"}};
+const Vec2 kScreens[] = {{1280, 720}, {640, 360}};
+
+bool isControl(const engine::Object& o) {
+  return o.find<engine::UiButton>() || o.find<engine::UiSlider>() || o.find<engine::UiToggle>();
+}
+
+void everyObject(engine::Engine& e, const std::function<void(engine::Object&)>& fn) {
+  std::vector<engine::ObjectRef> stack = e.roots();
+  while (!stack.empty()) {
+    engine::Object* o = stack.back().tryGet();
+    stack.pop_back();
+    if (!o) continue;
+    fn(*o);
+    for (auto c : o->children()) stack.push_back(c);
+  }
+}
+
+std::string text(const engine::Rect& r) {
+  return "(" + std::to_string(int(r.min.x)) + "," + std::to_string(int(r.min.y)) + ")-(" + std::to_string(int(r.max.x)) +
+         "," + std::to_string(int(r.max.y)) + ")";
+}
+
+class BannerLayout : public ::testing::Test {
+ protected:
+  BannerLayout() : game_(options()) {}
+
+  static app::LaunchOptions options() {
+    app::LaunchOptions o;
+    o.headless = true;
+    o.temporaryStore = true;
+    o.seed["LevelPlayed"] = 10;
+    o.seed["coin_collect"] = 5000;
+    return o;
+  }
+
+  engine::Engine& e() { return game_.engine(); }
+
+  void wait(double seconds) {
+    for (long long i = 0, n = std::llround(seconds / app::kHeadlessFrame); i < n; ++i) game_.frame(app::kHeadlessFrame);
+  }
+
+  engine::Component& component(const char* cls) {
+    engine::Component* c = e().findComponent(cls);
+    if (!c) throw std::runtime_error(std::string("no live ") + cls + " in scene " + e().sceneName());
+    return *c;
+  }
+  void call(const char* cls, const char* op) { component(cls).call(op); }
+  engine::ObjectRef field(const char* cls, const char* name, size_t i = 0) {
+    engine::Component& c = component(cls);
+    auto objs = c.info().fields.at(name).objects(c);
+    return i < objs.size() ? objs[i] : engine::ObjectRef{};
+  }
+
+  /// Checks the controls on show against every corner and every banner on show; returns how many.
+  int checkScreen(const std::string& where) {
+    int controls = 0;
+    adsdk::Screen* screen = adsdk::screen();
+    const Vec2 saved = e().ui().screenSize;
+    for (Vec2 size : kScreens) {
+      e().ui().screenSize = size;
+      const float scale = e().ui().scale();
+      std::vector<std::pair<engine::Rect, std::string>> ads;
+      for (const Corner& c : kCorners) ads.push_back({render::bannerRect(c.position, c.size, size, scale), c.name});
+      if (screen)
+        for (const auto& b : screen->visibleBanners())
+          ads.push_back({render::bannerRect(b.position, b.size, size, scale), "banner " + b.unitId});
+      everyObject(e(), [&](engine::Object& o) {
+        if (!o.activeInHierarchy() || !isControl(o)) return;
+        ++controls;
+        const engine::Rect r = e().ui().rectOf(o);
+        for (auto& [ad, name] : ads)
+          EXPECT_FALSE(r.overlaps(ad)) << where << " at " << size.x << "x" << size.y << ": control '" << o.name()
+                                       << "' " << text(r) << " lies under the " << name << " corner " << text(ad);
+      });
+    }
+    e().ui().screenSize = saved;
+    return controls;
+  }
+
+  app::Game game_;
+};
+
+TEST_F(BannerLayout, MenuScreensKeepTheirControlsOutOfTheAdCorners) {
+  wait(0.6);
+  checkScreen("splash");
+  wait(4.5);
+  ASSERT_EQ(e().sceneName(), "MainMenu");
+  EXPECT_GT(checkScreen("main menu"), 3);
+  call("GuiManager", "openSetting");
+  wait(0.2);
+  EXPECT_GT(checkScreen("settings panel"), 3);
+  call("GuiManager", "closeSetting");
+  call("GuiManager", "quit");
+  wait(0.2);
+  EXPECT_GT(checkScreen("quit dialog"), 1);
+  call("GuiManager", "closeQuit");
+  call("GuiManager", "play");
+  wait(0.2);
+  EXPECT_GT(checkScreen("garage"), 3);
+  call("GuiManager", "nextTrain");  // a train not owned: the buy button
+  wait(1.2);
+  EXPECT_GT(checkScreen("garage, train to buy"), 3);
+  call("GuiManager", "previousTrain");
+  wait(1.2);
+  ASSERT_TRUE(e().ui().click(field("GuiManager", "selectBtn")));
+  wait(0.2);
+  EXPECT_GT(checkScreen("level panel"), 10);
+  ASSERT_TRUE(e().ui().click(field("GuiManager", "levels", 0)));
+  wait(1.5);
+  checkScreen("loading screen");
+}
+
+TEST_F(BannerLayout, GameplayHudAndMenusKeepTheirControlsOutOfTheAdCorners) {
+  wait(5);
+  call("GuiManager", "play");
+  wait(0.2);
+  ASSERT_TRUE(e().ui().click(field("GuiManager", "selectBtn")));
+  wait(0.2);
+  ASSERT_TRUE(e().ui().click(field("GuiManager", "levels", 2)));
+  wait(12);
+  ASSERT_EQ(e().sceneName(), "GamePlay");
+  EXPECT_GT(checkScreen("driving HUD"), 5);
+  call("GameManager", "OnPauseClick");
+  wait(0.5);
+  EXPECT_GT(checkScreen("pause menu"), 2);
+  call("GameManager", "OnResumeClick");
+  wait(0.2);
+  call("GameManager", "CallFail");
+  wait(5);
+  EXPECT_GT(checkScreen("fail menu"), 1);
+}
+
+TEST_F(BannerLayout, EveryControlOfEveryPanelStaysOutOfTheCornersShownOrNot) {
+  // Panels hidden now are shown at some moment with banners around them: check them all at once.
+  auto every = [&](const std::string& where) {
+    int n = 0;
+    for (Vec2 size : kScreens) {
+      e().ui().screenSize = size;
+      everyObject(e(), [&](engine::Object& o) {
+        if (!isControl(o)) return;
+        ++n;
+        const engine::Rect r = e().ui().rectOf(o);
+        for (const Corner& c : kCorners) {
+          const engine::Rect ad = render::bannerRect(c.position, c.size, size, e().ui().scale());
+          EXPECT_FALSE(r.overlaps(ad)) << where << " at " << size.x << "x" << size.y << ": control '" << o.name()
+                                       << "' " << text(r) << " lies under the " << c.name << " corner " << text(ad);
+        }
+      });
+    }
+    e().ui().screenSize = {1280, 720};
+    return n;
+  };
+  wait(5);
+  ASSERT_EQ(e().sceneName(), "MainMenu");
+  EXPECT_GT(every("menu scene"), 100);
+  e().loadSceneNow("GamePlay");
+  EXPECT_GT(every("gameplay scene"), 10);
+}
+
+TEST(BannerRect, SitsInItsCornerAtItsScaledSize) {
+  struct Case {
+    AdPosition corner;
+    adsdk::AdSize size;
+    Vec2 screen;
+    engine::Rect want;
+  };
+  const Case cases[] = {
+      {AdPosition::TopLeft, adsdk::kStandardBanner, {1280, 720}, {{0, 670}, {320, 720}}},
+      {AdPosition::TopRight, adsdk::kStandardBanner, {1280, 720}, {{960, 670}, {1280, 720}}},
+      {AdPosition::BottomLeft, adsdk::kMediumRectangle, {1280, 720}, {{0, 0}, {300, 250}}},
+      {AdPosition::BottomRight, adsdk::kMediumRectangle, {1280, 720}, {{980, 0}, {1280, 250}}},
+      {AdPosition::BottomRight, adsdk::kMediumRectangle, {640, 360}, {{490, 0}, {640, 125}}},
+      {AdPosition::TopLeft, adsdk::kStandardBanner, {640, 360}, {{0, 335}, {160, 360}}},
+  };
+  for (const Case& c : cases) {
+    const engine::Rect r = render::bannerRect(c.corner, c.size, c.screen, c.screen.y / 720);
+    EXPECT_EQ(r.min, c.want.min) << adsdk::positionName(c.corner) << " at " << c.screen.x;
+    EXPECT_EQ(r.max, c.want.max) << adsdk::positionName(c.corner) << " at " << c.screen.x;
+  }
+}
+
+}  // namespace

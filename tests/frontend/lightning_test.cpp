@@ -1,0 +1,69 @@
+// Lightning strikes with the thunder: at each play and loop of a thunder sound; on a schedule of its own
+// (asking for the thunder) when a stormy weather has no thunder sound; never in fair weather.
+#include <gtest/gtest.h>
+
+#include "platform/audio/clips.h"
+#include "platform/engine/audio_source.h"
+#include "platform/engine/render_components.h"
+#include "platform/render/lightning.h"
+
+namespace {
+
+class LightningTest : public ::testing::Test {
+ protected:
+  LightningTest() {
+    e.addScene({"Storm"}, [](engine::SceneBuild&) {});
+    e.loadSceneNow("Storm");
+  }
+  /// Runs `seconds` of frames; the number of strikes seen, and whether the last asked for thunder.
+  int run(double seconds, bool* asked = nullptr) {
+    int strikes = 0;
+    for (int i = 0, n = int(seconds * 60); i < n; ++i) {
+      e.frame(1.0 / 60);
+      if (l.update(e, 1.0 / 60)) {
+        ++strikes;
+        if (asked) *asked = l.needsThunder();
+      }
+    }
+    return strikes;
+  }
+  engine::Engine e;
+  render::Lightning l;
+};
+
+TEST_F(LightningTest, StrikesWithEachLoopOfTheThunderSound) {
+  auto o = e.createObject("ThunderSound");
+  auto& s = o->add<engine::AudioSource>();
+  s.clip = "thunder";
+  s.loop = true;
+  s.length = audio::clipSeconds("thunder");
+  bool asked = true;
+  EXPECT_EQ(run(0.5, &asked), 1);  // the first play
+  EXPECT_FALSE(asked);             // the sound is already there
+  EXPECT_GT(l.flash(), 0.0f);
+  EXPECT_EQ(run(audio::clipSeconds("thunder") - 1.0), 0);
+  EXPECT_EQ(l.flash(), 0.0f);
+  EXPECT_EQ(run(1.0), 1);  // the loop comes round
+  o->setActive(false);
+  EXPECT_EQ(run(8), 0);
+}
+
+TEST_F(LightningTest, StormWithoutThunderSoundStrikesOnItsOwnAndAsksForThunder) {
+  auto o = e.createObject("Storm");
+  o->add<engine::Weather>().lightning = true;
+  bool asked = false;
+  const int strikes = run(30, &asked);
+  EXPECT_GE(strikes, 2);
+  EXPECT_LE(strikes, 6);
+  EXPECT_TRUE(asked);
+}
+
+TEST_F(LightningTest, FairWeatherAndPausedAudioBringNoStrike) {
+  e.createObject("Rain")->add<engine::Weather>().lightning = false;
+  EXPECT_EQ(run(30), 0);
+  e.createObject("Storm")->add<engine::Weather>().lightning = true;
+  e.audio().paused = true;
+  EXPECT_EQ(run(30), 0);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// Generated meshes: every name makes a well-formed mesh, closed shapes face outwards (culling keeps
+// the outside), unknown names fall back to a box, and track lies rails at the gauge with sleepers along.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/render/meshes.h"
+
+namespace {
+
+using engine::Vec3;
+
+Vec3 pos(const render::Vertex& v) { return {v.px, v.py, v.pz}; }
+
+TEST(Meshes, EveryNameMakesAWellFormedMesh) {
+  for (const std::string& name : render::meshNames()) {
+    if (name == "track") continue;  // laid from a piece's points
+    bool known = false;
+    const render::MeshData m = render::generateMesh(name, &known);
+    EXPECT_TRUE(known) << name;
+    ASSERT_FALSE(m.vertices.empty()) << name;
+    ASSERT_EQ(m.indices.size() % 3, 0u) << name;
+    for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size()) << name;
+    for (const auto& v : m.vertices) {
+      EXPECT_NEAR(std::sqrt(v.nx * v.nx + v.ny * v.ny + v.nz * v.nz), 1.0f, 1e-3f) << name;
+      EXPECT_TRUE(std::isfinite(v.px) && std::isfinite(v.py) && std::isfinite(v.pz)) << name;
+    }
+  }
+}
+
+TEST(Meshes, ClosedShapesFaceOutwards) {
+  // For convex shapes around their centre, every triangle's winding normal points away from it.
+  struct Case {
+    const char* name;
+    Vec3 centre;
+  };
+  const Case cases[] = {{"box", {0, 0, 0}},        {"sphere", {0, 0, 0}},      {"cylinder", {0, 0, 0}},
+                        {"cone", {0, -0.2f, 0}},    {"lamp-round", {0, 0, 0}},  {"lamp-square", {0, 0, 0}},
+                        {"lamp-triangle", {0, -0.1f, 0}}, {"prism", {0, -0.2f, 0}}, {"mountain", {0, 0.3f, 0}}};
+  for (const Case& c : cases) {
+    const render::MeshData m = render::generateMesh(c.name);
+    int wrong = 0;
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+      const Vec3 a = pos(m.vertices[m.indices[i]]), b = pos(m.vertices[m.indices[i + 1]]), d = pos(m.vertices[m.indices[i + 2]]);
+      const Vec3 n = glm::cross(b - a, d - a);
+      if (glm::length(n) < 1e-9f) continue;
+      if (glm::dot(n, (a + b + d) / 3.0f - c.centre) <= 0) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << c.name << " has triangles facing inwards";
+  }
+}
+
+TEST(Meshes, LampsDifferInOutlineNotOnlyInColour) {
+  // Seen from the driver (looking along -z), the round lamp reaches no corner of its square; the square does.
+  auto reachesCorner = [](const char* name) {
+    for (const auto& v : render::generateMesh(name).vertices)
+      if (std::fabs(v.px) > 0.45f && std::fabs(v.py) > 0.45f) return true;
+    return false;
+  };
+  EXPECT_FALSE(reachesCorner("lamp-round"));
+  EXPECT_TRUE(reachesCorner("lamp-square"));
+}
+
+TEST(Meshes, UnknownNameIsABox) {
+  bool known = true;
+  const render::MeshData m = render::generateMesh("no-such-thing", &known);
+  EXPECT_FALSE(known);
+  EXPECT_EQ(m.vertices.size(), render::generateMesh("box").vertices.size());
+}
+
+TEST(Meshes, TrackLaysRailsAtTheGaugeAndSleepersAlongThePath) {
+  const render::MeshData none = render::generateTrack({{0, 0, 0}});
+  EXPECT_TRUE(none.vertices.empty());
+
+  const render::MeshData straight = render::generateTrack({{0, 0, 0}, {0, 0, 50}, {0, 0, 100}});
+  // Rail heads: the highest points of the mesh, at the points' height, at ±gauge.
+  float top = -1e9f;
+  for (const auto& v : straight.vertices) top = std::max(top, v.py);
+  EXPECT_NEAR(top, 0.0f, 1e-4f);
+  int left = 0, right = 0;
+  for (const auto& v : straight.vertices)
+    if (std::fabs(v.py - top) < 1e-4f) (v.px < 0 ? left : right) += std::fabs(std::fabs(v.px) - render::kRailOffset) < 0.05f;
+  EXPECT_GT(left, 0);
+  EXPECT_GT(right, 0);
+  // Sleepers: their top faces, one every 0.65 m.
+  int sleeperTops = 0;
+  for (size_t i = 0; i < straight.vertices.size(); ++i) {
+    const auto& v = straight.vertices[i];
+    if (std::fabs(v.py + 0.12f) < 1e-3f && v.ny > 0.99f && v.px < -1.25f) ++sleeperTops;
+  }
+  EXPECT_NEAR(sleeperTops, 2 * int(100 / 0.65f), 4);  // two corners per top on the left end
+
+  // On a curve the rails keep their distance from the path.
+  std::vector<Vec3> arc;
+  for (int i = 0; i <= 40; ++i) {
+    const float a = i * 0.02f;
+    arc.push_back({200 * (1 - std::cos(a)), 0, 200 * std::sin(a)});
+  }
+  for (const auto& v : render::generateTrack(arc).vertices) {
+    if (std::fabs(v.py) > 1e-4f) continue;  // rail heads only
+    const float r = std::hypot(v.px - 200, v.pz);
+    EXPECT_NEAR(std::fabs(r - 200), render::kRailOffset, 0.05f);
+  }
+}
+
+}  // namespace
