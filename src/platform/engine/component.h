@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/object.h"
@@ -24,9 +25,19 @@ struct FieldInfo {
   std::function<Value(Component&)> value;                     // set for value fields
 };
 
+/// Per-frame hooks, as bits: the frame calls a component's hook only when its class overrides it.
+enum HookBits : uint32_t {
+  kHookFixedUpdate = 1u << 0,
+  kHookUpdate = 1u << 1,
+  kHookLateUpdate = 1u << 2,
+  kHookGui = 1u << 3,
+  kHookFocus = 1u << 4,
+};
+
 /// What a component class publishes under exact names: operations and fields.
 struct ClassInfo {
   std::string name;
+  uint32_t hooks = ~0u;  // the HookBits the class overrides (all, when it cannot be told)
   std::map<std::string, std::function<void(Component&, const Args&)>, std::less<>> ops;
   std::map<std::string, FieldInfo, std::less<>> fields;
 };
@@ -95,6 +106,8 @@ class Component {
   bool started_ = false;
   bool listed_ = false;   // runs this frame's hooks
   bool inLive_ = false;   // present in the engine's live list (until compacted)
+  uint32_t hooks_ = ~0u;  // the class's overridden per-frame hooks (HookBits)
+  const ClassInfo* info_ = nullptr;  // info(), kept when attached: lookups by class walk every component
   bool destroyed_ = false;
 };
 
@@ -186,6 +199,28 @@ class ClassBuilder {
   ClassInfo& ci_;
 };
 
+namespace detail {
+// A hook counts as overridden unless T's name for it is plainly Component's own; one that cannot be
+// looked at (not public) counts as overridden, so nothing is ever skipped by mistake.
+#define QUORVEL_HOOK_BIT(hook, Sig, bit)                                                          \
+  if constexpr (requires { &T::hook; }) {                                                          \
+    if constexpr (!std::is_same_v<decltype(&T::hook), Sig>) h |= bit;                              \
+  } else {                                                                                         \
+    h |= bit;                                                                                      \
+  }
+template <class T>
+constexpr uint32_t hooksOf() {
+  uint32_t h = 0;
+  QUORVEL_HOOK_BIT(onFixedUpdate, void (Component::*)(double), kHookFixedUpdate)
+  QUORVEL_HOOK_BIT(onUpdate, void (Component::*)(), kHookUpdate)
+  QUORVEL_HOOK_BIT(onLateUpdate, void (Component::*)(), kHookLateUpdate)
+  QUORVEL_HOOK_BIT(onGui, void (Component::*)(const GuiEvent&), kHookGui)
+  QUORVEL_HOOK_BIT(onFocus, void (Component::*)(bool), kHookFocus)
+  return h;
+}
+#undef QUORVEL_HOOK_BIT
+}  // namespace detail
+
 /// The published class information of T, built once from T::describe.
 template <class T>
 const ClassInfo& classInfo() {
@@ -193,6 +228,7 @@ const ClassInfo& classInfo() {
     ClassInfo info;
     ClassBuilder<T> b(info);
     T::describe(b);
+    info.hooks = detail::hooksOf<T>();
     return info;
   }();
   return ci;

@@ -105,6 +105,8 @@ void Engine::attachComponent(Object& o, std::unique_ptr<Component> c) {
   comps_[index].comp = raw;
   raw->object_ = &o;
   raw->id_ = {index, comps_[index].generation};
+  raw->info_ = &raw->info();
+  raw->hooks_ = raw->info_->hooks;
   o.components_.push_back(std::move(c));
   if (o.activeInHierarchy()) {
     raw->awake_ = true;
@@ -543,7 +545,7 @@ void Engine::stepPlatformEvents() {
     const size_t n = live_.size();
     for (size_t i = 0; i < n; ++i) {
       Component* c = live_[i];
-      if (c->listed_) guard(c, "onFocus", [&] { c->onFocus(f); });
+      if (c->listed_ && (c->hooks_ & kHookFocus)) guard(c, "onFocus", [&] { c->onFocus(f); });
     }
   }
   ui_->processPointer(input_);
@@ -580,7 +582,7 @@ void Engine::stepFixed() {
     const size_t n = live_.size();
     for (size_t i = 0; i < n; ++i) {
       Component* c = live_[i];
-      if (c->listed_ && c->started_) guard(c, "onFixedUpdate", [&] { c->onFixedUpdate(Time::kFixedStep); });
+      if (c->listed_ && c->started_ && (c->hooks_ & kHookFixedUpdate)) guard(c, "onFixedUpdate", [&] { c->onFixedUpdate(Time::kFixedStep); });
     }
     physics_->step();
   }
@@ -590,7 +592,7 @@ void Engine::stepUpdate() {
   const size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = live_[i];
-    if (c->listed_ && c->started_) guard(c, "onUpdate", [&] { c->onUpdate(); });
+    if (c->listed_ && c->started_ && (c->hooks_ & kHookUpdate)) guard(c, "onUpdate", [&] { c->onUpdate(); });
   }
 }
 
@@ -643,7 +645,7 @@ void Engine::stepLateUpdate() {
   const size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = live_[i];
-    if (c->listed_ && c->started_) guard(c, "onLateUpdate", [&] { c->onLateUpdate(); });
+    if (c->listed_ && c->started_ && (c->hooks_ & kHookLateUpdate)) guard(c, "onLateUpdate", [&] { c->onLateUpdate(); });
   }
 }
 
@@ -663,7 +665,7 @@ void Engine::stepDraw() {
     const size_t n = live_.size();
     for (size_t i = 0; i < n; ++i) {
       Component* c = live_[i];
-      if (c->listed_ && c->started_) guard(c, "onGui", [&] { c->onGui(ev); });
+      if (c->listed_ && c->started_ && (c->hooks_ & kHookGui)) guard(c, "onGui", [&] { c->onGui(ev); });
     }
   }
 }

@@ -86,7 +86,7 @@ class Engine {
     std::vector<T*> out;
     const ClassInfo* want = &classInfo<T>();
     for (Component* c : live_)
-      if (c->listed_ && &c->info() == want) out.push_back(static_cast<T*>(c));
+      if (c->listed_ && (c->info_ ? c->info_ : &c->info()) == want) out.push_back(static_cast<T*>(c));
     return out;
   }
   /// Calls `fn(T&)` for every live, enabled component of T without building a list (per-frame readers

@@ -32,6 +32,8 @@ class Input {
   bool key(std::string_view name) const { return held_.count(std::string(name)) != 0; }
   bool keyDown(std::string_view name) const { return down_.count(std::string(name)) != 0; }
   bool keyUp(std::string_view name) const { return up_.count(std::string(name)) != 0; }
+  /// Whether any key is held or was let go in this frame (a cheap test before asking for keys by name).
+  bool anyKey() const { return !held_.empty() || !up_.empty(); }
   /// "Mouse X" and "Mouse Y": the pointer's movement in this frame (pixels × 0.1); other names read 0.
   float axis(std::string_view name) const;
   const Vec2& mousePosition() const { return mouse_; }

@@ -83,23 +83,36 @@ bool Physics::less(const std::pair<ComponentId, ComponentId>& a, const std::pair
 void Physics::step() {
   // Collect this step's overlaps first, then hand out the changes: handlers may change the world.
   std::vector<Collider*> all = engine_.liveComponents<Collider>();
-  std::vector<std::pair<Collider*, RigidBody*>> movers;
   std::vector<std::pair<Collider*, RigidBody*>> everyone;
   everyone.reserve(all.size());
   for (Collider* c : all) {
     if (!c->simulated) continue;
     RigidBody* b = bodyOf(*c);
     everyone.push_back({c, b});
-    if (b) movers.push_back({c, b});
   }
   decltype(contacts_) now{&less};
-  for (auto& [m, mb] : movers) {
-    const Box mbox = boxOf(*m);
-    for (auto& [o, ob] : everyone) {
+  // Every box once per step, with a bounding radius: most pairs lie far apart and need no exact test.
+  std::vector<Box> boxes;
+  std::vector<float> radius;
+  boxes.reserve(everyone.size());
+  radius.reserve(everyone.size());
+  for (auto& e : everyone) {
+    boxes.push_back(boxOf(*e.first));
+    radius.push_back(glm::length(boxes.back().half));
+  }
+  for (size_t mi = 0; mi < everyone.size(); ++mi) {
+    auto [m, mb] = everyone[mi];
+    if (!mb) continue;
+    const Box& mbox = boxes[mi];
+    for (size_t oi = 0; oi < everyone.size(); ++oi) {
+      auto [o, ob] = everyone[oi];
       if (o == m || ob == mb) continue;
       // A pair of two moving colliders is kept once, in id order.
       if (ob && less({o->id(), m->id()}, {m->id(), o->id()})) continue;
-      if (intersects(mbox, boxOf(*o))) now.insert({m->id(), o->id()});
+      const Vec3 d = boxes[oi].c - mbox.c;
+      const float reach = radius[oi] + radius[mi];
+      if (glm::dot(d, d) > reach * reach) continue;
+      if (intersects(mbox, boxes[oi])) now.insert({m->id(), o->id()});
     }
   }
   std::vector<std::pair<std::pair<ComponentId, ComponentId>, bool>> changes;
