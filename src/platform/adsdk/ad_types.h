@@ -83,6 +83,8 @@ class AdEvent {
 };
 
 /// Base of banner views and interstitials: an id the network routes events by, and a unit id.
+/// Ad objects and their events belong to the main thread; only AdNetwork::raiseFromAnyThread and
+/// the network's worker touch the hand-over queue from other threads.
 class AdObject : public std::enable_shared_from_this<AdObject> {
  public:
   AdObject(const AdObject&) = delete;
