@@ -209,19 +209,8 @@ void Engine::keepAcrossLoads(ObjectRef ref) {
   Object& o = ref.get();
   if (o.parent_.generation) o.setParent({}, true);
   o.persistent_ = true;
-  o.scene_ = 0;
-  // A survivor of a scene still being built becomes part of the live world now.
-  if (!o.live_) {
-    std::vector<Object*> stack{&o};
-    while (!stack.empty()) {
-      Object* x = stack.back();
-      stack.pop_back();
-      x->live_ = true;
-      x->scene_ = 0;
-      for (ObjectRef k : x->children_)
-        if (Object* ko = tryGet(k)) stack.push_back(ko);
-    }
-  }
+  // A survivor of a scene still being built joins the world, and wakes, when that scene does.
+  if (o.live_) o.scene_ = 0;
 }
 
 void Engine::destroyComponentNow(Component& c) {

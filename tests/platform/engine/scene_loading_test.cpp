@@ -127,6 +127,33 @@ TEST_F(Scenes, KeptObjectsSurviveLoadsWithTheirComponentsAndDelayedCalls) {
   EXPECT_TRUE(kept.alive());
 }
 
+TEST_F(Scenes, AnObjectKeptWhileItsSceneIsBuiltWakesWithThatScene) {
+  e.addScene({"Boot"}, [this](engine::SceneBuild& b) {
+    b.step([this] {
+      engine::ObjectRef keeper = engine::engine().createObject("keeper");
+      keeper->add<Probe>("keeper", &j, false);
+      engine::engine().keepAcrossLoads(keeper);
+    });
+    b.step([this] { engine::engine().createObject("boot")->add<Probe>("boot", &j, false); });
+  });
+  auto op = e.loadSceneAsync("Boot");
+  op->allowSceneActivation = false;
+  frames(e, 5);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "keeper:create"), 0);  // nothing of a held scene runs
+  j.clear();
+  op->allowSceneActivation = true;
+  frames(e, 2);
+  ASSERT_TRUE(op->isDone);
+  EXPECT_NE(std::find(j.begin(), j.end(), "keeper:create"), j.end());
+  EXPECT_NE(std::find(j.begin(), j.end(), "keeper:start"), j.end());
+  EXPECT_NE(std::find(j.begin(), j.end(), "boot:start"), j.end());
+  j.clear();
+  e.loadScene("Start");
+  frames(e, 1);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "keeper:destroy"), 0);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "boot:destroy"), 1);
+}
+
 TEST_F(Scenes, ObjectsCreatedWhileTheSceneIsLiveBelongToItAndGoWithIt) {
   engine::ObjectRef temp = e.createObject("made at run time");
   e.loadScene("GamePlay");
