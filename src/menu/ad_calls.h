@@ -1,11 +1,25 @@
-// The menu's way to the advertising manager: a list of its operations, called in order, or none.
+// The menu's ad moments: which advertising-manager operations each moment of the splash and the menu
+// calls, in order (the one table of them), and the call that reaches the live manager.
 #pragma once
 
-#include <initializer_list>
+#include <span>
 
 namespace menu {
 
-/// Calls `ops` in order on the live advertising manager; when there is none, all are skipped together.
-void callAdManager(std::initializer_list<const char*> ops);
+enum class AdMoment {
+  SplashBanners,   // splash, 0.3 s in (showAds)
+  MenuStart,       // menu, 0.3 s after creation (startSubMethod)
+  TrainChosen,     // garage: a train chosen, the level panel opens (selectTrain)
+  LoadingScreen,   // 1 s after a level pick (LoadAd)
+  QuitOpened,      // quit
+  SettingsOpened,  // openSetting
+  DialogClosed,    // closeQuit and closeSetting
+};
+
+/// The manager operations of a moment, in call order.
+std::span<const char* const> adOperations(AdMoment m);
+
+/// Calls the moment's operations in order on the live advertising manager; with none, all are skipped.
+void callAdManager(AdMoment m);
 
 }  // namespace menu

@@ -132,13 +132,13 @@ void GuiManager::soundOff() {
 void GuiManager::quit() {
   quitPanel->setActive(true);
   MainMenu->setActive(false);
-  callAdManager({"ShowLargeAdmobBannerBottomRight", "ShowInterstitial"});
+  callAdManager(AdMoment::QuitOpened);
 }
 
 void GuiManager::closeQuit() {
   quitPanel->setActive(false);
   MainMenu->setActive(true);
-  callAdManager({"HideLargeAdmobBannerBR", "HideLargeBannerBottomRightIfLoaded", "HideLargeAdmobBannerBottomRight"});
+  callAdManager(AdMoment::DialogClosed);
 }
 
 void GuiManager::quitGame() { engine::engine().app().quit(); }
@@ -146,13 +146,13 @@ void GuiManager::quitGame() { engine::engine().app().quit(); }
 void GuiManager::openSetting() {
   settingPanel->setActive(true);
   MainMenu->setActive(false);
-  callAdManager({"ShowLargeAdmobBannerBottomRight"});
+  callAdManager(AdMoment::SettingsOpened);
 }
 
 void GuiManager::closeSetting() {
   settingPanel->setActive(false);
   MainMenu->setActive(true);
-  callAdManager({"HideLargeAdmobBannerBR", "HideLargeBannerBottomRightIfLoaded", "HideLargeAdmobBannerBottomRight"});
+  callAdManager(AdMoment::DialogClosed);
 }
 
 void GuiManager::openLink(const std::string& url) {
@@ -247,8 +247,7 @@ void GuiManager::closePurchaseWarning() { purchaseWarning->setActive(false); }
 void GuiManager::selectTrain() {
   state::write(state::kCurrentPlayer, currentTrain);
   openLevelPanel();
-  callAdManager({"HideSmallAdmobBannerTL", "HideSmallBannerBottomLeft", "HideSmallAdmobBannerTR",
-                 "HideSmallBannerTopRight", "ShowSmallBannerTopLeft", "ShowSmallAdmobBannerTR"});
+  callAdManager(AdMoment::TrainChosen);
 }
 
 // ---- Level selection and loading ----
@@ -257,8 +256,7 @@ void GuiManager::startSubMethod() {
   state::write(state::playerKey(0).c_str(), 1);
   // The banners are hidden even when opening the levels stops early.
   engine::engine().guard(this, "unlockLevels", [&] { unlockLevels(); });
-  callAdManager({"HideLargeAdmobBannerBR", "HideLargeBannerBottomRightIfLoaded", "HideLargeAdmobBannerBottomRight",
-                 "HideLargeAdmobBannerBL", "HideLargeBannerBottomLeft"});
+  callAdManager(AdMoment::MenuStart);
 }
 
 void GuiManager::unlockLevels() {
@@ -294,7 +292,7 @@ engine::Routine GuiManager::loadScene() {
 }
 
 void GuiManager::LoadAd() {
-  callAdManager({"ShowLargeAdmobBannerBottomRight", "ShowLargeAdmobBannerBL", "ShowInterstitial"});
+  callAdManager(AdMoment::LoadingScreen);
 }
 
 void GuiManager::openLevelPanel() {

@@ -28,8 +28,7 @@ void splashLoading::loadAds() {
 }
 
 void splashLoading::showAds() {
-  callAdManager({"ShowSmallAdmobBannerTL", "ShowSmallAdmobBannerTR", "ShowLargeAdmobBannerBR",
-                 "ShowLargeAdmobBannerBL", "HideLargeBannerBottomLeft"});
+  callAdManager(AdMoment::SplashBanners);
 }
 
 void splashLoading::loadScene() { engine::engine().loadSceneAsync("MainMenu"); }
