@@ -309,6 +309,24 @@ TEST(GuiManagerMenu, QuitGameQuitsWithoutWriting) {
   EXPECT_EQ(f.e.store().all(), before);
 }
 
+TEST(GuiManagerMenu, WithoutAdManagerDialogsOnlySwapPanels) {
+  MenuFixture f;
+  f.start();
+  f.gm->openSetting();
+  EXPECT_TRUE(f.gm->settingPanel->activeSelf());
+  EXPECT_FALSE(f.gm->MainMenu->activeSelf());
+  EXPECT_TRUE(f.gm->MainPanel->activeSelf());
+  f.gm->closeSetting();
+  f.gm->quit();
+  EXPECT_TRUE(f.gm->quitPanel->activeSelf());
+  EXPECT_FALSE(f.gm->MainMenu->activeSelf());
+  f.gm->closeQuit();
+  EXPECT_FALSE(f.gm->quitPanel->activeSelf());
+  EXPECT_FALSE(f.gm->settingPanel->activeSelf());
+  EXPECT_TRUE(f.gm->MainMenu->activeSelf());
+  EXPECT_FALSE(f.faulted());
+}
+
 TEST(GuiManagerMenu, LinksOpenOnlyWhileReachable) {
   MenuFixture f;
   f.start();
