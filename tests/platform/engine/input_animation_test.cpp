@@ -87,7 +87,9 @@ TEST(Input, GuiEventsArePressDragAndReleaseHandedToStartedComponentsInTheDrawSte
   e.input().pointerUp({20, 10});
   std::vector<engine::GuiEvent::Type> atDraw;
   e.onStep = [&](const std::string& s) {
-    if (s == "late update") EXPECT_TRUE(ear.seen.empty());
+    if (s == "late update") {
+      EXPECT_TRUE(ear.seen.empty());
+    }
     if (s == "draw") atDraw = ear.seen;
   };
   frames(e, 1);
