@@ -18,6 +18,14 @@ std::string lower(std::string_view s) {
 }
 
 constexpr double kTimeEpsilon = 1e-9;
+
+// Generations are unique across every engine of the process, so a handle kept from an earlier
+// engine (a test making several in turn) never resolves to an unrelated object of a later one.
+uint32_t g_generation = 0;
+uint32_t freshGeneration() {
+  if (++g_generation == 0) ++g_generation;  // 0 is the empty handle
+  return g_generation;
+}
 constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
 
@@ -54,7 +62,7 @@ ObjectRef Engine::createObject(std::string name, ObjectRef parent) {
     freeObjects_.pop_back();
   } else {
     index = static_cast<uint32_t>(objects_.size());
-    objects_.push_back({});
+    objects_.push_back({nullptr, freshGeneration()});
   }
   ObjectRef ref{index, objects_[index].generation};
   objects_[index].obj = std::make_unique<Object>(*this, ref, std::move(name));
@@ -99,7 +107,7 @@ void Engine::attachComponent(Object& o, std::unique_ptr<Component> c) {
     freeComps_.pop_back();
   } else {
     index = static_cast<uint32_t>(comps_.size());
-    comps_.push_back({});
+    comps_.push_back({nullptr, freshGeneration()});
   }
   Component* raw = c.get();
   comps_[index].comp = raw;
@@ -222,7 +230,7 @@ void Engine::destroyComponentNow(Component& c) {
   liveDirty_ = true;
   CompSlot& s = comps_[c.id_.index];
   s.comp = nullptr;
-  ++s.generation;
+  s.generation = freshGeneration();
   freeComps_.push_back(c.id_.index);
 }
 
@@ -246,7 +254,7 @@ void Engine::destroyNow(Object& o) {
   }
   ObjSlot& s = objects_[self.index];
   graveyard_.push_back(std::move(s.obj));
-  ++s.generation;
+  s.generation = freshGeneration();
   freeObjects_.push_back(self.index);
 }
 
