@@ -26,6 +26,7 @@
 #include "content/content.h"
 #include "content/crossing_train.h"
 #include "content/follow_camera.h"
+#include "content/hud_controls.h"
 #include "content/key_controls.h"
 #include "content/level_data.h"
 #include "content/level_geometry.h"
@@ -199,9 +200,10 @@ struct Built {
   ObjectRef rain, snow, thunder;
   ObjectRef failSound, compSound, stationSound;
   // Widgets.
-  ObjectRef controls, lever, engineButton, lightsButton, cabinButton, hornButton, bellButton, doorButton;
+  ObjectRef canvas, controls, lever, engineButton, lightsButton, cabinButton, hornButton, bellButton, doorButton;
   ObjectRef throttle, maxSpeed, keyHelp, levelLabel, pauseButton, speedLabel;
-  ObjectRef pauseMenu, failMenu, completeMenu, loadingPanel, fadePanel, coinLabel, dragArea;
+  ObjectRef pauseMenu, failMenu, completeMenu, loadingPanel, fadePanel, coinLabel, dragArea, stationSign;
+  ObjectRef resume, pauseRestart, pauseHome, failRestart, failHome, next, completeRestart, completeHome;
   ObjectRef lvl1Tutorial, stopHand, turnHand;
   // The components the widgets call, made before the widgets so buttons can name them.
   ObjectRef managers;
@@ -519,6 +521,7 @@ ObjectRef menuPanel(const std::string& name, ObjectRef canvas, const std::string
 void buildWidgets(Built& b) {
   const engine::ComponentId gm = b.gameManager->id();
   ObjectRef canvas = make("Canvas");
+  b.canvas = canvas;
 
   b.controls = make("Controls", canvas);
   b.panel = &b.controls->add<gameplay::DemoUI_v3>();
@@ -554,21 +557,21 @@ void buildWidgets(Built& b) {
 
   // Menus, in the middle of the screen.
   b.pauseMenu = menuPanel("PauseMenu", canvas, "PAUSED", {1, 1, 1, 1});
-  button("Resume", centred("ResumeButton", b.pauseMenu, {0, 80}, {260, 64}), "RESUME", kGreen, gm, "OnResumeClick");
-  button("Restart", centred("RestartButton", b.pauseMenu, {0, 0}, {260, 64}), "RESTART", kBlue, gm, "OnRestartClick");
-  button("Home", centred("HomeButton", b.pauseMenu, {0, -80}, {260, 64}), "HOME", kGrey, gm, "OnHomeClick");
+  b.resume = button("Resume", centred("ResumeButton", b.pauseMenu, {0, 80}, {260, 64}), "RESUME", kGreen, gm, "OnResumeClick");
+  b.pauseRestart = button("Restart", centred("RestartButton", b.pauseMenu, {0, 0}, {260, 64}), "RESTART", kBlue, gm, "OnRestartClick");
+  b.pauseHome = button("Home", centred("HomeButton", b.pauseMenu, {0, -80}, {260, 64}), "HOME", kGrey, gm, "OnHomeClick");
 
   b.failMenu = menuPanel("LevelFailMenu", canvas, "LEVEL FAILED", {1, 0.45f, 0.4f, 1});
-  button("Restart", centred("RestartButton", b.failMenu, {0, 40}, {260, 64}), "RESTART", kBlue, gm, "OnRestartClick");
-  button("Home", centred("HomeButton", b.failMenu, {0, -50}, {260, 64}), "HOME", kGrey, gm, "OnHomeClick");
+  b.failRestart = button("Restart", centred("RestartButton", b.failMenu, {0, 40}, {260, 64}), "RESTART", kBlue, gm, "OnRestartClick");
+  b.failHome = button("Home", centred("HomeButton", b.failMenu, {0, -50}, {260, 64}), "HOME", kGrey, gm, "OnHomeClick");
 
   b.completeMenu = menuPanel("LevelCompleteMenu", canvas, "LEVEL COMPLETE", kGold);
   text(centred("Reward", b.completeMenu, {-70, 110}, {200, 44}), "COINS", 28, kGold);
   b.coinLabel = centred("coin_collect", b.completeMenu, {70, 110}, {200, 44});
   text(b.coinLabel, "", 32, kGold);
-  button("Next", centred("NextButton", b.completeMenu, {0, 30}, {260, 64}), "NEXT", kGreen, gm, "OnNextClick");
-  button("Restart", centred("RestartButton", b.completeMenu, {-140, -60}, {220, 60}), "RESTART", kBlue, gm, "OnRestartClick");
-  button("Home", centred("HomeButton", b.completeMenu, {140, -60}, {220, 60}), "HOME", kGrey, gm, "OnHomeClick");
+  b.next = button("Next", centred("NextButton", b.completeMenu, {0, 30}, {260, 64}), "NEXT", kGreen, gm, "OnNextClick");
+  b.completeRestart = button("Restart", centred("RestartButton", b.completeMenu, {-140, -60}, {220, 60}), "RESTART", kBlue, gm, "OnRestartClick");
+  b.completeHome = button("Home", centred("HomeButton", b.completeMenu, {140, -60}, {220, 60}), "HOME", kGrey, gm, "OnHomeClick");
 
   // Hints.
   b.lvl1Tutorial = centred("Lvl1Tutorial", canvas, {0, 230}, {620, 80});
@@ -581,6 +584,7 @@ void buildWidgets(Built& b) {
   // The third child is the level-3 hint: hidden until that level's stop mark shows it.
   ObjectRef sign = centred("StationSign", b.stopHand, {0, 90}, {240, 50});
   sign->setActive(false);
+  b.stationSign = sign;
   image(sign, {0.1f, 0.3f, 0.7f, 0.9f}, false, "round");
   caption(sign, "STATION", 26);
   b.turnHand = make("TurnHand", canvas, false);
@@ -651,6 +655,30 @@ void wire(Built& b) {
   b.panel->maxSpeedSlider = &b.maxSpeed->get<engine::UiSlider>();
   b.panel->accelerationSlider = &b.throttle->get<engine::UiSlider>();
   b.panel->playerInputText = &b.keyHelp->get<engine::UiText>();
+
+  // On the canvas, which stays shown when the panel is hidden at the end of a level.
+  auto& hud = b.canvas->add<HudControls>();
+  hud.engineButton = b.engineButton;
+  hud.lightsButton = b.lightsButton;
+  hud.cabinLightsButton = b.cabinButton;
+  hud.hornButton = b.hornButton;
+  hud.bellButton = b.bellButton;
+  hud.doorButton = b.doorButton;
+  hud.lever = b.lever;
+  hud.throttle = b.throttle;
+  hud.maxSpeed = b.maxSpeed;
+  hud.pauseButton = b.pauseButton;
+  hud.resumeButton = b.resume;
+  hud.pauseRestartButton = b.pauseRestart;
+  hud.pauseHomeButton = b.pauseHome;
+  hud.failRestartButton = b.failRestart;
+  hud.failHomeButton = b.failHome;
+  hud.nextButton = b.next;
+  hud.completeRestartButton = b.completeRestart;
+  hud.completeHomeButton = b.completeHome;
+  hud.stationSign = b.stationSign;
+  hud.dragArea = b.dragArea;
+  hud.fadePanel = b.fadePanel;
 
   auto& keys = b.controls->add<KeyControls>();
   keys.keys = &b.train->get<rail::KeyboardInput>();

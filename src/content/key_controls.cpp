@@ -10,7 +10,7 @@ void KeyControls::describe(engine::ClassBuilder<KeyControls>& c) { c.name("KeyCo
 void KeyControls::onUpdate() {
   rail::KeyboardInput* k = keys.tryGet();
   // While the kit's own keyboard driving is on, keys are its business.
-  if (!k || !k->bindings || k->inputEnabled) return;
+  if (!k || !k->bindings || k->inputEnabled || !engine().input().anyKey()) return;
   const rail::KeyBindings& b = *k->bindings;
   engine::Engine& e = engine();
   const engine::Input& in = e.input();

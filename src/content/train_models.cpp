@@ -73,14 +73,10 @@ void lightGroups(ObjectRef owner, std::initializer_list<Vec3> lamps, Vec3 cab, V
   cabin->setActive(false);
 }
 
-// A row of glowing windows along both sides of a body.
-void windows(ObjectRef parent, float y, float halfLength, int count, float halfWidth, Vec4 glow) {
-  for (int i = 0; i < count; ++i) {
-    float z = -halfLength + (2 * halfLength) * (i + 0.5f) / count;
-    for (float x : {-halfWidth, halfWidth})
-      part(parent, "Window", "box", {x, y, z}, {0.05f, 0.7f, 1.1f * (2 * halfLength / count) * 0.6f},
-           {0.15f, 0.18f, 0.22f, 1}, {0, 0, 0}, glow);
-  }
+// A band of glowing windows along both sides of a body (one part a side keeps the model cheap).
+void windows(ObjectRef parent, float y, float halfLength, float halfWidth, Vec4 glow) {
+  for (float x : {-halfWidth, halfWidth})
+    part(parent, "Windows", "box", {x, y, 0}, {0.05f, 0.7f, 2 * halfLength}, {0.15f, 0.18f, 0.22f, 1}, {0, 0, 0}, glow);
 }
 
 struct CarStyle {
@@ -93,7 +89,7 @@ void car(ObjectRef model, int k, float spacing, const CarStyle& s) {
   part(c, "Body", "box", {0, 0.6f + s.height / 2, 0}, {2.9f, s.height, s.length}, s.body);
   part(c, "Roof", "box", {0, 0.65f + s.height, 0}, {2.7f, 0.25f, s.length - 0.4f}, s.roof);
   part(c, "Stripe", "box", {0, 1.0f, 0}, {2.95f, 0.25f, s.length - 0.2f}, s.trim);
-  windows(c, 0.6f + s.height * 0.62f, s.length / 2 - 1.2f, 6, 1.47f, s.window);
+  windows(c, 0.6f + s.height * 0.62f, s.length / 2 - 1.2f, 1.47f, s.window);
   part(c, "Chassis", "box", {0, 0.45f, 0}, {2.4f, 0.3f, s.length - 1}, {0.12f, 0.12f, 0.12f, 1});
   for (float z : {-s.length / 2 + 2.2f, s.length / 2 - 2.2f}) {
     ObjectRef bogie = group(c, "Bogie", {0, 0, z});
@@ -185,7 +181,7 @@ void electric(ObjectRef m) {
   headlamp(loco, {-0.9f, 1.5f, 7.55f});
   headlamp(loco, {0.9f, 1.5f, 7.55f});
   lightGroups(loco, {{-0.9f, 1.5f, 7.7f}, {0.9f, 1.5f, 7.7f}}, {0, 2.6f, 6.0f}, {2.6f, 1.6f, 2.0f});
-  windows(loco, 2.9f, 5.5f, 4, 1.52f, {0.2f, 0.25f, 0.3f, 1});
+  windows(loco, 2.9f, 5.5f, 1.52f, {0.2f, 0.25f, 0.3f, 1});
   for (float z : {-5.0f, 5.0f}) {
     ObjectRef bogie = group(loco, "Bogie", {0, 0, z});
     wheels(bogie, 1.0f, 2, 0.5f, dark);
@@ -208,7 +204,7 @@ void highSpeed(ObjectRef m) {
   headlamp(loco, {-0.7f, 1.2f, 8.5f});
   headlamp(loco, {0.7f, 1.2f, 8.5f});
   lightGroups(loco, {{-0.7f, 1.2f, 8.7f}, {0.7f, 1.2f, 8.7f}}, {0, 2.2f, 3.5f}, {2.4f, 1.4f, 3.0f});
-  windows(loco, 2.4f, 5.5f, 5, 1.47f, {0.3f, 0.5f, 0.8f, 1});
+  windows(loco, 2.4f, 5.5f, 1.47f, {0.3f, 0.5f, 0.8f, 1});
   for (float z : {-6.0f, 3.0f}) {
     ObjectRef bogie = group(loco, "Bogie", {0, 0, z});
     wheels(bogie, 1.0f, 2, 0.42f, dark);

@@ -1,0 +1,31 @@
+#include "content/hud_controls.h"
+
+namespace content {
+
+void HudControls::describe(engine::ClassBuilder<HudControls>& c) {
+  using H = HudControls;
+  c.name("HudControls");
+  c.field("engineButton", &H::engineButton);
+  c.field("lightsButton", &H::lightsButton);
+  c.field("cabinLightsButton", &H::cabinLightsButton);
+  c.field("hornButton", &H::hornButton);
+  c.field("bellButton", &H::bellButton);
+  c.field("doorButton", &H::doorButton);
+  c.field("lever", &H::lever);
+  c.field("throttle", &H::throttle);
+  c.field("maxSpeed", &H::maxSpeed);
+  c.field("pauseButton", &H::pauseButton);
+  c.field("resumeButton", &H::resumeButton);
+  c.field("pauseRestartButton", &H::pauseRestartButton);
+  c.field("pauseHomeButton", &H::pauseHomeButton);
+  c.field("failRestartButton", &H::failRestartButton);
+  c.field("failHomeButton", &H::failHomeButton);
+  c.field("nextButton", &H::nextButton);
+  c.field("completeRestartButton", &H::completeRestartButton);
+  c.field("completeHomeButton", &H::completeHomeButton);
+  c.field("stationSign", &H::stationSign);
+  c.field("dragArea", &H::dragArea);
+  c.field("fadePanel", &H::fadePanel);
+}
+
+}  // namespace content
