@@ -1,0 +1,206 @@
+// The gameplay scene as built from the level files: the junctions sit where the lever's table switches,
+// every level sets up on its own track, the right route never touches a hazard, and the panel keeps out
+// of the banner corners.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "app/game.h"
+#include "app/headless.h"
+#include "content/level_geometry.h"
+#include "content/train_models.h"
+#include "gameplay/level_manager.h"
+#include "gameplay/line_shift.h"
+#include "platform/engine/render_components.h"
+#include "platform/engine/ui.h"
+#include "platform/rail/locomotive.h"
+#include "platform/rail/rail_car.h"
+#include "platform/rail/track_piece.h"
+#include "state/progress_keys.h"
+
+namespace {
+
+using engine::Vec3;
+
+const char* laneName(gameplay::LineShift::Lane l) {
+  using L = gameplay::LineShift::Lane;
+  return l == L::Left ? "LeftLane" : l == L::Right ? "RightLane" : "StraightLane";
+}
+
+TEST(GameplayScene, JunctionPiecesAreTheOnesTheLeverSwitches) {
+  const content::LevelSet& set = content::levels();
+  for (int p = 1; p <= content::kPatternPositions; ++p) {
+    SCOPED_TRACE("pattern " + std::to_string(p));
+    const auto* row = gameplay::LineShift::junctionOf(p);
+    const auto& j = set.patterns[size_t(p - 1)].junction;
+    ASSERT_EQ(row != nullptr, j.has_value());
+    if (!row) continue;
+    // Below neutral the file's left piece comes on and its right piece goes off; above, the reverse.
+    for (const auto& sw : row->below) {
+      const auto& want = sw.on ? j->left : j->right;
+      EXPECT_EQ(laneName(sw.lane), want.array);
+      EXPECT_EQ(sw.index, want.slot);
+    }
+    if (row->hasAbove)
+      for (const auto& sw : row->above) {
+        const auto& want = sw.on ? j->right : j->left;
+        EXPECT_EQ(laneName(sw.lane), want.array);
+        EXPECT_EQ(sw.index, want.slot);
+      }
+    else
+      EXPECT_TRUE(j->leftIsRight) << "a one-way junction can only be thrown to the left";
+  }
+}
+
+float distanceToRoute(const content::LevelLayout& l, const Vec3& p) {
+  float best = 1e30f;
+  for (size_t i = 1; i < l.route.size(); ++i) {
+    const Vec3 a = l.route[i - 1], ab = l.route[i] - a;
+    const float len2 = ab.x * ab.x + ab.z * ab.z;
+    float t = len2 > 0 ? ((p.x - a.x) * ab.x + (p.z - a.z) * ab.z) / len2 : 0;
+    t = std::clamp(t, 0.f, 1.f);
+    const Vec3 q = a + ab * t;
+    best = std::min(best, std::hypot(p.x - q.x, p.z - q.z));
+  }
+  return best;
+}
+
+TEST(GameplayScene, RoutesAreWholeAndHazardsStayOffTheWayToTheFinish) {
+  for (int n = 1; n <= content::kLevelCount; ++n) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    const content::LevelLayout& l = content::layoutOf(n);
+    for (size_t i = 1; i < l.route.size(); ++i) ASSERT_LT(glm::length(l.route[i] - l.route[i - 1]), 400.f);
+    EXPECT_NEAR(glm::length(l.start.pos - l.at(content::kStartOffset).pos), 0, 1e-3);
+    // Each piece of the level starts where one of the pieces before it ends.
+    for (const auto& pc : l.pieces)
+      for (int k : pc.previous) EXPECT_LT(glm::length(l.pieces[size_t(k)].points.back() - pc.points.front()), 0.01f);
+    // A hazard zone reaches at most 5 m to the side of its centre; the train is 1.6 m wide each way.
+    for (const auto& z : l.zones)
+      if (z.tag == "GameOver") EXPECT_GT(distanceToRoute(l, z.pose.pos), z.size.x / 2 + 2) << z.name;
+    for (const auto& sg : l.signals) {
+      EXPECT_GT(distanceToRoute(l, sg.zone), 8.f) << "a signal zone the train could touch";
+      EXPECT_LT(distanceToRoute(l, sg.crossing), sg.trafficPiece >= 0 ? 6.f : 0.5f) << "the goods train must block the way";
+    }
+    for (const auto& t : l.trees) EXPECT_GT(distanceToRoute(l, t.pos), 15.f);
+    std::set<std::string> tags;
+    for (const auto& z : l.zones) tags.insert(z.tag);
+    EXPECT_TRUE(tags.count("Station") && tags.count("Finsish"));
+  }
+}
+
+// One launch builds the scene for every level in turn.
+class EveryLevel : public ::testing::Test {
+ protected:
+  static app::LaunchOptions options() {
+    app::LaunchOptions o;
+    o.headless = true;
+    o.temporaryStore = true;
+    return o;
+  }
+  void load(int n, int train = 0) {
+    game.store().write(state::kLevelNumber, n);
+    game.store().write(state::kCurrentPlayer, train);
+    game.engine().loadSceneNow("GamePlay");
+    for (int i = 0; i < 3; ++i) game.frame(app::kHeadlessFrame);
+  }
+  size_t faults() {
+    size_t k = 0;
+    for (auto& line : game.engine().app().log.lines()) k += line.rfind("fault: ", 0) == 0;
+    return k;
+  }
+  app::Game game{options()};
+};
+
+TEST_F(EveryLevel, SetsUpOnItsOwnTrackWithItsEnvironment) {
+  for (int n = 1; n <= content::kLevelCount; ++n) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    load(n, (n - 1) % content::kTrainModels);
+    auto* lm = gameplay::LevelManager::instance.tryGet();
+    ASSERT_NE(lm, nullptr);
+    for (int k = 1; k <= content::kLevelCount; ++k) ASSERT_EQ(lm->levels[size_t(k - 1)]->activeSelf(), k == n) << k;
+    auto& loco = lm->player->get<rail::Locomotive>();
+    ASSERT_TRUE(loco.onTrack());
+    // The train stands on a piece of this level, near its start pose.
+    engine::ObjectRef owner = loco.piece()->object().parent();
+    EXPECT_EQ(owner, lm->levels[size_t(n - 1)]);
+    EXPECT_LT(glm::length(lm->player->position() - content::layoutOf(n).start.pos), 0.5f);
+    // A pattern's junction is shown with its level, and its pieces fill the lever's slots.
+    if (content::layoutOf(n).switchAt >= 0) {
+      const auto* row = gameplay::LineShift::junctionOf(n);
+      ASSERT_NE(row, nullptr);
+      auto& ls = *gameplay::LineShift::instance;
+      for (const auto& sw : row->below) {
+        auto& arr = sw.lane == gameplay::LineShift::Lane::Left    ? ls.LeftLane
+                    : sw.lane == gameplay::LineShift::Lane::Right ? ls.RightLane
+                                                                   : ls.StraightLane;
+        EXPECT_TRUE(arr[size_t(sw.index)]->activeInHierarchy() || arr[size_t(sw.index)]->parent()->activeInHierarchy());
+      }
+    }
+    const auto row = gameplay::LevelManager::environmentOf(n);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(lm->Environment[size_t(k)]->activeSelf(), k == row->environment);
+    EXPECT_EQ(lm->players[size_t((n - 1) % 4)]->activeSelf(), true);
+    EXPECT_EQ(faults(), 0u) << game.engine().app().log.lines().back();
+  }
+}
+
+TEST_F(EveryLevel, PanelAndMenusKeepOutOfTheBannerCorners) {
+  load(1);
+  engine::Engine& e = game.engine();
+  for (engine::Vec2 screen : {engine::Vec2{1280, 720}, engine::Vec2{640, 360}}) {
+    SCOPED_TRACE(std::to_string(int(screen.x)));
+    e.ui().screenSize = screen;
+    const float k = screen.y / 720;
+    const engine::Rect corners[4] = {{{0, screen.y - 50 * k}, {320 * k, screen.y}},
+                                     {{screen.x - 320 * k, screen.y - 50 * k}, screen},
+                                     {{0, 0}, {300 * k, 250 * k}},
+                                     {{screen.x - 300 * k, 0}, {screen.x, 250 * k}}};
+    size_t controls = 0;
+    std::vector<engine::ObjectRef> stack;
+    for (engine::ObjectRef r : e.roots()) stack.push_back(r);
+    while (!stack.empty()) {
+      engine::Object& o = *stack.back();
+      stack.pop_back();
+      for (engine::ObjectRef c : o.children()) stack.push_back(c);
+      if (!o.find<engine::UiButton>() && !o.find<engine::UiSlider>() && !o.find<engine::UiText>()) continue;
+      if (!o.find<engine::UiRect>() || o.get<engine::UiRect>().stretch) continue;
+      ++controls;
+      const engine::Rect r = e.ui().rectOf(o);
+      for (const auto& c : corners) EXPECT_FALSE(r.overlaps(c)) << o.name();
+    }
+    EXPECT_GT(controls, 20u);
+  }
+}
+
+TEST_F(EveryLevel, FourTrainModelsLookDifferentAndTheirCarsFollow) {
+  load(1);
+  auto* lm = gameplay::LevelManager::instance.tryGet();
+  ASSERT_EQ(lm->players.size(), size_t(content::kTrainModels));
+  std::set<std::multiset<std::string>> looks;
+  for (engine::ObjectRef model : lm->players) {
+    std::multiset<std::string> parts;
+    int cars = 0;
+    bool lights = false, cabin = false;
+    std::vector<engine::ObjectRef> stack{model};
+    while (!stack.empty()) {
+      engine::Object& o = *stack.back();
+      stack.pop_back();
+      for (engine::ObjectRef c : o.children()) stack.push_back(c);
+      if (auto* m = o.find<engine::MeshRenderer>()) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s %.2f %.2f %.2f", m->mesh.c_str(), m->color.x, m->color.y, m->color.z);
+        parts.insert(buf);
+      }
+      cars += o.find<rail::RailCar>() != nullptr;
+      lights = lights || o.name() == "Lights";
+      cabin = cabin || o.name() == "CabinLights";
+    }
+    EXPECT_GE(cars, 2) << model->name();
+    EXPECT_TRUE(lights && cabin) << model->name();
+    looks.insert(parts);
+  }
+  EXPECT_EQ(looks.size(), size_t(content::kTrainModels));
+}
+
+}  // namespace
