@@ -1,0 +1,63 @@
+// App services: web addresses, quitting, the debug log and its echo.
+#include <gtest/gtest.h>
+
+#include "platform/engine/engine.h"
+
+namespace {
+
+TEST(AppServices, OpenedAddressesReachTheOpenerAndTheLastOneIsRemembered) {
+  engine::Engine e;
+  EXPECT_EQ(e.app().lastOpened(), "");
+  e.app().openUrl("https://example.org/a");  // headless: no opener, only remembered
+  EXPECT_EQ(e.app().lastOpened(), "https://example.org/a");
+  std::vector<std::string> opened;
+  e.app().opener = [&](const std::string& u) { opened.push_back(u); };
+  e.app().openUrl("https://example.org/b");
+  EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/b"});
+  EXPECT_EQ(e.app().lastOpened(), "https://example.org/b");
+}
+
+TEST(AppServices, QuitIsAskedOnceAndStays) {
+  engine::Engine e;
+  EXPECT_FALSE(e.app().quitRequested());
+  e.app().quit();
+  e.frame(1.0 / 60);
+  EXPECT_TRUE(e.app().quitRequested());
+}
+
+TEST(AppServices, TheDebugLogKeepsEveryLineAndEchoesIt) {
+  engine::Engine e;
+  std::vector<std::string> echoed;
+  e.app().log.echo = [&](const std::string& l) { echoed.push_back(l); };
+  e.app().log.write("one");
+  e.logFault(nullptr, "platform events", "lost");
+  EXPECT_EQ(e.app().log.lines(), (std::vector<std::string>{"one", "fault: engine.platform events: lost"}));
+  EXPECT_EQ(echoed, e.app().log.lines());
+  EXPECT_TRUE(e.app().log.contains("events: lo"));
+  EXPECT_FALSE(e.app().log.contains("two"));
+}
+
+TEST(AppServices, AFaultingEventSourceIsLoggedAndTheFrameGoesOn) {
+  engine::Engine e;
+  int later = 0;
+  e.addEventSource([] { throw engine::EngineFault("queue gone"); });
+  e.addEventSource([&] { ++later; });
+  e.frame(1.0 / 60);
+  e.frame(1.0 / 60);
+  EXPECT_EQ(later, 2);
+  EXPECT_TRUE(e.app().log.contains("fault: engine.platform events: queue gone"));
+}
+
+TEST(AppServices, WithoutAProgressStoreTheEngineKeepsOneInMemory) {
+  engine::Engine e;
+  EXPECT_EQ(e.store().read("coin_collect"), 0);
+  EXPECT_FALSE(e.store().has("coin_collect"));
+  e.store().write("coin_collect", -5);
+  EXPECT_EQ(e.store().read("coin_collect"), -5);
+  EXPECT_TRUE(e.store().has("coin_collect"));
+  engine::MemoryStore other;
+  e.setStore(&other);
+  EXPECT_EQ(e.store().read("coin_collect"), 0);
+}
+
+}  // namespace
