@@ -364,8 +364,15 @@ class Runner {
   }
 
   void expect(size_t n, const std::string& key, const json& want) {
-    Match m;
-    KeyAnswer a = resolve(key, m);
+    Match m = Match::Exact;
+    KeyAnswer a;
+    try {
+      a = resolve(key, m);
+    } catch (const std::invalid_argument&) {
+      throw;  // the key itself is malformed
+    } catch (const std::exception& ex) {
+      a = no(std::string("reading it failed: ") + ex.what());
+    }
     if (!a.exists) return fail(n, "expect " + key + ": expected " + describeWant(want) + ", found nothing (" + a.problem + ")");
     if (holds(want, a.value, m)) return;
     std::string found = engine::describe(a.value);

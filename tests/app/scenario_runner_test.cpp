@@ -144,6 +144,7 @@ Outcome run(const std::string& text, app::LaunchOptions opts = {}) {
       if (rest == "network")
         return app::KeyAnswer{true, e.app().reachability != engine::Reachability::NotReachable, {}};
       if (rest == "keyHeld") return app::KeyAnswer{true, e.input().key("E"), {}};
+      if (rest == "dangling") return app::KeyAnswer{true, engine::ObjectRef{}->name(), {}};
       return app::KeyAnswer{false, {}, "the test knows no '" + std::string(rest) + "'"};
     });
     return true;
@@ -261,7 +262,8 @@ TEST(ScenarioRunner, FocusAndNetworkReachTheEngine) {
 TEST(ScenarioRunner, KeysThatNameNothingYetDoNotHoldWithAClearMessage) {
   Outcome r = run(R"({"steps": [
       {"expect": {"text.Nobody.field": "x", "active.Nobody.field[2]": true, "value.Nobody.v": 1,
-                  "train.speed": 0, "kinematic": true, "test.what": 1}},
+                  "train.speed": 0, "kinematic": true, "test.what": 1,
+                  "test.dangling": "x", "timeScale": 2}},
       {"call": "Nobody.op"}, {"press": "Nobody.button"}, {"contact": {"tag": "Station", "phase": "enter"}}
     ]})");
   EXPECT_EQ(r.code, 1) << r.err;
@@ -271,6 +273,8 @@ TEST(ScenarioRunner, KeysThatNameNothingYetDoNotHoldWithAClearMessage) {
                            "step 1: expect train.speed: expected 0, found nothing (",
                            "step 1: expect kinematic: expected true, found nothing (no train",
                            "step 1: expect test.what: expected 1, found nothing (the test knows no 'what')",
+                           "step 1: expect test.dangling: expected \"x\", found nothing (reading it failed: ",
+                           "step 1: expect timeScale: expected 2, found 1",
                            "step 2: call Nobody.op: no live, enabled Nobody component",
                            "step 3: press Nobody.button: no live, enabled Nobody component",
                            "step 4: contact Station enter: no train"})
