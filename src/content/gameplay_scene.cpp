@@ -163,7 +163,7 @@ ObjectRef button(const std::string& name, ObjectRef o, const std::string& label,
 }
 
 engine::UiSlider& slider(ObjectRef o, float lo, float hi, float value, engine::UiSlider::Direction dir, Vec4 color) {
-  image(o, color, true, "slider");
+  image(o, color, true, "round");
   auto& s = o->add<engine::UiSlider>();
   s.minValue = lo;
   s.maxValue = hi;
@@ -511,8 +511,8 @@ void buildEnvironments(Built& b) {
 
 ObjectRef menuPanel(const std::string& name, ObjectRef canvas, const std::string& title, Vec4 titleColor) {
   ObjectRef m = make(name, canvas, false);
-  ObjectRef card = centred("Card", m, {0, 40}, {600, 380});
-  image(card, kPanel, true, "round");  // takes the presses meant for the panel behind it
+  ObjectRef card = centred("Card", m, {0, 20}, {600, 380});
+  image(card, kPanel, true);  // takes the presses meant for the panel behind it
   ObjectRef t = centred("Title", m, {0, 180}, {560, 60});
   text(t, title, 40, titleColor);
   return m;
@@ -530,18 +530,18 @@ void buildWidgets(Built& b) {
   b.lever = widget("Lever", b.controls, {75, 440}, {70, 300});
   auto& lever = slider(b.lever, 0, 2, 1, engine::UiSlider::Direction::BottomToTop, kGrey);
   lever.onRelease.push_back({b.lineShift->id(), "slidervalue", {}});
-  text(widget("LeverLabel", b.controls, {75, 610}, {120, 30}), "JUNCTION", 16);
+  text(widget("LeverLabel", b.controls, {75, 632}, {120, 30}), "JUNCTION", 16);
   b.engineButton = button("Engine", widget("EngineButton", b.controls, {195, 320}, {130, 90}), "ENGINE", kGreen, ui, "ToggleEngine");
   b.lightsButton = button("Lights", widget("LightsButton", b.controls, {195, 410}, {130, 60}), "LIGHTS", kBlue, ui, "ToggleLights");
   b.cabinButton = button("Cabin", widget("CabinLightsButton", b.controls, {195, 480}, {130, 60}), "CABIN", kBlue, ui, "ToggleInternalLights");
   // Right side, above the bottom-right banner: throttle, maximum speed, horn, bell and door.
   b.throttle = widget("Throttle", b.controls, {1205, 440}, {70, 300});
   slider(b.throttle, -1, 1, 0, engine::UiSlider::Direction::BottomToTop, kGrey);
-  text(widget("ThrottleLabel", b.controls, {1205, 610}, {120, 30}), "THROTTLE", 16);
+  text(widget("ThrottleLabel", b.controls, {1205, 632}, {120, 30}), "THROTTLE", 16);
   b.maxSpeed = widget("MaxSpeed", b.controls, {1115, 440}, {60, 300});
   auto& top = slider(b.maxSpeed, 0, 120, 60, engine::UiSlider::Direction::BottomToTop, kGrey);
   top.wholeNumbers = true;
-  text(widget("MaxSpeedLabel", b.controls, {1115, 610}, {120, 30}), "MAX KM/H", 16);
+  text(widget("MaxSpeedLabel", b.controls, {1115, 632}, {120, 30}), "MAX KM/H", 16);
   b.hornButton = button("Horn", widget("HornButton", b.controls, {1010, 300}, {110, 56}), "HORN", kBlue, ui, "Honk");
   b.bellButton = button("Bell", widget("BellButton", b.controls, {1010, 366}, {110, 56}), "BELL", kBlue, ui, "ToggleBell");
   b.doorButton = button("Door", widget("DoorButton", b.controls, {1010, 432}, {110, 56}), "DOOR", kBlue, ui, "CabinDoor");
@@ -574,7 +574,8 @@ void buildWidgets(Built& b) {
   b.completeHome = button("Home", centred("HomeButton", b.completeMenu, {140, -60}, {220, 60}), "HOME", kGrey, gm, "OnHomeClick");
 
   // Hints.
-  b.lvl1Tutorial = centred("Lvl1Tutorial", canvas, {0, 230}, {620, 80});
+  // Part of the panel, so it goes with the panel when the level ends.
+  b.lvl1Tutorial = centred("Lvl1Tutorial", b.controls, {0, 250}, {620, 70});
   b.lvl1Tutorial->setActive(false);
   image(b.lvl1Tutorial, {0, 0, 0, 0.55f}, false, "round");
   caption(b.lvl1Tutorial, "Press ENGINE, then push the THROTTLE up", 24);
