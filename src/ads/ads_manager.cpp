@@ -570,7 +570,7 @@ void Ads_Manager::describe(engine::ClassBuilder<Ads_Manager>& c) {
       {"SmallbannerViewTR", &M::SmallbannerViewTR},
   };
   for (const auto& [name, field] : views)
-    c.value(name, std::function<engine::Value(M&)>([field](M& m) -> engine::Value { return viewState(m.*field); }));
+    c.value(name, std::function<engine::Value(M&)>([field = field](M& m) -> engine::Value { return viewState(m.*field); }));
   c.value("interstitial", std::function<engine::Value(M&)>(
                               [](M& m) -> engine::Value { return interstitialState(m.interstitial); }));
   c.value("interstitialLoadAd", std::function<engine::Value(M&)>(
@@ -612,7 +612,7 @@ void Ads_Manager::describe(engine::ClassBuilder<Ads_Manager>& c) {
   };
   for (const auto& [name, field] : positions)
     c.value(name, std::function<engine::Value(M&)>(
-                      [field](M& m) -> engine::Value { return std::string(adsdk::positionName(m.*field)); }));
+                      [field = field](M& m) -> engine::Value { return std::string(adsdk::positionName(m.*field)); }));
 }
 
 }  // namespace ads

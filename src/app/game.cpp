@@ -7,7 +7,7 @@
 #include "platform/adsdk/ad_network.h"
 #include "platform/android/recording_backend.h"
 #include "platform/android/unavailable_backend.h"
-#include "platform/engine/sqlite_store.h"
+#include "app/launch_store.h"
 
 namespace app {
 
@@ -18,18 +18,13 @@ Game::Game(const LaunchOptions& options) {
   if (!options.headless) e.app().log.echo = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
 
   // The store comes first: the first scene may read it in its first frame.
-  if (options.temporaryStore) {
-    char tmpl[] = "/tmp/quorvel-run-XXXXXX";
-    if (!mkdtemp(tmpl)) throw std::runtime_error("cannot make a temporary folder for the store");
-    dataDir_ = tmpl;
-    removeDataDir_ = true;
-  } else {
-    dataDir_ = engine::resolveDataDir(options.dataDir);
-  }
-  auto opened = engine::openProgressStore(dataDir_);
+  // Which store depends on the target (launch_store.h).
+  auto opened = openLaunchStore(options);
+  dataDir_ = opened.dataDir;
+  removeDataDir_ = opened.removeDataDir;
   store_ = std::move(opened.store);
   // A bad store file is news for the player; a normal open is only worth the debug log.
-  if (opened.movedAside) std::fprintf(stderr, "%s\n", opened.message.c_str());
+  if (opened.tellPlayer) std::fprintf(stderr, "%s\n", opened.message.c_str());
   e.app().log.write(opened.message);
   for (auto& [k, v] : options.seed) store_->write(k, v);
   e.setStore(store_.get());

@@ -1,0 +1,25 @@
+// Where a launch keeps the player's progress. One implementation file per target: the desktop's
+// (launch_store.cpp, SQLite in the data folder) and the browser's (web/launch_store.cpp, localStorage).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/game.h"
+#include "platform/engine/store.h"
+
+namespace app {
+
+struct LaunchStore {
+  std::unique_ptr<engine::Store> store;  // never null
+  std::string message;                   // one line for the debug log, always set
+  bool tellPlayer = false;               // the line is news for the player too (a damaged file was moved aside)
+  std::filesystem::path dataDir;         // the folder of the player's data; empty in the browser
+  bool removeDataDir = false;            // a temporary folder that goes with the launch
+};
+
+/// Opens the progress store the options ask for; throws std::runtime_error when there is none to open.
+LaunchStore openLaunchStore(const LaunchOptions& options);
+
+}  // namespace app

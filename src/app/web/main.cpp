@@ -1,0 +1,69 @@
+// The game in a web page: one launch on the page's canvas, one frame per animation frame.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+
+#include "app/game.h"
+#include "platform/android/bridge.h"
+#include "platform/web/share_backend.h"
+#include "platform/web/web_frontend.h"
+
+namespace {
+
+struct Launch {
+  std::unique_ptr<engine::Frontend> frontend;
+  std::unique_ptr<app::Game> game;
+  double last = 0;
+};
+
+// Lives as long as the page: main returns while the browser keeps calling the frame.
+Launch& launch() {
+  static Launch l;
+  return l;
+}
+
+void frame() {
+  Launch& l = launch();
+  engine::Engine& e = l.game->engine();
+  l.frontend->pollEvents(e);
+  const double now = l.frontend->seconds();
+  // A hidden tab gets no frames: its return is not replayed as one huge frame.
+  const double dt = std::clamp(now - l.last, 0.0, 0.1);
+  l.last = now;
+  l.game->frame(dt);
+  if (e.app().quitRequested()) {
+    web::stopMainLoop();
+    web::showMessage("Thanks for playing. Reload the page to play again.");
+  }
+}
+
+}  // namespace
+
+int main() {
+  // The data files are packed into the page's file system at /content.
+  setenv("QUORVEL_CONTENT_DIR", "/content", 1);
+  Launch& l = launch();
+  std::string error;
+  l.frontend = web::createWebFrontend(error);
+  if (!l.frontend) {
+    std::fprintf(stderr, "quorvel: %s\n", error.c_str());
+    web::showMessage("Quorvel cannot start here: " + error + ".");
+    return 1;
+  }
+  app::LaunchOptions opts;
+  opts.network = web::online();
+  try {
+    l.game = std::make_unique<app::Game>(opts);
+  } catch (const std::exception& ex) {
+    std::fprintf(stderr, "quorvel: %s\n", ex.what());
+    web::showMessage(std::string("Quorvel cannot start: ") + ex.what());
+    return 1;
+  }
+  bridge::setBackend(std::make_shared<web::ShareBackend>());
+  l.frontend->attach(l.game->engine());
+  l.last = l.frontend->seconds();
+  web::runMainLoop(frame);
+  return 0;
+}

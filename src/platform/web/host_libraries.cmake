@@ -1,0 +1,23 @@
+# The browser build's stand-ins for the desktop's find_package results. glm and nlohmann-json are
+# header-only: the host's copies are seen through a folder of links, so no other host header (libc,
+# GL, SQLite) can leak into the wasm build. SQLite is not used there at all; threads are not either.
+set(QUORVEL_HOST_INCLUDE "${CMAKE_BINARY_DIR}/host-include")
+file(MAKE_DIRECTORY "${QUORVEL_HOST_INCLUDE}")
+foreach(lib glm nlohmann)
+  if(NOT EXISTS "/usr/include/${lib}")
+    message(FATAL_ERROR "/usr/include/${lib} is missing: run scripts/setup first")
+  endif()
+  file(CREATE_LINK "/usr/include/${lib}" "${QUORVEL_HOST_INCLUDE}/${lib}" SYMBOLIC)
+endforeach()
+
+add_library(glm::glm INTERFACE IMPORTED)
+target_include_directories(glm::glm SYSTEM INTERFACE "${QUORVEL_HOST_INCLUDE}")
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${QUORVEL_HOST_INCLUDE}")
+# Named by the engine's link line; the files that need them are left out of the browser build.
+add_library(SQLite::SQLite3 INTERFACE IMPORTED)
+add_library(Threads::Threads INTERFACE IMPORTED)
+
+# The engine's faults are C++ exceptions caught where it enters game code; without this a throw aborts.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)

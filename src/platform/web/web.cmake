@@ -1,0 +1,45 @@
+# The browser build (emcmake): the same libraries as the desktop, drawn by the same renderer, UI
+# painter and sound output through WebGL 2 and emscripten's OpenAL; progress in localStorage.
+# Included from src/CMakeLists.txt in place of the desktop front-end.
+
+# No SQLite in the browser: the engine goes without its SQLite store, the app opens the browser's.
+get_target_property(web_engine_srcs quorvel_engine SOURCES)
+list(FILTER web_engine_srcs EXCLUDE REGEX "/sqlite_store\\.cpp$")
+set_property(TARGET quorvel_engine PROPERTY SOURCES ${web_engine_srcs})
+get_target_property(web_app_srcs quorvel_app SOURCES)
+# The desktop's store, command line and window runs stay on the desktop.
+list(FILTER web_app_srcs EXCLUDE REGEX "/(launch_store|cli|desktop)\\.cpp$")
+set_property(TARGET quorvel_app PROPERTY SOURCES ${web_app_srcs} "${CMAKE_SOURCE_DIR}/src/app/web/launch_store.cpp")
+
+file(READ "${CMAKE_SOURCE_DIR}/build/deps/imgui.path" web_imgui_dir)
+string(STRIP "${web_imgui_dir}" web_imgui_dir)
+add_library(quorvel_imgui STATIC
+  ${web_imgui_dir}/imgui.cpp ${web_imgui_dir}/imgui_draw.cpp ${web_imgui_dir}/imgui_tables.cpp
+  ${web_imgui_dir}/imgui_widgets.cpp ${web_imgui_dir}/backends/imgui_impl_opengl3.cpp)
+target_include_directories(quorvel_imgui SYSTEM PUBLIC ${web_imgui_dir} ${web_imgui_dir}/backends)
+target_compile_definitions(quorvel_imgui PUBLIC IMGUI_IMPL_OPENGL_ES3)
+target_compile_options(quorvel_imgui PRIVATE -w)
+
+file(GLOB web_fe_srcs CONFIGURE_DEPENDS
+  "${CMAKE_SOURCE_DIR}/src/platform/render/*.cpp"
+  "${CMAKE_SOURCE_DIR}/src/platform/audio/*.cpp"
+  "${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp")
+add_library(quorvel_web STATIC ${web_fe_srcs})
+target_link_libraries(quorvel_web PUBLIC quorvel_engine quorvel_rail quorvel_adsdk quorvel_android quorvel_imgui)
+target_compile_definitions(quorvel_web PRIVATE QUORVEL_FONT="/font.ttf")
+target_link_libraries(quorvel_app PUBLIC quorvel_web)
+
+# The page: quorvel.js, quorvel.wasm and quorvel.data (content/ and the font) beside our own index.html.
+set(web_font "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
+set_property(TARGET quorvel PROPERTY SOURCES "${CMAKE_SOURCE_DIR}/src/app/web/main.cpp")
+target_link_libraries(quorvel PRIVATE quorvel_web)
+target_link_options(quorvel PRIVATE
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -lopenal
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_quorvel_scene,_quorvel_rect"
+  "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+  "SHELL:--preload-file ${web_font}@/font.ttf")
+set_property(TARGET quorvel APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/src/platform/web/index.html")
+add_custom_command(TARGET quorvel POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/src/platform/web/index.html"
+          "${CMAKE_BINARY_DIR}/index.html")

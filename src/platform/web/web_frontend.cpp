@@ -1,0 +1,382 @@
+// Everything the browser hands the game arrives as page events between animation frames; each is put
+// into the engine at once, as the desktop's window callbacks do during its event poll. Touches become
+// the pointer (first finger) and the engine's touch list; the browser's emulated mouse events that
+// would follow a touch are cancelled, so a tap is one press.
+#include "platform/web/web_frontend.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "platform/adsdk/screen.h"
+#include "platform/audio/sound_output.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/ui.h"
+#include "platform/render/ad_layout.h"
+#include "platform/render/lightning.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/ui_painter.h"
+
+namespace web {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+// Phones report 3 or more device pixels per CSS pixel; beyond 2 the software cost grows and the eye gains little.
+constexpr double kMaxPixelRatio = 2.0;
+
+EM_JS(int, qv_has_touch, (), { return (navigator.maxTouchPoints || 0) > 0 || ("ontouchstart" in window) ? 1 : 0; });
+EM_JS(int, qv_online, (), { return navigator.onLine === false ? 0 : 1; });
+
+// Only http and https addresses leave the game, in a new tab that cannot reach back into the page.
+EM_JS(void, qv_open_url, (const char* url), {
+  var u = UTF8ToString(url);
+  if (!/^https?:[/][/]/i.test(u)) { console.warn("open: not a web address: " + u); return; }
+  window.open(u, "_blank", "noopener");
+});
+
+EM_JS(void, qv_show_message, (const char* text), {
+  var s = document.getElementById("status");
+  if (s) { s.textContent = UTF8ToString(text); s.style.display = "flex"; }
+});
+
+EM_JS(void, qv_page_running, (), {
+  var s = document.getElementById("status");
+  if (s) s.style.display = "none";
+  document.body.dataset.game = "running";
+});
+
+class WebFrontend final : public engine::Frontend {
+ public:
+  explicit WebFrontend(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx) : ctx_(ctx) {
+    emscripten_set_mousedown_callback(kCanvas, this, true, &WebFrontend::onMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebFrontend::onMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebFrontend::onMouse);
+    emscripten_set_touchstart_callback(kCanvas, this, true, &WebFrontend::onTouch);
+    emscripten_set_touchmove_callback(kCanvas, this, true, &WebFrontend::onTouch);
+    emscripten_set_touchend_callback(kCanvas, this, true, &WebFrontend::onTouch);
+    emscripten_set_touchcancel_callback(kCanvas, this, true, &WebFrontend::onTouch);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebFrontend::onKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebFrontend::onKey);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebFrontend::onFocus);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebFrontend::onFocus);
+    emscripten_set_visibilitychange_callback(this, true, &WebFrontend::onVisibility);
+  }
+
+  ~WebFrontend() override {
+    if (engine_ && engine::Engine::currentOrNull() == engine_) {
+      engine_->drawHook = nullptr;
+      engine_->app().opener = nullptr;
+    }
+    scene_.reset();
+    painter_.reset();
+    sound_.reset();
+    emscripten_webgl_destroy_context(ctx_);
+  }
+
+  void attach(engine::Engine& e) override {
+    engine_ = &e;
+    // A phone's browser is a mobile platform: the game shows its touch controls there.
+    e.app().platform = qv_has_touch() ? engine::PlatformKind::Mobile : engine::PlatformKind::Desktop;
+    e.app().opener = [](const std::string& url) { qv_open_url(url.c_str()); };
+    std::string error;
+    scene_ = std::make_unique<render::SceneRenderer>();
+    if (!scene_->init(error)) {
+      e.app().log.write("render: " + error + "; the 3D view stays dark");
+      scene_.reset();
+    }
+    painter_ = std::make_unique<render::UiPainter>();
+    if (!painter_->init(e, error)) {
+      e.app().log.write("ui: " + error);
+      painter_.reset();
+    }
+    sound_ = std::make_unique<audio::SoundOutput>();
+    sound_->open(e);
+    updateScreen();
+    e.drawHook = [this] { drawStep(); };
+  }
+
+  bool pollEvents(engine::Engine& e) override {
+    if (drewOnce_ && !announced_) {
+      announced_ = true;
+      qv_page_running();
+    }
+    updateScreen();
+    handOverTouches(e);
+    return true;
+  }
+
+  double seconds() override { return emscripten_get_now() / 1000.0; }
+
+  bool saveScreenshot(const std::string&) override { return false; }  // the page itself can be captured
+
+ private:
+  struct Finger {
+    engine::Vec2 position{0, 0};
+    engine::Vec2 delta{0, 0};
+    engine::Touch::Phase phase = engine::Touch::Phase::Began;
+    bool reported = false;  // seen by the game at least once in its current phase
+    bool ended = false;
+  };
+
+  static WebFrontend& self(void* p) { return *static_cast<WebFrontend*>(p); }
+
+  void updateScreen() {
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+    const int w = static_cast<int>(std::lround(cssW * ratio)), h = static_cast<int>(std::lround(cssH * ratio));
+    if (w > 0 && h > 0 && (w != fbW_ || h != fbH_)) emscripten_set_canvas_element_size(kCanvas, w, h);
+    fbW_ = w;
+    fbH_ = h;
+    pixelScale_ = ratio;
+    if (engine_ && fbW_ > 0 && fbH_ > 0)
+      engine_->ui().screenSize = {static_cast<float>(fbW_), static_cast<float>(fbH_)};
+  }
+
+  /// Page coordinates of the canvas (CSS pixels, top-left origin) to the engine's screen pixels.
+  engine::Vec2 toScreen(double x, double y) const {
+    return {static_cast<float>(x * pixelScale_), static_cast<float>(fbH_ - y * pixelScale_)};
+  }
+
+  /// A press on an ad belongs to the ad: the widgets under it never see it.
+  bool pressOnAd(const engine::Vec2& p) {
+    adsdk::Screen* screen = adsdk::screen();
+    if (!screen) return false;
+    const engine::Vec2 size{static_cast<float>(fbW_), static_cast<float>(fbH_)};
+    const float scale = engine_->ui().scale();
+    if (screen->interstitialShowing()) {
+      if (render::interstitialCloseRect(size, scale).contains(p)) screen->closeInterstitial();
+      else screen->tapInterstitial();
+      return true;
+    }
+    const auto banners = screen->visibleBanners();
+    for (size_t i = banners.size(); i-- > 0;)
+      if (render::bannerRect(banners[i].position, banners[i].size, size, scale).contains(p)) {
+        screen->tapBanner(i);
+        return true;
+      }
+    return false;
+  }
+
+  void press(const engine::Vec2& p) {
+    if (pressOnAd(p)) {
+      swallowing_ = true;
+      return;
+    }
+    engine_->input().pointerDown(p);
+  }
+
+  void release(const engine::Vec2& p) {
+    if (swallowing_) {
+      swallowing_ = false;
+      return;
+    }
+    engine_->input().pointerUp(p);
+  }
+
+  void move(const engine::Vec2& p) {
+    if (!swallowing_) engine_->input().pointerMove(p);
+  }
+
+  static EM_BOOL onMouse(int type, const EmscriptenMouseEvent* ev, void* user) {
+    WebFrontend& f = self(user);
+    if (!f.engine_) return false;
+    // Coordinates relative to the canvas, also for the window's move and release events.
+    const engine::Vec2 p = f.toScreen(ev->targetX, ev->targetY);
+    switch (type) {
+      case EMSCRIPTEN_EVENT_MOUSEDOWN:
+        if (ev->button != 0 || f.primary_ >= 0) return false;
+        f.mouseDown_ = true;
+        f.press(p);
+        return true;
+      case EMSCRIPTEN_EVENT_MOUSEUP:
+        if (ev->button != 0 || !f.mouseDown_) return false;
+        f.mouseDown_ = false;
+        f.release(p);
+        return false;
+      case EMSCRIPTEN_EVENT_MOUSEMOVE:
+        if (f.primary_ < 0) f.move(p);
+        return false;
+      default:
+        return false;
+    }
+  }
+
+  static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* ev, void* user) {
+    WebFrontend& f = self(user);
+    if (!f.engine_) return true;
+    for (int i = 0; i < ev->numTouches; ++i) {
+      const EmscriptenTouchPoint& t = ev->touches[i];
+      if (!t.isChanged) continue;
+      const engine::Vec2 p = f.toScreen(t.targetX, t.targetY);
+      const int id = static_cast<int>(t.identifier);
+      if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+        f.fingers_[id] = Finger{p};
+        if (f.primary_ < 0) {
+          f.primary_ = id;
+          f.move(p);
+          f.press(p);
+        }
+        continue;
+      }
+      auto it = f.fingers_.find(id);
+      if (it == f.fingers_.end()) continue;
+      Finger& finger = it->second;
+      finger.delta = finger.delta + (p - finger.position);
+      finger.position = p;
+      if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+        if (finger.phase != engine::Touch::Phase::Began || finger.reported) finger.phase = engine::Touch::Phase::Moved;
+        if (id == f.primary_) f.move(p);
+        continue;
+      }
+      finger.ended = true;
+      if (id == f.primary_) {
+        f.primary_ = -1;
+        f.move(p);
+        // A cancelled touch (the browser took the gesture) lets go where no control is.
+        f.release(type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? engine::Vec2{-1e6f, -1e6f} : p);
+      }
+    }
+    return true;  // no scrolling, zooming or emulated mouse events
+  }
+
+  static EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* ev, void* user) {
+    WebFrontend& f = self(user);
+    if (!f.engine_ || ev->ctrlKey || ev->metaKey) return false;  // the browser's own shortcuts
+    const std::string name = keyName(ev->code);
+    if (name.empty()) return false;
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
+      if (!ev->repeat) f.engine_->input().pressKey(name);
+    } else {
+      f.engine_->input().releaseKey(name);
+    }
+    // Function keys stay the browser's (reload, full screen, developer tools).
+    return !(name.size() >= 2 && name[0] == 'F' && name[1] >= '0' && name[1] <= '9');
+  }
+
+  static EM_BOOL onFocus(int type, const EmscriptenFocusEvent*, void* user) {
+    WebFrontend& f = self(user);
+    f.setFocus(type == EMSCRIPTEN_EVENT_FOCUS);
+    return false;
+  }
+
+  static EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* ev, void* user) {
+    self(user).setFocus(!ev->hidden);
+    return false;
+  }
+
+  void setFocus(bool on) {
+    if (!engine_ || on == focused_) return;
+    focused_ = on;
+    engine_->setFocus(on);
+  }
+
+  /// The fingers as the game sees them this frame: a finger that began or ended between two frames is
+  /// reported in that phase once; one that did not move is stationary.
+  void handOverTouches(engine::Engine& e) {
+    std::vector<engine::Touch> list;
+    for (auto it = fingers_.begin(); it != fingers_.end();) {
+      Finger& f = it->second;
+      if (f.reported && f.phase != engine::Touch::Phase::Ended && !f.ended && f.delta.x == 0 && f.delta.y == 0)
+        f.phase = engine::Touch::Phase::Stationary;
+      if (f.ended && (f.reported || f.phase != engine::Touch::Phase::Began)) f.phase = engine::Touch::Phase::Ended;
+      list.push_back(engine::Touch{it->first, f.position, f.delta, f.phase});
+      f.reported = true;
+      f.delta = {0, 0};
+      if (f.phase == engine::Touch::Phase::Ended) it = fingers_.erase(it);
+      else {
+        if (f.phase == engine::Touch::Phase::Moved) f.phase = engine::Touch::Phase::Stationary;
+        ++it;
+      }
+    }
+    e.input().setTouches(std::move(list));
+  }
+
+  void drawStep() {
+    engine::Engine& e = *engine_;
+    const double dt = e.time().unscaledDelta;
+    if (lightning_.update(e, dt) && lightning_.needsThunder() && sound_) sound_->playOnce("thunder");
+    if (sound_) sound_->update(e);
+    render();
+  }
+
+  void render() {
+    engine::Engine& e = *engine_;
+    if (fbW_ <= 0 || fbH_ <= 0) return;
+    emscripten_webgl_make_context_current(ctx_);
+    if (scene_) {
+      scene_->draw(e, fbW_, fbH_, lightning_.flash());
+    } else {
+      glViewport(0, 0, fbW_, fbH_);
+      glClearColor(0.05f, 0.06f, 0.09f, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (painter_) painter_->paint(e, fbW_, fbH_, e.time().unscaledDelta);
+    drewOnce_ = true;
+  }
+
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx_;
+  engine::Engine* engine_ = nullptr;
+  std::unique_ptr<render::SceneRenderer> scene_;
+  std::unique_ptr<render::UiPainter> painter_;
+  std::unique_ptr<audio::SoundOutput> sound_;
+  render::Lightning lightning_;
+  int fbW_ = 0, fbH_ = 0;
+  double pixelScale_ = 1;
+  std::map<int, Finger> fingers_;
+  int primary_ = -1;  // the finger that drives the pointer, -1 for none
+  bool mouseDown_ = false;
+  bool swallowing_ = false;
+  bool focused_ = true;
+  bool drewOnce_ = false;
+  bool announced_ = false;
+};
+
+std::function<void()>& loopFrame() {
+  static std::function<void()> f;
+  return f;
+}
+
+}  // namespace
+
+std::unique_ptr<engine::Frontend> createWebFrontend(std::string& error) {
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.majorVersion = 2;
+  attrs.minorVersion = 0;
+  attrs.alpha = false;
+  attrs.depth = true;
+  attrs.antialias = true;
+  attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(kCanvas, &attrs);
+  if (ctx <= 0) {
+    attrs.antialias = false;
+    ctx = emscripten_webgl_create_context(kCanvas, &attrs);
+  }
+  if (ctx <= 0) {
+    error = "this browser offers no WebGL 2";
+    return nullptr;
+  }
+  emscripten_webgl_make_context_current(ctx);
+  return std::make_unique<WebFrontend>(ctx);
+}
+
+void runMainLoop(std::function<void()> frame) {
+  loopFrame() = std::move(frame);
+  // Driven by the page's animation frames; main returns and the page keeps the program alive.
+  emscripten_set_main_loop([] { loopFrame()(); }, 0, false);
+}
+
+void stopMainLoop() { emscripten_cancel_main_loop(); }
+
+void showMessage(const std::string& message) { qv_show_message(message.c_str()); }
+
+bool online() { return qv_online() != 0; }
+
+}  // namespace web

@@ -1,0 +1,30 @@
+// The browser front-end: the page's canvas with a WebGL 2 context, the desktop's renderer, UI painter
+// and sound output drawing into it, and touch, mouse, keyboard and focus fed to the engine.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine/frontend.h"
+
+namespace web {
+
+/// The front-end on the page's element "#canvas", or nullptr (with the reason) without WebGL 2.
+std::unique_ptr<engine::Frontend> createWebFrontend(std::string& error);
+
+/// Calls `frame` once per animation frame of the page, from now on; returns at once.
+void runMainLoop(std::function<void()> frame);
+/// Stops calling the frame (the game quit).
+void stopMainLoop();
+
+/// Puts `message` on the page in place of the game (no WebGL 2, a launch that failed, the game quit).
+void showMessage(const std::string& message);
+
+/// Whether the browser says it is online (the launch's network reachability).
+bool online();
+
+/// The engine's name of a DOM KeyboardEvent.code ("KeyE" → "E", "Digit2" → "Alpha2"), or "".
+std::string keyName(const std::string& code);
+
+}  // namespace web

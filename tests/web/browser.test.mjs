@@ -1,0 +1,148 @@
+// The browser build as a phone's player meets it: the page loads and draws, taps reach the game's
+// controls, and progress written by a tap is still there after a reload (localStorage).
+// Needs a built build/web (scripts/web --test builds it) and chromium on PATH.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { createServer } from "node:http";
+import { readFile, mkdir, writeFile, access } from "node:fs/promises";
+import { constants } from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const webDir = process.env.QUORVEL_WEB_DIR || path.resolve(here, "../../build/web");
+const shotDir = path.join(webDir, "screenshots");
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream", ".png": "image/png" };
+
+async function findOnPath(names) {
+  for (const dir of (process.env.PATH || "").split(path.delimiter))
+    for (const n of names) {
+      const p = path.join(dir, n);
+      try { await access(p, constants.X_OK); return p; } catch {}
+    }
+  return null;
+}
+
+// The built page on 127.0.0.1 with the types a browser insists on (wasm streaming).
+function serve(dir) {
+  const server = createServer(async (req, res) => {
+    const name = decodeURIComponent(new URL(req.url, "http://127.0.0.1").pathname);
+    const file = path.join(dir, name === "/" ? "index.html" : name);
+    if (!file.startsWith(dir)) { res.writeHead(403).end(); return; }
+    try {
+      const body = await readFile(file);
+      res.writeHead(200, { "content-type": types[path.extname(file)] || "application/octet-stream", "cache-control": "no-store" });
+      res.end(body);
+    } catch { res.writeHead(404).end(); }
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+let server, browser, context, page, url;
+const pageErrors = [];
+
+before(async () => {
+  const exe = await findOnPath(["chromium", "chromium-browser"]);
+  assert.ok(exe, "chromium is not on PATH (scripts/web --test installs it)");
+  await access(path.join(webDir, "quorvel.wasm")).catch(() => assert.fail(`no build in ${webDir}: run scripts/web`));
+  await mkdir(shotDir, { recursive: true });
+  server = await serve(webDir);
+  url = `http://127.0.0.1:${server.address().port}/`;
+  browser = await chromium.launch({ executablePath: exe, args: ["--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required"] });
+  // A phone held sideways: touch only, two device pixels per CSS pixel.
+  context = await browser.newContext({ viewport: { width: 640, height: 360 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  page = await context.newPage();
+  page.on("pageerror", (e) => pageErrors.push(String(e)));
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+async function waitForScene(name) {
+  await page.waitForFunction((n) => window.quorvel && document.body.dataset.game === "running" && window.quorvel.scene() === n,
+    name, { timeout: 60000, polling: 100 });
+}
+
+async function waitForControl(name) {
+  await page.waitForFunction((n) => !!window.quorvel.rect(n), name, { timeout: 20000, polling: 100 });
+  return page.evaluate((n) => window.quorvel.rect(n), name);
+}
+
+async function waitGone(name) {
+  await page.waitForFunction((n) => !window.quorvel.rect(n), name, { timeout: 20000, polling: 100 });
+}
+
+// A finger on the control's centre, through the browser's touch events.
+async function tap(name) {
+  const r = await waitForControl(name);
+  await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
+}
+
+// What the player sees, as the page shows it: saved for people, measured here.
+async function shot(file) {
+  const png = await page.screenshot({ path: path.join(shotDir, file) });
+  const stats = await page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = "data:image/png;base64," + b64;
+    await img.decode();
+    const c = document.createElement("canvas");
+    c.width = img.width; c.height = img.height;
+    const g = c.getContext("2d");
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const colours = new Set();
+    let sum = 0;
+    for (let i = 0; i < d.length; i += 4 * 7) {
+      colours.add((d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | (d[i + 2] >> 3));
+      sum += d[i] + d[i + 1] + d[i + 2];
+    }
+    return { colours: colours.size, mean: sum / (3 * d.length / (4 * 7)) };
+  }, png.toString("base64"));
+  return { png, ...stats };
+}
+
+test("the page loads, draws the menu, and taps reach the game", async () => {
+  await page.goto(url);
+  await waitForScene("MainMenu");
+  await waitForControl("PlayButton");
+  await page.waitForTimeout(500);  // the menu's fade-in
+  const menu = await shot("menu.png");
+  // A blank or single-colour canvas has a handful of colours; the lit menu with its labels has many.
+  assert.ok(menu.colours > 40, `the menu frame looks blank (${menu.colours} colours)`);
+  assert.ok(menu.mean > 8, `the menu frame is black (mean ${menu.mean.toFixed(1)})`);
+
+  const platform = await page.evaluate(() => localStorage.getItem("quorvel.Player1"));
+  assert.equal(platform, "1", "the first launch's progress reached localStorage under quorvel.*");
+
+  await tap("PlayButton");
+  await waitForControl("BackButton");
+  await waitGone("PlayButton");
+  await page.waitForTimeout(800);  // the garage camera moves in
+  const garage = await shot("garage.png");
+  assert.ok(garage.colours > 40, "the garage frame looks blank");
+  assert.notDeepEqual(garage.png, menu.png, "the garage looks like the menu");
+
+  await tap("BackButton");
+  await waitForControl("PlayButton");
+  assert.deepEqual(pageErrors, []);
+});
+
+test("a setting changed by a tap survives a reload", async () => {
+  await tap("SettingsButton");
+  await tap("MuteButton");
+  await waitForControl("SoundButton");
+  assert.equal(await page.evaluate(() => localStorage.getItem("quorvel.Sound")), "0");
+
+  await page.reload();
+  await waitForScene("MainMenu");
+  await tap("SettingsButton");
+  // A store that forgot would start over with the sound on and show "Sound: on".
+  await waitForControl("SoundButton");
+  assert.equal(await page.evaluate(() => window.quorvel.rect("MuteButton")), null);
+  await shot("settings-after-reload.png");
+  assert.equal(await page.evaluate(() => localStorage.getItem("quorvel.Sound")), "0");
+  assert.deepEqual(pageErrors, []);
+});
