@@ -281,6 +281,10 @@ void buildTrain(Built& b) {
   auto& follow = b.camera->add<FollowCamera>();
   follow.target = b.train;
   follow.yieldTo = b.orbit->id();
+  // High over the cars, looking past the locomotive down the line: signals and the junction show early.
+  follow.back = 28;
+  follow.up = 11;
+  follow.lookAhead = 45;
 
   b.failSound = make("failsound", {}, false);
   sound(b.failSound, "fail", 2.0, false);
@@ -546,8 +550,9 @@ void buildWidgets(Built& b) {
   b.bellButton = button("Bell", widget("BellButton", b.controls, {1010, 366}, {110, 56}), "BELL", kBlue, ui, "ToggleBell");
   b.doorButton = button("Door", widget("DoorButton", b.controls, {1010, 432}, {110, 56}), "DOOR", kBlue, ui, "CabinDoor");
   // Bottom middle, between the bottom banners: the key help.
-  b.keyHelp = widget("KeyHelp", b.controls, {440, 125}, {260, 230});
-  text(b.keyHelp, "", 13, {1, 1, 1, 0.85f}, engine::UiText::Align::Left);
+  b.keyHelp = widget("KeyHelp", b.controls, {410, 100}, {190, 175});
+  image(b.keyHelp, {0, 0, 0, 0.45f}, false);  // readable on snow as on night skies
+  text(b.keyHelp, "", 13, {1, 1, 1, 0.9f}, engine::UiText::Align::Left);
 
   // Top middle, between the top banners: level number and pause.
   text(widget("LevelCaption", canvas, {560, 690}, {110, 40}), "LEVEL", 24, kGold);
