@@ -343,12 +343,12 @@ void buildSignal(Built& b, const SignalLayout& sg, ObjectRef level, const std::v
   post->setLocalScale({0.5f, 5.5f, 0.5f});
   mesh(post, "signal-post", {0.2f, 0.2f, 0.22f, 1});
   ObjectRef red = make("Red", s);
-  red->setLocalPosition({0, 5.0f, 0.3f});
-  red->setLocalScale({0.6f, 0.6f, 0.2f});
+  red->setLocalPosition({0, 5.6f, 0.35f});
+  red->setLocalScale({1.1f, 1.1f, 0.25f});
   mesh(red, "lamp-round", {1, 0.1f, 0.05f, 1}, {1, 0.1f, 0.05f, 1});
   ObjectRef green = make("Green", s, false);
-  green->setLocalPosition({0, 4.2f, 0.3f});
-  green->setLocalScale({0.55f, 0.55f, 0.2f});
+  green->setLocalPosition({0, 4.3f, 0.35f});
+  green->setLocalScale({1.0f, 1.0f, 0.25f});
   mesh(green, "lamp-square", {0.1f, 1, 0.3f, 1}, {0.1f, 1, 0.3f, 1});
   light.redLight = red;
   light.greenLight = green;
