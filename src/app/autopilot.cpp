@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 #include "app/headless.h"
 #include "content/level_geometry.h"
@@ -76,6 +77,7 @@ class Pilot {
     game_.frame(kHeadlessFrame);
     ++frames_;
   }
+  void wait(double seconds) { runUntil([] { return false; }, seconds); }
 
   /// Brings level `n` up: through the menu when there is one, else by the store and a direct load.
   void open(int n, bool nextFromComplete) {
@@ -95,14 +97,25 @@ class Pilot {
     const long long f0 = frames_;
     const double t0 = e_.time().now;
     const content::LevelLayout& l = content::layoutOf(n);
-    Drive d(*this, l, n);
     const char* outcome = nullptr;
+    // A level that never came up counts as not done in time.
+    if (!inGameplay() || level() != n) outcome = "timeout";
+    std::optional<Drive> d;
+    if (!outcome) {
+      try {
+        d.emplace(*this, l, n);
+      } catch (const std::exception& e) {
+        e_.app().log.write(std::string("autopilot: level ") + std::to_string(n) + " has no controls to drive: " + e.what());
+        outcome = "timeout";
+      }
+    }
     while (!outcome) {
-      if (shown(gm()->levelCompleteMenu)) outcome = "finished";
-      else if (shown(gm()->levelFailMenu)) outcome = "failed";
+      auto* g = gm();
+      if (g && shown(g->levelCompleteMenu)) outcome = "finished";
+      else if (g && shown(g->levelFailMenu)) outcome = "failed";
       else if (e_.time().now - t0 > l.timeLimit) outcome = "timeout";
       else {
-        e_.guard(nullptr, "autopilot", [&] { d.act(); });
+        e_.guard(nullptr, "autopilot", [&] { d->act(); });
         step();
       }
     }
@@ -152,7 +165,7 @@ class Pilot {
     const bool ok =
         runUntil([&] { return sameName(e_.sceneName(), "MainMenu") && gui(); }, kMenuPatience) &&
         // A player looks at the menu for a moment; its start-up (train 1 owned, levels opened) takes 0.3 s.
-        !runUntil([] { return false; }, kMenuGlance) &&
+        (wait(kMenuGlance), true) &&
         runUntil([&] { return gui() && e_.ui().click(findAnywhere(e_, "PlayButton")); }, kMenuPatience) &&
         runUntil([&] { return gui() && e_.ui().click(gui()->selectBtn); }, kMenuPatience) &&
         runUntil([&] { return gui() && e_.ui().click(engine::at(gui()->levels, n - 1)); }, kMenuPatience) &&
