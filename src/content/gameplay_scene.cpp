@@ -550,7 +550,7 @@ void buildWidgets(Built& b) {
   b.bellButton = button("Bell", widget("BellButton", b.controls, {1010, 366}, {110, 56}), "BELL", kBlue, ui, "ToggleBell");
   b.doorButton = button("Door", widget("DoorButton", b.controls, {1010, 432}, {110, 56}), "DOOR", kBlue, ui, "CabinDoor");
   // Bottom middle, between the bottom banners: the key help.
-  b.keyHelp = widget("KeyHelp", b.controls, {410, 100}, {190, 175});
+  b.keyHelp = widget("KeyHelp", b.controls, {425, 100}, {190, 175});  // clear of a small banner too
   image(b.keyHelp, {0, 0, 0, 0.45f}, false);  // readable on snow as on night skies
   text(b.keyHelp, "", 13, {1, 1, 1, 0.9f}, engine::UiText::Align::Left);
 
