@@ -146,3 +146,43 @@ test("a setting changed by a tap survives a reload", async () => {
   assert.equal(await page.evaluate(() => localStorage.getItem("quorvel.Sound")), "0");
   assert.deepEqual(pageErrors, []);
 });
+
+// A finger pressed on `from`, moved in steps to `to` and lifted: real touch events, as a drag is.
+async function drag(from, to, steps = 8) {
+  const cdp = await context.newCDPSession(page);
+  const at = (t) => [{ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t, id: 1 }];
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: at(0) });
+  for (let i = 1; i <= steps; i++) {
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: at(i / steps) });
+    await page.waitForTimeout(30);
+  }
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await cdp.detach();
+}
+
+const centre = (r) => ({ x: r.x + r.width / 2, y: r.y + r.height / 2 });
+const speed = () => page.evaluate(() => Number(window.quorvel.value("Locomotive", "speed")));
+
+test("level 1 drives with the touch controls", async () => {
+  await tap("CloseButton");  // the settings the last test left open
+  await tap("PlayButton");
+  await tap("SelectButton");
+  await tap("Level1");
+  await waitForScene("GamePlay");
+  // The level opens with an interstitial: closed with a tap on its close control.
+  await tap("ad:close");
+  await waitGone("ad:close");
+  await page.waitForFunction(() => window.quorvel.value("Locomotive", "speed") !== "", null, { timeout: 20000 });
+  assert.equal(await speed(), 0, "the train stands before the player drives");
+  await tap("EngineButton");
+  await page.waitForFunction(() => window.quorvel.value("Locomotive", "engineOn") === "true", null, { timeout: 10000 });
+
+  // Full throttle: the slider's top end, dragged from its middle.
+  const throttle = await waitForControl("Throttle");
+  await drag(centre(throttle), { x: centre(throttle).x, y: throttle.y + 2 });
+  await page.waitForFunction(() => Number(window.quorvel.value("Locomotive", "throttle")) > 0.9, null, { timeout: 10000 });
+  await page.waitForFunction(() => Number(window.quorvel.value("Locomotive", "speed")) > 5, null, { timeout: 20000 });
+  const driving = await shot("level1-driving.png");
+  assert.ok(driving.colours > 40, "the level's frame looks blank");
+  assert.deepEqual(pageErrors, []);
+});

@@ -21,3 +21,5 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 # The engine's faults are C++ exceptions caught where it enters game code; without this a throw aborts.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Emscripten's libc++ 13 has only <experimental/coroutine>, which its clang calls deprecated on every co_await.
+add_compile_options(-Wno-deprecated-experimental-coroutine)

@@ -1,14 +1,24 @@
 // What the page may ask the running game, for its own scripts and for the browser tests that tap
-// controls as a player would: the current scene and where a control is on the screen.
+// controls as a player would: the current scene, where a control is on the screen, and a value a
+// component publishes (what the game made of the taps).
 #include <emscripten.h>
 
 #include <cstdio>
 #include <string>
 
+#include "platform/adsdk/screen.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
+#include "platform/engine/value.h"
+#include "platform/render/ad_layout.h"
 
 namespace {
+
+const char* writeRect(const engine::Rect& r, const engine::Vec2& screen) {
+  static char out[160];
+  std::snprintf(out, sizeof out, "%g %g %g %g %g %g", r.min.x, r.min.y, r.max.x, r.max.y, screen.x, screen.y);
+  return out;
+}
 
 engine::ObjectRef findActive(engine::Engine& e, const std::string& name) {
   for (engine::ObjectRef root : e.roots()) {
@@ -33,18 +43,35 @@ EMSCRIPTEN_KEEPALIVE const char* quorvel_scene() {
 }
 
 /// "minX minY maxX maxY screenW screenH" in screen pixels (origin bottom-left) of the active object
-/// named `name`, or "" when there is none.
+/// named `name`, or "" when there is none. "ad:close" names the close control of a shown interstitial.
 EMSCRIPTEN_KEEPALIVE const char* quorvel_rect(const char* name) {
-  static char out[160];
-  out[0] = 0;
   engine::Engine* e = engine::Engine::currentOrNull();
-  if (!e || !name) return out;
+  if (!e || !name) return "";
+  const engine::Vec2 screen = e->ui().screenSize;
+  if (std::string(name) == "ad:close") {
+    adsdk::Screen* ads = adsdk::screen();
+    if (!ads || !ads->interstitialShowing()) return "";
+    return writeRect(render::interstitialCloseRect(screen, e->ui().scale()), screen);
+  }
   engine::ObjectRef o = findActive(*e, name);
-  if (!o) return out;
-  const engine::Rect r = e->ui().rectOf(*o);
-  std::snprintf(out, sizeof out, "%g %g %g %g %g %g", r.min.x, r.min.y, r.max.x, r.max.y, e->ui().screenSize.x,
-                e->ui().screenSize.y);
-  return out;
+  if (!o) return "";
+  return writeRect(e->ui().rectOf(*o), screen);
+}
+
+/// The value `field` that the first live component of class `cls` publishes, written for a person
+/// ("12.5", "true"), or "" when there is no such component or value.
+EMSCRIPTEN_KEEPALIVE const char* quorvel_value(const char* cls, const char* field) {
+  static std::string out;
+  out.clear();
+  engine::Engine* e = engine::Engine::currentOrNull();
+  if (!e || !cls || !field) return out.c_str();
+  engine::Component* c = e->findComponent(cls);
+  if (!c) return out.c_str();
+  auto it = c->info().fields.find(field);
+  if (it == c->info().fields.end() || !it->second.value) return out.c_str();
+  engine::Value v;
+  if (e->guard(c, field, [&] { v = it->second.value(*c); })) out = engine::describe(v);
+  return out.c_str();
 }
 
 }  // extern "C"
