@@ -13,6 +13,7 @@
 #include "content/train_models.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/line_shift.h"
+#include "gameplay/rg_rotate_around.h"
 #include "platform/engine/render_components.h"
 #include "platform/engine/ui.h"
 #include "platform/rail/locomotive.h"
@@ -201,6 +202,26 @@ TEST_F(EveryLevel, FourTrainModelsLookDifferentAndTheirCarsFollow) {
     looks.insert(parts);
   }
   EXPECT_EQ(looks.size(), size_t(content::kTrainModels));
+}
+
+TEST_F(EveryLevel, TheDragAreaTellsTheOrbitWhenThePointerIsOverIt) {
+  load(1);
+  engine::Engine& e = game.engine();
+  auto* orbit = e.liveComponents<gameplay::RG_RotateAround>().empty()
+                    ? nullptr
+                    : e.liveComponents<gameplay::RG_RotateAround>().front();
+  engine::Component* found = nullptr;
+  for (engine::ObjectRef r : e.roots())
+    if (r->name() == "Main Camera") found = r->findByClass("RG_RotateAround");
+  ASSERT_NE(found, nullptr);
+  auto& rg = static_cast<gameplay::RG_RotateAround&>(*found);
+  EXPECT_EQ(orbit, nullptr) << "the orbit starts disabled";
+  e.input().pointerMove({640, 400});  // the middle of the screen
+  game.frame(app::kHeadlessFrame);
+  EXPECT_TRUE(rg.isMove);
+  e.input().pointerMove({40, 40});  // over the bottom-left banner corner
+  game.frame(app::kHeadlessFrame);
+  EXPECT_FALSE(rg.isMove);
 }
 
 }  // namespace
