@@ -276,7 +276,7 @@ int laneArraySize(const std::string& array) {
 }
 
 PatternSpec loadPatternFile(const std::filesystem::path& file) {
-  Where w{file.filename().string(), 0, {}};
+  Where w{file.string(), 0, {}};
   json doc;
   try {
     doc = json::parse(readFile(file));
@@ -285,7 +285,7 @@ PatternSpec loadPatternFile(const std::filesystem::path& file) {
   }
   onlyKeys(doc, {"pattern", "scenery", "junction", "levels"}, w);
   PatternSpec p;
-  p.file = w.file;
+  p.file = file.filename().string();
   p.pattern = integer(member(doc, "pattern", w), w.at("pattern"), 1, kPatternPositions);
   if (doc.contains("scenery")) {
     const json& s = doc["scenery"];
@@ -323,7 +323,7 @@ LevelSet loadLevels(const std::filesystem::path& dir) {
     if (!std::filesystem::exists(file))
       throw LevelDataError(file.string() + ": missing (every pattern position needs its level file)");
     PatternSpec spec = loadPatternFile(file);
-    if (spec.pattern != p) throw LevelDataError(std::string(name) + ": pattern: should be " + std::to_string(p));
+    if (spec.pattern != p) throw LevelDataError(file.string() + ": pattern: should be " + std::to_string(p));
     set.patterns[size_t(p - 1)] = std::move(spec);
     if (const auto& j = set.patterns[size_t(p - 1)].junction)
       for (auto* pc : {&j->left, &j->right}) {
@@ -333,7 +333,7 @@ LevelSet loadLevels(const std::filesystem::path& dir) {
         const bool same = o.left.array == j->left.array && o.left.slot == j->left.slot &&
                           o.right.array == j->right.array && o.right.slot == j->right.slot && o.leftIsRight == j->leftIsRight;
         if (!fresh && !same)
-          throw LevelDataError(std::string(name) + ": junction: " + key + " already serves another pattern position's junction");
+          throw LevelDataError(file.string() + ": junction: " + key + " already serves another pattern position's junction");
       }
   }
   return set;
