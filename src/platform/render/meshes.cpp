@@ -309,7 +309,7 @@ void hill(Builder& b) {
 }
 
 void terrain(MeshData& m) {
-  constexpr int kCells = 24;
+  constexpr int kCells = 64;  // fine enough for fog worked out per vertex
   for (int j = 0; j <= kCells; ++j)
     for (int i = 0; i <= kCells; ++i) {
       const float k = 0.9f + 0.18f * hash01(i, j);

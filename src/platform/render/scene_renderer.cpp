@@ -17,6 +17,8 @@ namespace render {
 
 namespace {
 
+// Light and fog are worked out per vertex: faces of the generated shapes are flat and the ground is
+// finely divided, and a software renderer spends its time per pixel.
 const char* kMeshVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -31,26 +33,6 @@ layout(location = 9) in vec3 iN2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iEmissive;
 uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vEmissive;
-void main() {
-  vec4 w = mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = mat3(iN0, iN1, iN2) * aNormal;
-  vColor = vec4(aTint, 1.0) * iColor;
-  vEmissive = iEmissive.rgb;
-  gl_Position = uViewProj * w;
-}
-)";
-
-const char* kMeshFs = R"(#version 300 es
-precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vEmissive;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -59,34 +41,44 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uCamPos;
 uniform float uFlash;
-out vec4 outColor;
+out vec4 vColor;
 void main() {
-  vec3 n = normalize(vNormal);
+  vec4 w = mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
+  vec3 n = normalize(mat3(iN0, iN1, iN2) * aNormal);
   float up = n.y * 0.5 + 0.5;
   vec3 light = uAmbient * mix(0.55, 1.0, up) + uGround * 0.25 * (1.0 - up);
   light += uSunColor * max(dot(n, uSunDir), 0.0);
   light += vec3(0.9, 0.92, 1.0) * uFlash * (0.4 + 0.6 * up);
-  vec3 c = vColor.rgb * light + vEmissive;
-  float d = length(vWorld - uCamPos) * uFogDensity;
+  vec3 c = aTint * iColor.rgb * light + iEmissive.rgb;
+  float d = length(w.xyz - uCamPos) * uFogDensity;
   float fog = 1.0 - exp(-d * d);
-  outColor = vec4(mix(c, uFogColor * (1.0 + uFlash * 0.6), fog), vColor.a);
+  vColor = vec4(mix(c, uFogColor * (1.0 + uFlash * 0.6), fog), iColor.a);
+  gl_Position = uViewProj * w;
 }
 )";
 
+const char* kMeshFs = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 outColor;
+void main() { outColor = vColor; }
+)";
+
 const char* kSkyVs = R"(#version 300 es
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+out vec3 vDir;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
-  gl_Position = vec4(p, 0.9999, 1.0);
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDir = far.xyz / far.w - uCamPos;  // interpolates exactly across the screen; normalised per pixel
+  gl_Position = vec4(p, 1.0, 1.0);  // at the far plane: only where nothing was drawn
 }
 )";
 
 const char* kSkyFs = R"(#version 300 es
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCamPos;
+in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uFog;
@@ -95,11 +87,12 @@ uniform vec3 uSunColor;
 uniform float uFlash;
 out vec4 outColor;
 void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCamPos);
-  vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.55)) : mix(uHorizon, uFog, clamp(-dir.y * 6.0, 0.0, 1.0));
+  vec3 dir = normalize(vDir);
+  vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, sqrt(dir.y)) : mix(uHorizon, uFog, clamp(-dir.y * 6.0, 0.0, 1.0));
   float s = max(dot(dir, uSunDir), 0.0);
-  c += uSunColor * (pow(s, 600.0) * 1.5 + pow(s, 12.0) * 0.12);
+  float s4 = s * s * s * s;
+  float s16 = s4 * s4 * s4 * s4;
+  c += uSunColor * (s16 * s16 * s16 * 1.2 + s16 * 0.15);
   c = mix(c, vec3(0.92, 0.94, 1.0), uFlash * 0.65);
   outColor = vec4(c, 1.0);
 }
@@ -282,7 +275,6 @@ bool SceneRenderer::init(std::string& error) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(float) * 8, nullptr);
   glBindVertexArray(0);
-  one_.resize(1);
   return true;
 }
 
@@ -390,34 +382,27 @@ void SceneRenderer::collect(engine::Engine& e) {
   }
 }
 
-void SceneRenderer::drawInstances(const GpuMesh& mesh, const std::vector<Instance>& list) {
-  if (list.empty() || mesh.count == 0) return;
-  const size_t bytes = list.size() * sizeof(Instance);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  if (bytes > instanceCapacity_) {
-    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.data());
-  glBindVertexArray(mesh.vao);
-  const GLsizei stride = sizeof(Instance);
-  for (GLuint k = 0; k < 4; ++k)
-    glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Instance, model) + sizeof(float) * 4 * k));
-  for (GLuint k = 0; k < 3; ++k)
-    glVertexAttribPointer(7 + k, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Instance, normal) + sizeof(float) * 3 * k));
-  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Instance, color)));
-  glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Instance, emissive)));
-  glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
-  lastInstances_ += list.size();
+void SceneRenderer::queue(const GpuMesh& mesh, const Instance* list, size_t count, int pass) {
+  if (!count || mesh.count == 0) return;
+  draws_.push_back({&mesh, staging_.size(), count, pass});
+  staging_.insert(staging_.end(), list, list + count);
 }
 
-void SceneRenderer::drawBatches(bool blended, size_t& drawn) {
-  for (size_t i = 0; i < batches_.size(); ++i) {
-    const auto& list = blended ? batches_[i].blended : batches_[i].opaque;
-    drawInstances(meshes_[i], list);
-    drawn += list.size();
+void SceneRenderer::drawQueued(int pass) {
+  const GLsizei stride = sizeof(Instance);
+  for (const Draw& d : draws_) {
+    if (d.pass != pass) continue;
+    glBindVertexArray(d.mesh->vao);
+    const size_t base = d.first * sizeof(Instance);
+    auto at = [&](size_t off) { return reinterpret_cast<void*>(base + off); };
+    for (GLuint k = 0; k < 4; ++k)
+      glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + sizeof(float) * 4 * k));
+    for (GLuint k = 0; k < 3; ++k)
+      glVertexAttribPointer(7 + k, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal) + sizeof(float) * 3 * k));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, emissive)));
+    glDrawElementsInstanced(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(d.count));
+    lastInstances_ += d.count;
   }
 }
 
@@ -499,21 +484,6 @@ void SceneRenderer::draw(engine::Engine& e, int width, int height, float flash) 
   glClearColor(env.fogColor.x, env.fogColor.y, env.fogColor.z, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  // Sky behind everything.
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  glUseProgram(skyProgram_);
-  uniform3(sCamPos_, eye);
-  uniform3(sTop_, env.skyTop);
-  uniform3(sHorizon_, env.skyHorizon);
-  uniform3(sFog_, env.fogColor);
-  uniform3(sSunDir_, toSun);
-  uniform3(sSunColor_, env.sunColor);
-  glUniform1f(sFlash_, flash);
-  drawSky(glm::inverse(viewProj));
-
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -534,31 +504,60 @@ void SceneRenderer::draw(engine::Engine& e, int width, int height, float flash) 
 
   collect(e);
 
-  // The ground of the environment reaches to the far clip under everything the scene lays down; it
-  // and the terrain are drawn without depth, so what stands on them always shows.
-  glDepthMask(GL_FALSE);
-  if (look) {
+  // Every instance of the frame goes up in one buffer; the draws then point into it. The ground of the
+  // environment reaches to the far clip under everything the scene lays down; it and the terrain are
+  // drawn without depth, so what stands on them always shows.
+  staging_.clear();
+  draws_.clear();
+  bool terrain = false;
+  for (const Batch& b : batches_) terrain = terrain || !b.ground.empty();
+  if (look && !terrain) {
     const float r = std::max(cam->farClip, 100.0f);
     Instance g;
     fill(g.model, glm::scale(glm::translate(glm::mat4(1), {eye.x, -0.5f, eye.z}), {2 * r, 1, 2 * r}));
     fill3(g.normal, glm::mat3(1));
     fill4(g.color, engine::Vec4(env.groundColor, 1));
     fill4(g.emissive, {0, 0, 0, 0});
-    one_[0] = g;
-    drawInstances(meshes_[static_cast<size_t>(meshIndex("plane", e))], one_);
+    const size_t plane = static_cast<size_t>(meshIndex("plane", e));
+    queue(meshes_[plane], &g, 1, 0);
   }
-  for (size_t i = 0; i < batches_.size(); ++i) drawInstances(meshes_[i], batches_[i].ground);
-  glDepthMask(GL_TRUE);
-  for (auto& [mesh, in] : trackDraws_) {
-    one_[0] = in;
-    drawInstances(*mesh, one_);
+  for (size_t i = 0; i < batches_.size(); ++i) {
+    queue(meshes_[i], batches_[i].ground.data(), batches_[i].ground.size(), 0);
+    queue(meshes_[i], batches_[i].opaque.data(), batches_[i].opaque.size(), 1);
+    queue(meshes_[i], batches_[i].blended.data(), batches_[i].blended.size(), 2);
   }
-  size_t drawn = 0;
-  drawBatches(false, drawn);
+  for (auto& [mesh, in] : trackDraws_) queue(*mesh, &in, 1, 1);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(Instance)), staging_.data(),
+               GL_STREAM_DRAW);
+
+  // The ground sits in a sliver of depth at the far end: everything else lies in front of it (the
+  // track bed laid just below the terrain included), and the sky then fills only what neither covers
+  // (fill rate is what a software renderer runs out of).
+  // Objects go first so the ground is not shaded where they cover it.
+  glDepthRangef(0.0f, 0.99997f);
+  drawQueued(1);
+  glDepthRangef(0.99998f, 0.99999f);
+  drawQueued(0);
+  glDepthRangef(0.0f, 1.0f);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(skyProgram_);
+  uniform3(sCamPos_, eye);
+  uniform3(sTop_, env.skyTop);
+  uniform3(sHorizon_, env.skyHorizon);
+  uniform3(sFog_, env.fogColor);
+  uniform3(sSunDir_, toSun);
+  uniform3(sSunColor_, env.sunColor);
+  glUniform1f(sFlash_, flash);
+  drawSky(glm::inverse(viewProj));
+  glUseProgram(meshProgram_);
+  glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  drawBatches(true, drawn);
+  glDepthRangef(0.0f, 0.99997f);
+  drawQueued(2);
+  glDepthRangef(0.0f, 1.0f);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);

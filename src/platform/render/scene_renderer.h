@@ -56,20 +56,25 @@ class SceneRenderer {
   GpuMesh upload(const MeshData& data);
   void release(GpuMesh& m);
   void collect(engine::Engine& e);
-  void drawBatches(bool blended, size_t& drawn);
-  void drawInstances(const GpuMesh& mesh, const std::vector<Instance>& list);
+  struct Draw {
+    const GpuMesh* mesh;
+    size_t first, count;
+    int pass;  // 0 ground (no depth writes), 1 opaque, 2 blended
+  };
+  void queue(const GpuMesh& mesh, const Instance* list, size_t count, int pass);
+  void drawQueued(int pass);
   void drawSky(const glm::mat4& invViewProj);
   void drawWeather(engine::Engine& e, const glm::mat4& viewProj, const engine::Vec3& eye);
 
   GLuint meshProgram_ = 0, skyProgram_ = 0, rainProgram_ = 0, snowProgram_ = 0;
   GLuint instanceVbo_ = 0, particleVbo_ = 0, particleVao_ = 0, snowVao_ = 0, skyVao_ = 0;
-  size_t instanceCapacity_ = 0;
   std::vector<GpuMesh> meshes_;
   std::vector<Batch> batches_;  // by mesh index
   std::unordered_map<std::string, int> byName_;
   std::unordered_map<uint32_t, TrackMesh> tracks_;  // by the TrackPiece's component index
   std::vector<std::pair<const GpuMesh*, Instance>> trackDraws_;
-  std::vector<Instance> one_;
+  std::vector<Instance> staging_;  // this frame's instances, uploaded at once
+  std::vector<Draw> draws_;
   size_t lastInstances_ = 0;
   engine::Vec3 eye_{0};
 
