@@ -153,12 +153,12 @@ ObjectRef caption(ObjectRef parent, const std::string& t, float size) {
   return o;
 }
 
-ObjectRef button(const std::string& name, ObjectRef o, const std::string& label, Vec4 color, engine::ComponentId target,
-                 const std::string& op, const std::string& shape = "round") {
+// Makes `o` a pressable button calling `op` on `target`.
+ObjectRef button(ObjectRef o, const std::string& label, Vec4 color, engine::ComponentId target, const std::string& op,
+                 const std::string& shape = "round") {
   image(o, color, true, shape);
   o->add<engine::UiButton>().onClick.push_back({target, op, {}});
   caption(o, label, 22);
-  (void)name;
   return o;
 }
 
@@ -535,9 +535,9 @@ void buildWidgets(Built& b) {
   auto& lever = slider(b.lever, 0, 2, 1, engine::UiSlider::Direction::BottomToTop, kGrey);
   lever.onRelease.push_back({b.lineShift->id(), "slidervalue", {}});
   text(widget("LeverLabel", b.controls, {75, 632}, {120, 30}), "JUNCTION", 16);
-  b.engineButton = button("Engine", widget("EngineButton", b.controls, {195, 320}, {130, 90}), "ENGINE", kGreen, ui, "ToggleEngine");
-  b.lightsButton = button("Lights", widget("LightsButton", b.controls, {195, 410}, {130, 60}), "LIGHTS", kBlue, ui, "ToggleLights");
-  b.cabinButton = button("Cabin", widget("CabinLightsButton", b.controls, {195, 480}, {130, 60}), "CABIN", kBlue, ui, "ToggleInternalLights");
+  b.engineButton = button(widget("EngineButton", b.controls, {195, 320}, {130, 90}), "ENGINE", kGreen, ui, "ToggleEngine");
+  b.lightsButton = button(widget("LightsButton", b.controls, {195, 410}, {130, 60}), "LIGHTS", kBlue, ui, "ToggleLights");
+  b.cabinButton = button(widget("CabinLightsButton", b.controls, {195, 480}, {130, 60}), "CABIN", kBlue, ui, "ToggleInternalLights");
   // Right side, above the bottom-right banner: throttle, maximum speed, horn, bell and door.
   b.throttle = widget("Throttle", b.controls, {1205, 440}, {70, 300});
   slider(b.throttle, -1, 1, 0, engine::UiSlider::Direction::BottomToTop, kGrey);
@@ -546,9 +546,9 @@ void buildWidgets(Built& b) {
   auto& top = slider(b.maxSpeed, 0, 120, 60, engine::UiSlider::Direction::BottomToTop, kGrey);
   top.wholeNumbers = true;
   text(widget("MaxSpeedLabel", b.controls, {1115, 632}, {120, 30}), "MAX KM/H", 16);
-  b.hornButton = button("Horn", widget("HornButton", b.controls, {1010, 300}, {110, 56}), "HORN", kBlue, ui, "Honk");
-  b.bellButton = button("Bell", widget("BellButton", b.controls, {1010, 366}, {110, 56}), "BELL", kBlue, ui, "ToggleBell");
-  b.doorButton = button("Door", widget("DoorButton", b.controls, {1010, 432}, {110, 56}), "DOOR", kBlue, ui, "CabinDoor");
+  b.hornButton = button(widget("HornButton", b.controls, {1010, 300}, {110, 56}), "HORN", kBlue, ui, "Honk");
+  b.bellButton = button(widget("BellButton", b.controls, {1010, 366}, {110, 56}), "BELL", kBlue, ui, "ToggleBell");
+  b.doorButton = button(widget("DoorButton", b.controls, {1010, 432}, {110, 56}), "DOOR", kBlue, ui, "CabinDoor");
   // Bottom middle, between the bottom banners: the key help.
   b.keyHelp = widget("KeyHelp", b.controls, {425, 100}, {190, 175});  // clear of a small banner too
   image(b.keyHelp, {0, 0, 0, 0.45f}, false);  // readable on snow as on night skies
@@ -558,25 +558,25 @@ void buildWidgets(Built& b) {
   text(widget("LevelCaption", canvas, {560, 690}, {110, 40}), "LEVEL", 24, kGold);
   b.levelLabel = widget("Lvl_num", canvas, {650, 690}, {70, 40});
   text(b.levelLabel, "", 30, kGold);
-  b.pauseButton = button("Pause", widget("PauseButton", b.controls, {790, 685}, {70, 56}), "II", kGrey, gm, "OnPauseClick");
+  b.pauseButton = button(widget("PauseButton", b.controls, {790, 685}, {70, 56}), "II", kGrey, gm, "OnPauseClick");
 
   // Menus, in the middle of the screen.
   b.pauseMenu = menuPanel("PauseMenu", canvas, "PAUSED", {1, 1, 1, 1});
-  b.resume = button("Resume", centred("ResumeButton", b.pauseMenu, {0, 80}, {260, 64}), "RESUME", kGreen, gm, "OnResumeClick");
-  b.pauseRestart = button("Restart", centred("RestartButton", b.pauseMenu, {0, 0}, {260, 64}), "RESTART", kBlue, gm, "OnRestartClick");
-  b.pauseHome = button("Home", centred("HomeButton", b.pauseMenu, {0, -80}, {260, 64}), "HOME", kGrey, gm, "OnHomeClick");
+  b.resume = button(centred("ResumeButton", b.pauseMenu, {0, 80}, {260, 64}), "RESUME", kGreen, gm, "OnResumeClick");
+  b.pauseRestart = button(centred("RestartButton", b.pauseMenu, {0, 0}, {260, 64}), "RESTART", kBlue, gm, "OnRestartClick");
+  b.pauseHome = button(centred("HomeButton", b.pauseMenu, {0, -80}, {260, 64}), "HOME", kGrey, gm, "OnHomeClick");
 
   b.failMenu = menuPanel("LevelFailMenu", canvas, "LEVEL FAILED", {1, 0.45f, 0.4f, 1});
-  b.failRestart = button("Restart", centred("RestartButton", b.failMenu, {0, 40}, {260, 64}), "RESTART", kBlue, gm, "OnRestartClick");
-  b.failHome = button("Home", centred("HomeButton", b.failMenu, {0, -50}, {260, 64}), "HOME", kGrey, gm, "OnHomeClick");
+  b.failRestart = button(centred("RestartButton", b.failMenu, {0, 40}, {260, 64}), "RESTART", kBlue, gm, "OnRestartClick");
+  b.failHome = button(centred("HomeButton", b.failMenu, {0, -50}, {260, 64}), "HOME", kGrey, gm, "OnHomeClick");
 
   b.completeMenu = menuPanel("LevelCompleteMenu", canvas, "LEVEL COMPLETE", kGold);
   text(centred("Reward", b.completeMenu, {-70, 110}, {200, 44}), "COINS", 28, kGold);
   b.coinLabel = centred("coin_collect", b.completeMenu, {70, 110}, {200, 44});
   text(b.coinLabel, "", 32, kGold);
-  b.next = button("Next", centred("NextButton", b.completeMenu, {0, 30}, {260, 64}), "NEXT", kGreen, gm, "OnNextClick");
-  b.completeRestart = button("Restart", centred("RestartButton", b.completeMenu, {-140, -60}, {220, 60}), "RESTART", kBlue, gm, "OnRestartClick");
-  b.completeHome = button("Home", centred("HomeButton", b.completeMenu, {140, -60}, {220, 60}), "HOME", kGrey, gm, "OnHomeClick");
+  b.next = button(centred("NextButton", b.completeMenu, {0, 30}, {260, 64}), "NEXT", kGreen, gm, "OnNextClick");
+  b.completeRestart = button(centred("RestartButton", b.completeMenu, {-140, -60}, {220, 60}), "RESTART", kBlue, gm, "OnRestartClick");
+  b.completeHome = button(centred("HomeButton", b.completeMenu, {140, -60}, {220, 60}), "HOME", kGrey, gm, "OnHomeClick");
 
   // Hints.
   // Part of the panel, so it goes with the panel when the level ends.
