@@ -501,12 +501,13 @@ void buildEnvironments(Built& b) {
   auto& snow = b.snow->add<engine::Weather>();
   snow.kind = engine::Weather::Kind::Snow;
   snow.intensity = 0.7f;
-  // Thunder brings the lightning flashes with it (rain without thunder has none).
+  // Thunder brings the lightning flashes with it (rain without thunder has none). Thunder only ever
+  // comes with rain, so its weather is that same rain: whichever of the two a renderer reads first.
   b.thunder = make("ThunderSound", {}, false);
   sound(b.thunder, "thunder", 6.0, true, 0.8f);
   auto& flash = b.thunder->add<engine::Weather>();
   flash.kind = engine::Weather::Kind::Rain;
-  flash.intensity = 0;
+  flash.intensity = rain.intensity;
   flash.lightning = true;
 }
 
