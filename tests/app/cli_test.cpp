@@ -1,0 +1,126 @@
+// The command line of the game binary: informational options, refused values, headless runs and the progress listing.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/engine/sqlite_store.h"
+
+namespace {
+
+struct Result {
+  int code;
+  std::string out, err;
+};
+
+// Runs the built game binary (beside the tests' folder) with `args`.
+std::filesystem::path gameBinary() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "quorvel";
+}
+
+Result cli(const std::vector<std::string>& args) {
+  const std::filesystem::path exe = gameBinary();
+  const std::string errFile = std::filesystem::temp_directory_path() / ("quorvel-cli-err-" + std::to_string(getpid()));
+  std::string cmd = "'" + exe.string() + "'";
+  for (const auto& a : args) cmd += " '" + a + "'";
+  cmd += " 2>'" + errFile + "' </dev/null";
+  Result r{-1, {}, {}};
+  if (std::FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  if (std::FILE* f = std::fopen(errFile.c_str(), "rb")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) r.err.append(buf, n);
+    std::fclose(f);
+  }
+  std::filesystem::remove(errFile);
+  return r;
+}
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::exists(gameBinary())) << "build the quorvel target: " << gameBinary();
+    char tmpl[] = "/tmp/quorvel-cli-test-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string dir;
+};
+
+TEST_F(Cli, HelpAndVersionPrintAndSucceed) {
+  Result v = cli({"--version"});
+  EXPECT_EQ(v.code, 0);
+  EXPECT_EQ(v.out, std::string("quorvel ") + QUORVEL_VERSION + "\n");
+  Result h = cli({"--help"});
+  EXPECT_EQ(h.code, 0);
+  for (const char* opt : {"--data-dir", "--headless", "--seconds", "--show-progress", "--scenario", "--ads"})
+    EXPECT_NE(h.out.find(opt), std::string::npos) << opt;
+}
+
+TEST_F(Cli, RefusedArgumentsExitWithTwoAndSayWhy) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--frobnicate"}, "unknown option '--frobnicate'"},
+      {{"--headless", "--seconds"}, "--seconds needs a number of seconds"},
+      {{"--headless", "--seconds", "soon"}, "--seconds needs a number of seconds"},
+      {{"--headless", "--seconds", "-1"}, "--seconds needs a number of seconds"},
+      {{"--headless", "--seconds", "nan"}, "--seconds needs a number of seconds"},
+      {{"--headless", "--seconds", "inf"}, "--seconds needs a number of seconds"},
+      {{"--data-dir"}, "--data-dir needs a folder"},
+      {{"--scenario"}, "--scenario needs a file"},
+  };
+  for (const auto& c : cases) {
+    Result r = cli(c.args);
+    EXPECT_EQ(r.code, 2) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(Cli, AHeadlessRunStopsAfterItsSecondsAndShowProgressListsTheStore) {
+  {
+    auto opened = engine::openProgressStore(dir);
+    opened.store->write("coin_collect", 5000);
+    opened.store->write("LevelPlayed", -3);
+  }
+  Result run = cli({"--headless", "--seconds", "1", "--data-dir", dir});
+  EXPECT_EQ(run.code, 0) << run.err;
+  Result shown = cli({"--show-progress", "--data-dir", dir});
+  EXPECT_EQ(shown.code, 0) << shown.err;
+  // Sorted by key, one a line; a second of the boot may have added keys of its own.
+  EXPECT_EQ(shown.out.rfind("LevelPlayed=-3\n", 0), 0u) << shown.out;
+  EXPECT_NE(shown.out.find("\ncoin_collect=5000\n"), std::string::npos) << shown.out;
+}
+
+TEST_F(Cli, ShowProgressOnAnUnreadableStoreMovesItAsideAndSaysSo) {
+  std::filesystem::create_directories(dir);
+  {
+    std::FILE* f = std::fopen((dir + "/progress.db").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("this is no store", f);
+    std::fclose(f);
+  }
+  Result shown = cli({"--show-progress", "--data-dir", dir});
+  EXPECT_EQ(shown.code, 0);
+  EXPECT_EQ(shown.out, "");
+  EXPECT_NE(shown.err.find("progress.db"), std::string::npos) << shown.err;
+  int aside = 0;
+  for (auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().filename().string().rfind("progress.db.unreadable-", 0) == 0) ++aside;
+  EXPECT_EQ(aside, 1);
+}
+
+}  // namespace
