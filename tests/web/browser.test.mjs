@@ -184,5 +184,10 @@ test("level 1 drives with the touch controls", async () => {
   await page.waitForFunction(() => Number(window.quorvel.value("Locomotive", "speed")) > 5, null, { timeout: 20000 });
   const driving = await shot("level1-driving.png");
   assert.ok(driving.colours > 40, "the level's frame looks blank");
+
+  // A phone with a keyboard attached: the kit's bindings work too (H sounds the horn while held).
+  await page.keyboard.down("h");
+  await page.waitForFunction(() => window.quorvel.value("Locomotive", "hornPlaying") === "true", null, { timeout: 10000 });
+  await page.keyboard.up("h");
   assert.deepEqual(pageErrors, []);
 });

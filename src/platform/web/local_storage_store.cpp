@@ -13,7 +13,7 @@ namespace {
 // 1 stored (value in *out), 0 missing, -1 not an integer, -2 the browser refused.
 EM_JS(int, qv_storage_get, (const char* key, int* out), {
   var v;
-  try { v = window.localStorage.getItem(UTF8ToString(key)); } catch (e) { return -2; }
+  try { v = globalThis.localStorage.getItem(UTF8ToString(key)); } catch (e) { return -2; }
   if (v === null) return 0;
   if (!/^-?[0-9]{1,10}$/.test(v)) return -1;
   var n = Number(v);
@@ -24,15 +24,15 @@ EM_JS(int, qv_storage_get, (const char* key, int* out), {
 
 // 1 kept, 0 refused (quota, blocked storage).
 EM_JS(int, qv_storage_set, (const char* key, int value), {
-  try { window.localStorage.setItem(UTF8ToString(key), String(value)); return 1; } catch (e) { return 0; }
+  try { globalThis.localStorage.setItem(UTF8ToString(key), String(value)); return 1; } catch (e) { return 0; }
 });
 
 // Whether the page may use localStorage at all (blocked cookies make every access throw).
 EM_JS(int, qv_storage_usable, (), {
   try {
     var k = "quorvel.~probe";
-    window.localStorage.setItem(k, "1");
-    window.localStorage.removeItem(k);
+    globalThis.localStorage.setItem(k, "1");
+    globalThis.localStorage.removeItem(k);
     return 1;
   } catch (e) { return 0; }
 });
@@ -41,8 +41,8 @@ EM_JS(int, qv_storage_usable, (), {
 EM_JS(char*, qv_storage_keys, (const char* prefix), {
   var p = UTF8ToString(prefix), out = [];
   try {
-    for (var i = 0; i < window.localStorage.length; i++) {
-      var k = window.localStorage.key(i);
+    for (var i = 0; i < globalThis.localStorage.length; i++) {
+      var k = globalThis.localStorage.key(i);
       if (k !== null && k.startsWith(p) && k.indexOf("\n") < 0 && k !== "quorvel.~probe") out.push(k.substring(p.length));
     }
   } catch (e) { return 0; }

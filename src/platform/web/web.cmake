@@ -43,3 +43,21 @@ set_property(TARGET quorvel APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/sr
 add_custom_command(TARGET quorvel POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/src/platform/web/index.html"
           "${CMAKE_BINARY_DIR}/index.html")
+
+# The browser code's own tests, in wasm under node (-DQUORVEL_WEB_TESTS=ON; scripts/web --test).
+option(QUORVEL_WEB_TESTS "Build the browser code's tests (wasm, run under node)" OFF)
+if(QUORVEL_WEB_TESTS)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+  file(GLOB web_test_srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/platform/web/*_test.cpp")
+  add_executable(web_tests ${web_test_srcs} "${CMAKE_SOURCE_DIR}/src/platform/web/local_storage_store.cpp"
+                 "${CMAKE_SOURCE_DIR}/src/platform/web/key_names.cpp")
+  target_include_directories(web_tests PRIVATE "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(web_tests PRIVATE gtest_main)
+  target_compile_options(web_tests PRIVATE -w)  # googletest's macros under clang's -Wextra
+  target_link_options(web_tests PRIVATE -sENVIRONMENT=node -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+                      "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/tests/platform/web/local_storage.js")
+  set_target_properties(web_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+endif()
