@@ -12,7 +12,7 @@
 //   "lamp-round"   the red lamp of a signal (a round disc); "lamp-square" the green one (a square plate)
 //   "mountain"     a far hill, 1 × 1 × 1 before scaling, foot at the origin
 // Sounds used (clips synthesised by name): "station", "fail", "complete", "thunder", "rain", "horn",
-// "bell", "engine".
+// "bell", "engine" (looped; its volume follows the engine flag and its pitch the speed).
 //
 // World: every level's route lies around the origin; a level's pieces are shown only with its level
 // object, so hidden levels are never followed, drawn or updated. A pattern position's junction stands at
@@ -25,11 +25,13 @@
 #include "content/companions.h"
 #include "content/content.h"
 #include "content/crossing_train.h"
+#include "content/engine_hum.h"
 #include "content/follow_camera.h"
 #include "content/hud_controls.h"
 #include "content/key_controls.h"
 #include "content/level_data.h"
 #include "content/level_geometry.h"
+#include "content/speed_readout.h"
 #include "content/train_models.h"
 #include "gameplay/demo_ui_v3.h"
 #include "gameplay/game_manager.h"
@@ -249,7 +251,11 @@ void buildTrain(Built& b) {
   sound(horn, "horn", 1.6, false).playOnEnable = false;
   ObjectRef bell = make("bell", b.train);
   sound(bell, "bell", 1.2, true).playOnEnable = false;
-  sound(make("EngineSound", b.train), "engine", 2.0, true, 0.35f);
+  ObjectRef hum = make("EngineSound", b.train);
+  auto& humSource = sound(hum, "engine", 2.0, true, 0);
+  auto& humming = hum->add<EngineHum>();
+  humming.train = b.loco;
+  humming.source = &humSource;
 
   for (int i = 0; i < kTrainModels; ++i) {
     ObjectRef m = buildTrainModel(i, b.train);
@@ -554,6 +560,13 @@ void buildWidgets(Built& b) {
   b.keyHelp = widget("KeyHelp", b.controls, {425, 100}, {190, 175});  // clear of a small banner too
   image(b.keyHelp, {0, 0, 0, 0.45f}, false);  // readable on snow as on night skies
   text(b.keyHelp, "", 13, {1, 1, 1, 0.9f}, engine::UiText::Align::Left);
+
+  // Bottom middle, right of the key help: the speedometer.
+  b.speedLabel = widget("Speed", b.controls, {640, 40}, {180, 50});
+  text(b.speedLabel, "0 km/h", 30, {1, 1, 1, 1});
+  auto& readout = b.speedLabel->add<SpeedReadout>();
+  readout.train = b.loco;
+  readout.label = &b.speedLabel->get<engine::UiText>();
 
   // Top middle, between the top banners: level number and pause.
   text(widget("LevelCaption", canvas, {560, 690}, {110, 40}), "LEVEL", 24, kGold);
