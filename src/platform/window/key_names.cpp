@@ -4,11 +4,19 @@
 
 namespace window {
 
+namespace {
+std::string numbered(const char* prefix, int n) {
+  std::string s = prefix;
+  s += std::to_string(n);
+  return s;
+}
+}  // namespace
+
 std::string keyName(int key) {
   if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z) return std::string(1, static_cast<char>('A' + (key - GLFW_KEY_A)));
-  if (key >= GLFW_KEY_0 && key <= GLFW_KEY_9) return "Alpha" + std::to_string(key - GLFW_KEY_0);
-  if (key >= GLFW_KEY_KP_0 && key <= GLFW_KEY_KP_9) return "Keypad" + std::to_string(key - GLFW_KEY_KP_0);
-  if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F12) return "F" + std::to_string(key - GLFW_KEY_F1 + 1);
+  if (key >= GLFW_KEY_0 && key <= GLFW_KEY_9) return numbered("Alpha", key - GLFW_KEY_0);
+  if (key >= GLFW_KEY_KP_0 && key <= GLFW_KEY_KP_9) return numbered("Keypad", key - GLFW_KEY_KP_0);
+  if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F12) return numbered("F", key - GLFW_KEY_F1 + 1);
   switch (key) {
     case GLFW_KEY_SPACE: return "Space";
     case GLFW_KEY_PAGE_UP: return "PageUp";
