@@ -49,7 +49,7 @@ before(async () => {
   await mkdir(shotDir, { recursive: true });
   server = await serve(webDir);
   url = `http://127.0.0.1:${server.address().port}/`;
-  browser = await chromium.launch({ executablePath: exe, args: ["--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required"] });
+  browser = await chromium.launch({ executablePath: exe, args: ["--enable-unsafe-swiftshader"] });
   // A phone held sideways: touch only, two device pixels per CSS pixel.
   context = await browser.newContext({ viewport: { width: 640, height: 360 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
   page = await context.newPage();
@@ -117,7 +117,10 @@ test("the page loads, draws the menu, and taps reach the game", async () => {
   const platform = await page.evaluate(() => localStorage.getItem("quorvel.Player1"));
   assert.equal(platform, "1", "the first launch's progress reached localStorage under quorvel.*");
 
+  // Sound waits for the player's first touch, as a phone's browser has it.
+  assert.equal(await page.evaluate(() => window.quorvel.soundState()), "suspended");
   await tap("PlayButton");
+  await page.waitForFunction(() => window.quorvel.soundState() === "running", null, { timeout: 5000 });
   await waitForControl("BackButton");
   await waitGone("PlayButton");
   await page.waitForTimeout(800);  // the garage camera moves in
@@ -189,5 +192,18 @@ test("level 1 drives with the touch controls", async () => {
   await page.keyboard.down("h");
   await page.waitForFunction(() => window.quorvel.value("Locomotive", "hornPlaying") === "true", null, { timeout: 10000 });
   await page.keyboard.up("h");
+
+  // The page losing focus (another app, another tab) stops the game's time; coming back restarts it.
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent("blur")));
+  await page.waitForFunction(() => window.quorvel.timeScale() === 0, null, { timeout: 10000 });
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent("focus")));
+  await page.waitForFunction(() => window.quorvel.timeScale() === 1, null, { timeout: 10000 });
+
+  // Held upright, the phone is asked to turn; sideways again, the game is back.
+  const turnShown = () => page.evaluate(() => getComputedStyle(document.getElementById("turn")).display !== "none");
+  await page.setViewportSize({ width: 360, height: 640 });
+  assert.equal(await turnShown(), true);
+  await page.setViewportSize({ width: 640, height: 360 });
+  assert.equal(await turnShown(), false);
   assert.deepEqual(pageErrors, []);
 });

@@ -42,6 +42,12 @@ EMSCRIPTEN_KEEPALIVE const char* quorvel_scene() {
   return name.c_str();
 }
 
+/// The global time scale (0 while the game stands still, e.g. when the page lost focus); -1 before a launch.
+EMSCRIPTEN_KEEPALIVE double quorvel_time_scale() {
+  engine::Engine* e = engine::Engine::currentOrNull();
+  return e ? e->time().scale : -1;
+}
+
 /// "minX minY maxX maxY screenW screenH" in screen pixels (origin bottom-left) of the active object
 /// named `name`, or "" when there is none. "ad:close" names the close control of a shown interstitial.
 EMSCRIPTEN_KEEPALIVE const char* quorvel_rect(const char* name) {
