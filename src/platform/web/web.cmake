@@ -31,6 +31,20 @@ target_link_libraries(quorvel_app PUBLIC quorvel_web)
 
 # The page: quorvel.js, quorvel.wasm and quorvel.data (content/ and the font) beside our own index.html.
 set(web_font "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
+# The UI bakes only Latin-1 glyphs (ImGui's default ranges): a subset of the font is all the page needs,
+# 22 KB instead of 760 KB. Without Debian's fonttools the whole font goes in.
+find_program(PYFTSUBSET pyftsubset)
+if(PYFTSUBSET)
+  set(web_font_subset "${CMAKE_BINARY_DIR}/font/DejaVuSans-latin1.ttf")
+  add_custom_command(OUTPUT "${web_font_subset}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/font"
+    COMMAND ${PYFTSUBSET} "${web_font}" --unicodes=U+0020-007E,U+00A0-00FF --no-hinting
+            "--output-file=${web_font_subset}"
+    DEPENDS "${web_font}" VERBATIM)
+  add_custom_target(quorvel_web_font DEPENDS "${web_font_subset}")
+  add_dependencies(quorvel quorvel_web_font)
+  set(web_font "${web_font_subset}")
+endif()
 set_property(TARGET quorvel PROPERTY SOURCES "${CMAKE_SOURCE_DIR}/src/app/web/main.cpp")
 target_link_libraries(quorvel PRIVATE quorvel_web)
 target_link_options(quorvel PRIVATE
@@ -39,7 +53,7 @@ target_link_options(quorvel PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${web_font}@/font.ttf")
-set_property(TARGET quorvel APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/src/platform/web/index.html")
+set_property(TARGET quorvel APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/src/platform/web/index.html" "${web_font}")
 add_custom_command(TARGET quorvel POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/src/platform/web/index.html"
           "${CMAKE_BINARY_DIR}/index.html")
