@@ -52,7 +52,7 @@ int runScreenshot(LaunchOptions opts, const std::string& file, double atSeconds,
       if (!fe->pollEvents(e)) break;
       game.frame(kHeadlessFrame);
     }
-    if (stats)
+    if (stats && !e.app().log.echo)  // an echoing log has said it already
       for (const std::string& line : e.app().log.lines())
         if (line.rfind("window: first frame", 0) == 0) std::fprintf(stderr, "%s\n", line.c_str());
     if (!fe->saveScreenshot(file)) {

@@ -86,22 +86,7 @@ class DesktopFrontend final : public Frontend {
     e.drawHook = [this] { drawStep(); };
   }
 
-  bool pollEvents(Engine& e) override {
-    if (needSwap_) {
-      glfwSwapBuffers(win_);
-      needSwap_ = false;
-      const double now = glfwGetTime();
-      if (!firstShown_) {
-        firstShown_ = true;
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kLaunched).count();
-        char line[96];
-        std::snprintf(line, sizeof line, "window: first frame %.0f ms after launch", ms);
-        e.app().log.write(line);
-      } else if (lastSwap_ > 0) {
-        frameTimes_.push_back(now - lastSwap_);
-      }
-      lastSwap_ = now;
-    }
+  bool pollEvents(Engine&) override {
     glfwPollEvents();
     window::reapOpeners();
     updateScreen();
@@ -112,7 +97,8 @@ class DesktopFrontend final : public Frontend {
 
   bool saveScreenshot(const std::string& path) override {
     if (!engine_) return false;
-    if (opts_.lazyDraw || !drewOnce_) render();
+    // Drawn afresh and read before it is shown: the back buffer of a shown frame is undefined.
+    render(false);
     int w = 0, h = 0;
     glfwGetFramebufferSize(win_, &w, &h);
     if (w <= 0 || h <= 0) return false;
@@ -206,10 +192,12 @@ class DesktopFrontend final : public Frontend {
     const double dt = e.time().unscaledDelta;
     if (lightning_.update(e, dt) && lightning_.needsThunder() && sound_) sound_->playOnce("thunder");
     if (sound_) sound_->update(e);
-    if (!opts_.lazyDraw) render();
+    if (!opts_.lazyDraw) render(true);
   }
 
-  void render() {
+  /// Draws the frame and, with `present`, shows it (every drawn frame is shown, so the driver never
+  /// piles up frames that nobody sees).
+  void render(bool present) {
     Engine& e = *engine_;
     updateScreen();
     if (fbW_ <= 0 || fbH_ <= 0) return;  // minimised
@@ -221,8 +209,22 @@ class DesktopFrontend final : public Frontend {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     if (painter_) painter_->paint(e, fbW_, fbH_, e.time().unscaledDelta);
-    needSwap_ = true;
-    drewOnce_ = true;
+    if (present) swap();
+  }
+
+  void swap() {
+    glfwSwapBuffers(win_);
+    const double now = glfwGetTime();
+    if (!firstShown_) {
+      firstShown_ = true;
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kLaunched).count();
+      char line[96];
+      std::snprintf(line, sizeof line, "window: first frame %.0f ms after launch", ms);
+      engine_->app().log.write(line);
+    } else if (lastSwap_ > 0) {
+      frameTimes_.push_back(now - lastSwap_);
+    }
+    lastSwap_ = now;
   }
 
   void printStats() {
@@ -248,8 +250,6 @@ class DesktopFrontend final : public Frontend {
   double pixelScale_ = 1;
   Vec2 pointer_{0, 0};
   bool swallowing_ = false;
-  bool needSwap_ = false;
-  bool drewOnce_ = false;
   bool firstShown_ = false;
   double lastSwap_ = 0;
   std::vector<double> frameTimes_;
