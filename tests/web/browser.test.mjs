@@ -207,3 +207,24 @@ test("level 1 drives with the touch controls", async () => {
   assert.equal(await turnShown(), false);
   assert.deepEqual(pageErrors, []);
 });
+
+test("on a computer the mouse plays the same game", async () => {
+  const desk = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const p = await desk.newPage();
+  const errors = [];
+  p.on("pageerror", (e) => errors.push(String(e)));
+  try {
+    await p.goto(url);
+    await p.waitForFunction(() => window.quorvel && document.body.dataset.game === "running" && window.quorvel.scene() === "MainMenu",
+      null, { timeout: 60000, polling: 100 });
+    // A fresh browser profile: a first launch again, the menu's Play on screen.
+    await p.waitForFunction(() => !!window.quorvel.rect("PlayButton"), null, { timeout: 20000 });
+    const r = await p.evaluate(() => window.quorvel.rect("PlayButton"));
+    await p.mouse.click(r.x + r.width / 2, r.y + r.height / 2);
+    await p.waitForFunction(() => !!window.quorvel.rect("BackButton") && !window.quorvel.rect("PlayButton"), null, { timeout: 20000 });
+    assert.equal(await p.evaluate(() => getComputedStyle(document.getElementById("turn")).display), "none");
+    assert.deepEqual(errors, []);
+  } finally {
+    await desk.close();
+  }
+});

@@ -30,7 +30,11 @@ constexpr const char* kCanvas = "#canvas";
 // Phones report 3 or more device pixels per CSS pixel; beyond 2 the software cost grows and the eye gains little.
 constexpr double kMaxPixelRatio = 2.0;
 
-EM_JS(int, qv_has_touch, (), { return (navigator.maxTouchPoints || 0) > 0 || ("ontouchstart" in window) ? 1 : 0; });
+// A phone or tablet: touch is the main pointer. A laptop with a touch screen still has the mouse first.
+EM_JS(int, qv_touch_first, (), {
+  if (window.matchMedia) return window.matchMedia("(pointer: coarse)").matches ? 1 : 0;
+  return (navigator.maxTouchPoints || 0) > 0 ? 1 : 0;
+});
 EM_JS(int, qv_online, (), { return navigator.onLine === false ? 0 : 1; });
 
 // Only http and https addresses leave the game, in a new tab that cannot reach back into the page.
@@ -82,7 +86,7 @@ class WebFrontend final : public engine::Frontend {
   void attach(engine::Engine& e) override {
     engine_ = &e;
     // A phone's browser is a mobile platform: the game shows its touch controls there.
-    e.app().platform = qv_has_touch() ? engine::PlatformKind::Mobile : engine::PlatformKind::Desktop;
+    e.app().platform = qv_touch_first() ? engine::PlatformKind::Mobile : engine::PlatformKind::Desktop;
     e.app().opener = [](const std::string& url) { qv_open_url(url.c_str()); };
     std::string error;
     scene_ = std::make_unique<render::SceneRenderer>();
