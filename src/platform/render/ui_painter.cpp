@@ -91,9 +91,12 @@ const HouseAd kHouseAds[] = {
     {"Quorvel Garage", "Collect every locomotive", IM_COL32(200, 120, 20, 255), IM_COL32(110, 50, 10, 255)},
 };
 
-const HouseAd& houseAd(const std::string& unit) {
-  size_t h = 0;
-  for (char c : unit) h = h * 31 + static_cast<unsigned char>(c);
+/// The card for a unit at a place: test units are shared by many slots, so the place counts too.
+const HouseAd& houseAd(const std::string& unit, int place = 0) {
+  uint32_t h = 2166136261u;  // FNV-1a
+  for (char c : unit) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  h = (h ^ static_cast<uint32_t>(place)) * 16777619u;
+  h ^= h >> 15;
   return kHouseAds[h % (sizeof kHouseAds / sizeof kHouseAds[0])];
 }
 
@@ -251,7 +254,7 @@ void UiPainter::ads(ImDrawList& dl, float width, float height, float scale) {
   const engine::Vec2 size{width, height};
   for (const adsdk::BannerOnScreen& banner : screen->visibleBanners()) {
     const Box b = toImGui(bannerRect(banner.position, banner.size, size, scale), height);
-    const HouseAd& ad = houseAd(banner.unitId);
+    const HouseAd& ad = houseAd(banner.unitId, static_cast<int>(banner.position) * 2 + (banner.size.height > 100));
     dl.AddRectFilledMultiColor(b.min, b.max, ad.top, ad.top, ad.bottom, ad.bottom);
     dl.AddRect(b.min, b.max, IM_COL32(255, 255, 255, 90), 0, 0, 1.5f);
     const bool tall = banner.size.height > banner.size.width / 2;
