@@ -36,6 +36,9 @@ void Object::setActive(bool active) {
 }
 
 void Object::setParent(ObjectRef parent, bool keepWorld) {
+  // An object under itself would make every walk of the hierarchy endless.
+  for (Object* a = parent.tryGet(); a; a = a->parent_.tryGet())
+    if (a == this) throw EngineFault("'" + name_ + "' cannot go under itself or its own children");
   const Vec3 wp = position();
   const Quat wr = rotation();
   const bool was = activeInHierarchy();

@@ -134,6 +134,27 @@ TEST(Lifecycle, DestroyingAParentDestroysItsChildren) {
   EXPECT_TRUE(e.roots().empty());
 }
 
+TEST(Lifecycle, ReparentingUnderAnInactiveParentStopsAndAnObjectNeverGoesUnderItself) {
+  Journal j;
+  engine::Engine e;
+  engine::ObjectRef shelf = e.createObject("shelf");
+  shelf->setActive(false);
+  engine::ObjectRef box = e.createObject("box");
+  engine::ObjectRef lid = e.createObject("lid", box);
+  box->add<Probe>("box", &j, false);
+  box->setParent(shelf);
+  EXPECT_EQ(j, (Journal{"box:create", "box:enable", "box:disable"}));
+  EXPECT_EQ(e.roots().size(), 1u);
+  box->setParent({});
+  EXPECT_EQ(j.back(), "box:enable");
+
+  EXPECT_THROW(box->setParent(lid), engine::EngineFault);
+  EXPECT_THROW(box->setParent(box), engine::EngineFault);
+  EXPECT_EQ(lid->parent(), box);  // nothing changed
+  EXPECT_EQ(box->parent(), engine::ObjectRef{});
+  EXPECT_EQ(e.roots().size(), 2u);
+}
+
 TEST(FailureConvention, AFaultEndsTheOperationIsLoggedOnceAndTheFrameGoesOn) {
   Journal j;
   engine::Engine e;
