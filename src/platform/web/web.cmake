@@ -53,7 +53,10 @@ target_link_options(quorvel PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${web_font}@/font.ttf")
-set_property(TARGET quorvel APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/src/platform/web/index.html" "${web_font}")
+# A changed data file or page packs again.
+file(GLOB_RECURSE web_content CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
+set_property(TARGET quorvel APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/src/platform/web/index.html" "${web_font}"
+             ${web_content})
 add_custom_command(TARGET quorvel POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/src/platform/web/index.html"
           "${CMAKE_BINARY_DIR}/index.html")
