@@ -79,7 +79,9 @@ TEST(GameplayScene, RoutesAreWholeAndHazardsStayOffTheWayToTheFinish) {
       for (int k : pc.previous) EXPECT_LT(glm::length(l.pieces[size_t(k)].points.back() - pc.points.front()), 0.01f);
     // A hazard zone reaches at most 5 m to the side of its centre; the train is 1.6 m wide each way.
     for (const auto& z : l.zones)
-      if (z.tag == "GameOver") EXPECT_GT(distanceToRoute(l, z.pose.pos), z.size.x / 2 + 2) << z.name;
+      if (z.tag == "GameOver") {
+        EXPECT_GT(distanceToRoute(l, z.pose.pos), z.size.x / 2 + 2) << z.name;
+      }
     for (const auto& sg : l.signals) {
       EXPECT_GT(distanceToRoute(l, sg.zone), 8.f) << "a signal zone the train could touch";
       EXPECT_LT(distanceToRoute(l, sg.crossing), sg.trafficPiece >= 0 ? 6.f : 0.5f) << "the goods train must block the way";
