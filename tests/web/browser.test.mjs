@@ -54,6 +54,8 @@ before(async () => {
   context = await browser.newContext({ viewport: { width: 640, height: 360 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
   page = await context.newPage();
   page.on("pageerror", (e) => pageErrors.push(String(e)));
+  // The engine's debug log reaches the console; a fault there is a step of game code that failed.
+  page.on("console", (m) => { if (m.text().startsWith("fault:")) pageErrors.push(m.text()); });
 });
 
 after(async () => {
@@ -130,6 +132,17 @@ test("the page loads, draws the menu, and taps reach the game", async () => {
 
   await tap("BackButton");
   await waitForControl("PlayButton");
+
+  // Share hands the game's subject and text to the browser's share sheet (a stand-in records them).
+  await page.evaluate(() => { navigator.share = async (data) => { window.sharedData = data; }; });
+  await tap("ShareButton");
+  await page.waitForFunction(() => !!window.sharedData, null, { timeout: 10000 });
+  const shared = await page.evaluate(() => window.sharedData);
+  const expected = await page.evaluate(() => ({ title: window.quorvel.value("ShareBtn", "subject"), text: window.quorvel.value("ShareBtn", "body") }));
+  assert.ok(expected.text.length > 2, "the share button publishes its text");
+  // Published values are written for people: texts in quotes.
+  assert.equal(JSON.stringify(shared.title), expected.title);
+  assert.equal(JSON.stringify(shared.text), expected.text);
   assert.deepEqual(pageErrors, []);
 });
 
