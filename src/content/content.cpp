@@ -11,7 +11,7 @@ std::filesystem::path contentDir() {
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     auto beside = exe.parent_path() / "content";
-    if (std::filesystem::exists(beside / "settings.json")) return beside;
+    if (std::filesystem::exists(beside / "menu.json")) return beside;
   }
   return QUORVEL_SOURCE_CONTENT_DIR;
 }
