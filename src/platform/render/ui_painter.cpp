@@ -117,8 +117,14 @@ bool UiPainter::init(engine::Engine& e, std::string& error) {
   io.LogFilename = nullptr;
   const std::string font = QUORVEL_FONT;
   if (!font.empty() && std::filesystem::exists(font)) {
-    small_ = io.Fonts->AddFontFromFileTTF(font.c_str(), 30.0f);
-    large_ = io.Fonts->AddFontFromFileTTF(font.c_str(), 72.0f);
+    // Glyphs baked once at their size (no sideways oversampling) and only Latin-1: the default triples
+    // the atlas, which cost start-up time and tens of MiB in the software renderer.
+    ImFontConfig cfg;
+    cfg.OversampleH = cfg.OversampleV = 1;
+    cfg.PixelSnapH = true;
+    static const ImWchar kLatin1[] = {0x0020, 0x00FF, 0};
+    small_ = io.Fonts->AddFontFromFileTTF(font.c_str(), 30.0f, &cfg, kLatin1);
+    large_ = io.Fonts->AddFontFromFileTTF(font.c_str(), 72.0f, &cfg, kLatin1);
   }
   if (!small_ || !large_) {
     e.app().log.write("ui: font " + font + " not found; labels use the built-in font");
@@ -129,6 +135,9 @@ bool UiPainter::init(engine::Engine& e, std::string& error) {
     ImGui::DestroyContext();
     return false;
   }
+  // The atlas lives on in the GL texture; the CPU copies are not needed after the upload.
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
+  io.Fonts->ClearTexData();
   ready_ = true;
   return true;
 }
