@@ -388,8 +388,9 @@ MeshData generateMesh(std::string_view name, bool* known) {
   return m;
 }
 
-MeshData generateTrack(const std::vector<engine::Vec3>& pts) {
+MeshData generateTrack(const std::vector<engine::Vec3>& pts, IndexRange* sleepers) {
   MeshData m;
+  if (sleepers) *sleepers = {};
   if (pts.size() < 2) return m;
   Builder b(m);
   const size_t n = pts.size();
@@ -419,6 +420,7 @@ MeshData generateTrack(const std::vector<engine::Vec3>& pts) {
 
   // Sleepers every 0.65 m along the path.
   b.color({0.34f, 0.25f, 0.18f});
+  const size_t sleepersFirst = m.indices.size();
   constexpr float kSpacing = 0.65f;
   float next = kSpacing / 2;  // where the next sleeper lies, from the start of the segment
   for (size_t i = 0; i + 1 < n; ++i) {
@@ -442,6 +444,7 @@ MeshData generateTrack(const std::vector<engine::Vec3>& pts) {
     }
     next = s - len;
   }
+  if (sleepers) *sleepers = {sleepersFirst, m.indices.size()};
 
   // Rails: head on top, two sides, mitred at each point of the path.
   for (float side : {-1.0f, 1.0f}) {

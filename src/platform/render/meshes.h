@@ -54,7 +54,11 @@ MeshData generateMesh(std::string_view name, bool* known = nullptr);
 const std::vector<std::string>& meshNames();
 
 /// Rails, sleepers and ballast along `points` (world space, the rail head at the points' height).
-MeshData generateTrack(const std::vector<engine::Vec3>& points);
+/// `sleepers`, when given, gets the range of indices that hold the sleepers (detail a far view can skip).
+struct IndexRange {
+  size_t first = 0, end = 0;
+};
+MeshData generateTrack(const std::vector<engine::Vec3>& points, IndexRange* sleepers = nullptr);
 
 /// Track gauge of the rails' centres, matching the trains' wheel sets.
 inline constexpr float kRailOffset = 0.75f;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -321,9 +322,67 @@ int SceneRenderer::meshIndex(const std::string& name, engine::Engine& e) {
     e.app().log.write("render: no mesh named '" + name + "'; it is drawn as a box");
     if (auto box = byName_.find("box"); box != byName_.end()) return byName_[name] = box->second;
   }
+  float radius = 0;
+  for (const Vertex& v : data.vertices) radius = std::max(radius, glm::length(glm::vec3(v.px, v.py, v.pz)));
   meshes_.push_back(upload(data));
+  radii_.push_back(radius);
   batches_.emplace_back();
   return byName_[name] = static_cast<int>(meshes_.size() - 1);
+}
+
+bool SceneRenderer::sphereVisible(const engine::Vec3& c, float r) const {
+  for (const glm::vec4& p : planes_)
+    if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+  return true;
+}
+
+bool SceneRenderer::boxVisible(const engine::Vec3& lo, const engine::Vec3& hi) const {
+  for (const glm::vec4& p : planes_) {
+    // The corner farthest along the plane's normal: if even it is outside, the whole box is.
+    const engine::Vec3 far{p.x >= 0 ? hi.x : lo.x, p.y >= 0 ? hi.y : lo.y, p.z >= 0 ? hi.z : lo.z};
+    if (glm::dot(glm::vec3(p), far) + p.w < 0) return false;
+  }
+  return true;
+}
+
+void SceneRenderer::buildTrack(TrackMesh& t, const std::vector<engine::Vec3>& pts) {
+  constexpr float kCell = 50.0f;
+  IndexRange sleepers;
+  MeshData data = generateTrack(pts, &sleepers);
+  struct Bucket {
+    std::vector<uint32_t> bare, detail;
+    engine::Vec3 lo{1e30f}, hi{-1e30f};
+  };
+  std::map<std::pair<int, int>, Bucket> cells;
+  for (size_t i = 0; i + 2 < data.indices.size(); i += 3) {
+    engine::Vec3 c{0};
+    for (size_t k = 0; k < 3; ++k) {
+      const Vertex& v = data.vertices[data.indices[i + k]];
+      c += engine::Vec3(v.px, v.py, v.pz) / 3.0f;
+    }
+    Bucket& b = cells[{static_cast<int>(std::floor(c.x / kCell)), static_cast<int>(std::floor(c.z / kCell))}];
+    const bool detail = i >= sleepers.first && i < sleepers.end;
+    (detail ? b.detail : b.bare).insert((detail ? b.detail : b.bare).end(), data.indices.begin() + i, data.indices.begin() + i + 3);
+    for (size_t k = 0; k < 3; ++k) {
+      const Vertex& v = data.vertices[data.indices[i + k]];
+      b.lo = glm::min(b.lo, engine::Vec3(v.px, v.py, v.pz));
+      b.hi = glm::max(b.hi, engine::Vec3(v.px, v.py, v.pz));
+    }
+  }
+  data.indices.clear();
+  t.cells.clear();
+  for (auto& [key, b] : cells) {
+    TrackCell cell;
+    cell.first = data.indices.size();
+    cell.bare = static_cast<GLsizei>(b.bare.size());
+    cell.all = static_cast<GLsizei>(b.bare.size() + b.detail.size());
+    cell.lo = b.lo;
+    cell.hi = b.hi;
+    data.indices.insert(data.indices.end(), b.bare.begin(), b.bare.end());
+    data.indices.insert(data.indices.end(), b.detail.begin(), b.detail.end());
+    t.cells.push_back(cell);
+  }
+  t.mesh = upload(data);
 }
 
 void SceneRenderer::collect(engine::Engine& e) {
@@ -349,7 +408,7 @@ void SceneRenderer::collect(engine::Engine& e) {
       if (t.generation != piece->id().generation || t.points != pts.size() || t.first != pts.front() ||
           t.last != pts.back()) {
         if (t.mesh.vao) release(t.mesh);
-        t.mesh = upload(generateTrack(pts));
+        buildTrack(t, pts);
         t.generation = piece->id().generation;
         t.points = pts.size();
         t.first = pts.front();
@@ -358,15 +417,24 @@ void SceneRenderer::collect(engine::Engine& e) {
       t.seen = true;
       fill(in.model, glm::mat4(1));
       fill3(in.normal, glm::mat3(1));
-      trackDraws_.push_back({&t.mesh, in});
+      // Sleepers further than this are under a pixel wide: the ballast and rails carry the line on.
+      constexpr float kSleeperReach = 250.0f;
+      for (const TrackCell& c : t.cells) {
+        const float d = glm::length(glm::clamp(eye_, c.lo, c.hi) - eye_);
+        if (d > fogEnd_ || !boxVisible(c.lo, c.hi)) continue;
+        trackDraws_.push_back({&t.mesh, in, c.first, d < kSleeperReach ? c.all : c.bare});
+      }
       return;
     }
     const glm::mat4 m = o.worldMatrix();
     const glm::mat3 m3(m);
     if (std::fabs(glm::determinant(m3)) < 1e-12f) return;  // squashed flat: nothing to see
+    const int mesh = meshIndex(mr.mesh, e);
+    const float scale = std::max({glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2])});
+    if (!sphereVisible(engine::Vec3(m[3]), radii_[static_cast<size_t>(mesh)] * scale)) return;
     fill(in.model, m);
     fill3(in.normal, glm::inverseTranspose(m3));
-    Batch& b = batches_[static_cast<size_t>(meshIndex(mr.mesh, e))];
+    Batch& b = batches_[static_cast<size_t>(mesh)];
     // Ground lies under everything: drawn first, it never hides the track bed laid just below it.
     (mr.mesh == "terrain" ? b.ground : mr.color.w < 0.99f ? b.blended : b.opaque).push_back(in);
   });
@@ -382,9 +450,11 @@ void SceneRenderer::collect(engine::Engine& e) {
   }
 }
 
-void SceneRenderer::queue(const GpuMesh& mesh, const Instance* list, size_t count, int pass) {
-  if (!count || mesh.count == 0) return;
-  draws_.push_back({&mesh, staging_.size(), count, pass});
+void SceneRenderer::queue(const GpuMesh& mesh, const Instance* list, size_t count, int pass, size_t indexFirst,
+                          GLsizei indexCount) {
+  if (indexCount < 0) indexCount = mesh.count;
+  if (!count || indexCount == 0) return;
+  draws_.push_back({&mesh, staging_.size(), count, pass, indexFirst, indexCount});
   staging_.insert(staging_.end(), list, list + count);
 }
 
@@ -401,7 +471,8 @@ void SceneRenderer::drawQueued(int pass) {
       glVertexAttribPointer(7 + k, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal) + sizeof(float) * 3 * k));
     glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
     glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, emissive)));
-    glDrawElementsInstanced(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(d.count));
+    glDrawElementsInstanced(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(d.indexFirst * sizeof(uint32_t)), static_cast<GLsizei>(d.count));
     lastInstances_ += d.count;
   }
 }
@@ -479,6 +550,13 @@ void SceneRenderer::draw(engine::Engine& e, int width, int height, float flash) 
                                           std::max(0.01f, cam->nearClip), std::max(cam->nearClip + 1, cam->farClip));
   const glm::mat4 viewProj = proj * view;
   eye_ = eye;
+  for (int i = 0; i < 6; ++i) {
+    const int axis = i / 2;
+    const float sign = i % 2 ? -1.0f : 1.0f;
+    glm::vec4 p;
+    for (int c = 0; c < 4; ++c) p[c] = viewProj[c][3] + sign * viewProj[c][axis];
+    planes_[i] = p / glm::length(glm::vec3(p));
+  }
 
   const engine::Vec3 toSun = glm::length(env.sunDirection) > 1e-6f ? -glm::normalize(env.sunDirection) : engine::Vec3(0, 1, 0);
   glClearColor(env.fogColor.x, env.fogColor.y, env.fogColor.z, 1);
@@ -499,6 +577,8 @@ void SceneRenderer::draw(engine::Engine& e, int width, int height, float flash) 
   uniform3(uGround_, env.groundColor);
   uniform3(uFogColor_, env.fogColor);
   glUniform1f(uFogDensity_, env.fogDensity);
+  // Fog 1 - exp(-(d k)^2) passes 0.999 at d k = 2.63: nothing on the ground shows beyond that.
+  fogEnd_ = env.fogDensity > 0 ? 2.63f / env.fogDensity : 1e30f;
   uniform3(uCamPos_, eye);
   glUniform1f(uFlash_, flash);
 
@@ -526,7 +606,7 @@ void SceneRenderer::draw(engine::Engine& e, int width, int height, float flash) 
     queue(meshes_[i], batches_[i].opaque.data(), batches_[i].opaque.size(), 1);
     queue(meshes_[i], batches_[i].blended.data(), batches_[i].blended.size(), 2);
   }
-  for (auto& [mesh, in] : trackDraws_) queue(*mesh, &in, 1, 1);
+  for (const TrackDraw& t : trackDraws_) queue(*t.mesh, &t.instance, 1, 1, t.first, t.count);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(Instance)), staging_.data(),
                GL_STREAM_DRAW);

@@ -44,12 +44,26 @@ class SceneRenderer {
   struct Batch {
     std::vector<Instance> ground, opaque, blended;
   };
+  /// A square of ground's worth of one track piece: drawn only when in view and nearer than the fog's
+  /// end, its sleepers only near the camera (a long line is most of a level's triangles).
+  struct TrackCell {
+    size_t first = 0;                // first index in the piece's index buffer
+    GLsizei bare = 0, all = 0;       // index counts without and with the sleepers
+    engine::Vec3 lo{0}, hi{0};       // bounds
+  };
   struct TrackMesh {
     uint32_t generation = 0;
     size_t points = 0;
     engine::Vec3 first{0}, last{0};
     GpuMesh mesh;
+    std::vector<TrackCell> cells;
     bool seen = false;
+  };
+  struct TrackDraw {
+    const GpuMesh* mesh;
+    Instance instance;
+    size_t first;
+    GLsizei count;
   };
 
   int meshIndex(const std::string& name, engine::Engine& e);
@@ -60,8 +74,14 @@ class SceneRenderer {
     const GpuMesh* mesh;
     size_t first, count;
     int pass;  // 0 ground (no depth writes), 1 opaque, 2 blended
+    size_t indexFirst;
+    GLsizei indexCount;
   };
-  void queue(const GpuMesh& mesh, const Instance* list, size_t count, int pass);
+  void queue(const GpuMesh& mesh, const Instance* list, size_t count, int pass, size_t indexFirst = 0,
+             GLsizei indexCount = -1);
+  void buildTrack(TrackMesh& t, const std::vector<engine::Vec3>& points);
+  bool sphereVisible(const engine::Vec3& c, float r) const;
+  bool boxVisible(const engine::Vec3& lo, const engine::Vec3& hi) const;
   void drawQueued(int pass);
   void drawSky(const glm::mat4& invViewProj);
   void drawWeather(engine::Engine& e, const glm::mat4& viewProj, const engine::Vec3& eye);
@@ -69,10 +89,13 @@ class SceneRenderer {
   GLuint meshProgram_ = 0, skyProgram_ = 0, rainProgram_ = 0, snowProgram_ = 0;
   GLuint instanceVbo_ = 0, particleVbo_ = 0, particleVao_ = 0, snowVao_ = 0, skyVao_ = 0;
   std::vector<GpuMesh> meshes_;
+  std::vector<float> radii_;  // by mesh index: the farthest vertex from the mesh's origin
   std::vector<Batch> batches_;  // by mesh index
   std::unordered_map<std::string, int> byName_;
   std::unordered_map<uint32_t, TrackMesh> tracks_;  // by the TrackPiece's component index
-  std::vector<std::pair<const GpuMesh*, Instance>> trackDraws_;
+  std::vector<TrackDraw> trackDraws_;
+  glm::vec4 planes_[6];       // this frame's view volume, normals inwards
+  float fogEnd_ = 1e30f;      // beyond this the fog hides everything on the ground
   std::vector<Instance> staging_;  // this frame's instances, uploaded at once
   std::vector<Draw> draws_;
   size_t lastInstances_ = 0;
