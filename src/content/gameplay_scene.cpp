@@ -541,18 +541,19 @@ void buildWidgets(Built& b) {
   b.lever = widget("Lever", b.controls, {75, 440}, {70, 300});
   auto& lever = slider(b.lever, 0, 2, 1, engine::UiSlider::Direction::BottomToTop, kGrey);
   lever.onRelease.push_back({b.lineShift->id(), "slidervalue", {}});
-  text(widget("LeverLabel", b.controls, {75, 632}, {120, 30}), "JUNCTION", 16);
+  // Labels sit above the reach of a slider's handle at its top end (the rect's top plus the handle's radius).
+  text(widget("LeverLabel", b.controls, {75, 650}, {120, 30}), "JUNCTION", 16);
   b.engineButton = button(widget("EngineButton", b.controls, {195, 320}, {130, 90}), "ENGINE", kGreen, ui, "ToggleEngine");
   b.lightsButton = button(widget("LightsButton", b.controls, {195, 410}, {130, 60}), "LIGHTS", kBlue, ui, "ToggleLights");
   b.cabinButton = button(widget("CabinLightsButton", b.controls, {195, 480}, {130, 60}), "CABIN", kBlue, ui, "ToggleInternalLights");
   // Right side, above the bottom-right banner: throttle, maximum speed, horn, bell and door.
   b.throttle = widget("Throttle", b.controls, {1205, 440}, {70, 300});
   slider(b.throttle, -1, 1, 0, engine::UiSlider::Direction::BottomToTop, kGrey);
-  text(widget("ThrottleLabel", b.controls, {1205, 632}, {120, 30}), "THROTTLE", 16);
+  text(widget("ThrottleLabel", b.controls, {1205, 650}, {120, 30}), "THROTTLE", 16);
   b.maxSpeed = widget("MaxSpeed", b.controls, {1115, 440}, {60, 300});
   auto& top = slider(b.maxSpeed, 0, 120, 60, engine::UiSlider::Direction::BottomToTop, kGrey);
   top.wholeNumbers = true;
-  text(widget("MaxSpeedLabel", b.controls, {1115, 632}, {120, 30}), "MAX KM/H", 16);
+  text(widget("MaxSpeedLabel", b.controls, {1115, 650}, {120, 30}), "MAX KM/H", 16);
   b.hornButton = button(widget("HornButton", b.controls, {1010, 300}, {110, 56}), "HORN", kBlue, ui, "Honk");
   b.bellButton = button(widget("BellButton", b.controls, {1010, 366}, {110, 56}), "BELL", kBlue, ui, "ToggleBell");
   b.doorButton = button(widget("DoorButton", b.controls, {1010, 432}, {110, 56}), "DOOR", kBlue, ui, "CabinDoor");

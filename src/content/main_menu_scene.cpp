@@ -201,8 +201,9 @@ void buildTrainPanel(Build& b) {
                              "previousTrain", {}, "arrow-left");
   gm.NextBtn = w::button("NextBtn", gm.TrainPanel, {1190, 430}, {110, 110}, "", w::kButtonColor, b.gmId, "nextTrain",
                          {}, "arrow-right");
-  w::picture("PriceIcon", gm.TrainPanel, {590, 600}, {40, 40}, w::kCoinColor, "round");
-  ObjectRef price = w::label("Price", gm.TrainPanel, {690, 600}, {160, 50}, "0", 36, w::kCoinColor,
+  // The price sits on the Back button's row, opposite it: under the balance it read as a second balance.
+  w::picture("PriceIcon", gm.TrainPanel, {800, 620}, {40, 40}, w::kCoinColor, "round");
+  ObjectRef price = w::label("Price", gm.TrainPanel, {900, 620}, {160, 50}, "0", 36, w::kCoinColor,
                              engine::UiText::Align::Left);
   gm.Text1 = &price->get<engine::UiText>();
   gm.selectBtn = w::button("SelectButton", gm.TrainPanel, {640, 210}, {260, 76}, "Choose", w::kGoColor, b.gmId, "selectTrain");
