@@ -531,7 +531,14 @@ void SceneRenderer::draw(engine::Engine& e, int width, int height, float flash) 
     if (!cam || c.depth > cam->depth) cam = &c;
   });
 
-  if (!cam) {
+  if (cam && !tried_) {
+    // Not before: the splash has no camera, and the first frame should not wait for the compiler.
+    tried_ = true;
+    std::string error;
+    ready_ = init(error);
+    if (!ready_) e.app().log.write("render: " + error + "; the 3D view stays dark");
+  }
+  if (!cam || !ready_) {
     // Nothing to look through (the splash): a dark screen for the UI to draw on.
     const engine::Vec3 c = look ? look->fogColor : engine::Vec3{0.05f, 0.06f, 0.09f};
     glClearColor(c.x, c.y, c.z, 1);

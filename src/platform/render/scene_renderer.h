@@ -24,7 +24,8 @@ class SceneRenderer {
 
   /// Compiles the shaders; false with the reason when the GL context cannot run them.
   bool init(std::string& error);
-  /// Draws the view of the highest-depth active camera into the current framebuffer.
+  /// Draws the view of the highest-depth active camera into the current framebuffer. The first view
+  /// compiles the shaders (init); if they do not run, the log says why once and the view stays dark.
   void draw(engine::Engine& e, int width, int height, float flash);
 
   /// Instances drawn in the last frame (benchmarks print it).
@@ -99,6 +100,7 @@ class SceneRenderer {
   std::vector<Instance> staging_;  // this frame's instances, uploaded at once
   std::vector<Draw> draws_;
   size_t lastInstances_ = 0;
+  bool tried_ = false, ready_ = false;  // init has run / succeeded
   engine::Vec3 eye_{0};
 
   // Uniform locations.

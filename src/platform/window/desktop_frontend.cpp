@@ -70,18 +70,13 @@ class DesktopFrontend final : public Frontend {
       if (!window::openUrl(url, error)) e.app().log.write("open: " + error);
     };
     std::string error;
-    scene_ = std::make_unique<render::SceneRenderer>();
-    if (!scene_->init(error)) {
-      e.app().log.write("render: " + error + "; the 3D view stays dark");
-      scene_.reset();
-    }
+    scene_ = std::make_unique<render::SceneRenderer>();  // compiles its shaders when a camera first looks
     painter_ = std::make_unique<render::UiPainter>();
     if (!painter_->init(e, error)) {
       e.app().log.write("ui: " + error);
       painter_.reset();
     }
-    sound_ = std::make_unique<audio::SoundOutput>();
-    sound_->open(e);
+    sound_ = std::make_unique<audio::SoundOutput>();  // opened after the first frame (start-up time)
     updateScreen();
     e.drawHook = [this] { drawStep(); };
   }
@@ -193,6 +188,11 @@ class DesktopFrontend final : public Frontend {
     if (lightning_.update(e, dt) && lightning_.needsThunder() && sound_) sound_->playOnce("thunder");
     if (sound_) sound_->update(e);
     if (!opts_.lazyDraw) render(true);
+    // The sound device takes milliseconds to open: the first frame is shown before it.
+    if (sound_ && !soundOpened_) {
+      soundOpened_ = true;
+      sound_->open(e);
+    }
   }
 
   /// Draws the frame and, with `present`, shows it (every drawn frame is shown, so the driver never
@@ -251,6 +251,7 @@ class DesktopFrontend final : public Frontend {
   Vec2 pointer_{0, 0};
   bool swallowing_ = false;
   bool firstShown_ = false;
+  bool soundOpened_ = false;
   double lastSwap_ = 0;
   std::vector<double> frameTimes_;
 };
