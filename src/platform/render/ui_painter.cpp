@@ -305,6 +305,23 @@ void UiPainter::ads(ImDrawList& dl, float width, float height, float scale) {
   }
 }
 
+bool UiPainter::screenCovered(engine::Engine& e, int width, int height) {
+  engine::Ui& ui = e.ui();
+  for (engine::ObjectRef ref : ui.drawList()) {
+    const engine::Object* o = ref.tryGet();
+    if (!o || o->find<engine::UiButton>()) continue;  // buttons change their tone
+    const auto* img = o->find<engine::UiImage>();
+    if (!img || !img->isActiveAndEnabled() || img->color.w < 0.999f) continue;
+    const std::string& shape = img->shape;
+    if (shape == "round" || shape == "circle" || shape == "lock" || shape == "hand" || shape.rfind("arrow-", 0) == 0)
+      continue;  // leaves corners or holes
+    const engine::Rect r = ui.rectOf(*o);
+    if (r.min.x <= 0 && r.min.y <= 0 && r.max.x >= static_cast<float>(width) && r.max.y >= static_cast<float>(height))
+      return true;
+  }
+  return false;
+}
+
 void UiPainter::paint(engine::Engine& e, int width, int height, double dt) {
   if (!ready_) return;
   ImGuiIO& io = ImGui::GetIO();

@@ -21,6 +21,9 @@ class UiPainter {
 
   /// Makes the ImGui context, its GL backend and the fonts; false with the reason when it cannot.
   bool init(engine::Engine& e, std::string& error);
+  /// True when an opaque plain panel covers the whole screen (a loading screen, a full-screen menu):
+  /// the 3D view under it need not be drawn.
+  static bool screenCovered(engine::Engine& e, int width, int height);
   /// Draws one frame of widgets and ads over what is in the framebuffer.
   void paint(engine::Engine& e, int width, int height, double dt);
 

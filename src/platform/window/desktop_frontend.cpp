@@ -201,7 +201,8 @@ class DesktopFrontend final : public Frontend {
     Engine& e = *engine_;
     updateScreen();
     if (fbW_ <= 0 || fbH_ <= 0) return;  // minimised
-    if (scene_) {
+    // A software renderer has no time to spare for a 3D view that a full-screen panel hides.
+    if (scene_ && !(painter_ && render::UiPainter::screenCovered(e, fbW_, fbH_))) {
       scene_->draw(e, fbW_, fbH_, lightning_.flash());
     } else {
       glViewport(0, 0, fbW_, fbH_);
