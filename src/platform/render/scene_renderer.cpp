@@ -506,7 +506,9 @@ void SceneRenderer::drawWeather(engine::Engine& e, const glm::mat4& viewProj, co
     glBindVertexArray(snowVao_);
     glUniform4f(u.color, 1, 1, 1, 0.9f);
     glUniform1f(u.scale, 1200.0f);
-    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(kParticles * amount));
+    // Half the seeds: a flake covers up to a hundred blended pixels, and a software renderer pays for
+    // each; the near ones are what the eye reads as a snowfall.
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(kParticles / 2 * amount));
   } else {
     glBindVertexArray(particleVao_);
     glUniform4f(u.color, 0.7f, 0.75f, 0.85f, 0.45f);
