@@ -14,13 +14,10 @@
 #include <vector>
 
 #include "platform/adsdk/screen.h"
-#include "platform/audio/sound_output.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
 #include "platform/render/ad_layout.h"
-#include "platform/render/lightning.h"
-#include "platform/render/scene_renderer.h"
-#include "platform/render/ui_painter.h"
+#include "platform/render/frame_output.h"
 
 namespace web {
 
@@ -77,9 +74,7 @@ class WebFrontend final : public engine::Frontend {
       engine_->drawHook = nullptr;
       engine_->app().opener = nullptr;
     }
-    scene_.reset();
-    painter_.reset();
-    sound_.reset();
+    output_.reset();
     emscripten_webgl_destroy_context(ctx_);
   }
 
@@ -88,19 +83,8 @@ class WebFrontend final : public engine::Frontend {
     // A phone's browser is a mobile platform: the game shows its touch controls there.
     e.app().platform = qv_touch_first() ? engine::PlatformKind::Mobile : engine::PlatformKind::Desktop;
     e.app().opener = [](const std::string& url) { qv_open_url(url.c_str()); };
-    std::string error;
-    scene_ = std::make_unique<render::SceneRenderer>();
-    if (!scene_->init(error)) {
-      e.app().log.write("render: " + error + "; the 3D view stays dark");
-      scene_.reset();
-    }
-    painter_ = std::make_unique<render::UiPainter>();
-    if (!painter_->init(e, error)) {
-      e.app().log.write("ui: " + error);
-      painter_.reset();
-    }
-    sound_ = std::make_unique<audio::SoundOutput>();
-    sound_->open(e);
+    output_.create(e, true);
+    output_.openSound(e);
     updateScreen();
     e.drawHook = [this] { drawStep(); };
   }
@@ -303,10 +287,7 @@ class WebFrontend final : public engine::Frontend {
   }
 
   void drawStep() {
-    engine::Engine& e = *engine_;
-    const double dt = e.time().unscaledDelta;
-    if (lightning_.update(e, dt) && lightning_.needsThunder() && sound_) sound_->playOnce("thunder");
-    if (sound_) sound_->update(e);
+    output_.tick(*engine_);
     render();
   }
 
@@ -314,23 +295,13 @@ class WebFrontend final : public engine::Frontend {
     engine::Engine& e = *engine_;
     if (fbW_ <= 0 || fbH_ <= 0) return;
     emscripten_webgl_make_context_current(ctx_);
-    if (scene_) {
-      scene_->draw(e, fbW_, fbH_, lightning_.flash());
-    } else {
-      glViewport(0, 0, fbW_, fbH_);
-      glClearColor(0.05f, 0.06f, 0.09f, 1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    if (painter_) painter_->paint(e, fbW_, fbH_, e.time().unscaledDelta);
+    output_.draw(e, fbW_, fbH_, false);
     drewOnce_ = true;
   }
 
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx_;
   engine::Engine* engine_ = nullptr;
-  std::unique_ptr<render::SceneRenderer> scene_;
-  std::unique_ptr<render::UiPainter> painter_;
-  std::unique_ptr<audio::SoundOutput> sound_;
-  render::Lightning lightning_;
+  render::FrameOutput output_;
   int fbW_ = 0, fbH_ = 0;
   double pixelScale_ = 1;
   std::map<int, Finger> fingers_;

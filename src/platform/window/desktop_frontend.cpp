@@ -13,14 +13,11 @@
 #include <stb_image_write.h>
 
 #include "platform/adsdk/screen.h"
-#include "platform/audio/sound_output.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/frontend.h"
 #include "platform/engine/ui.h"
 #include "platform/render/ad_layout.h"
-#include "platform/render/lightning.h"
-#include "platform/render/scene_renderer.h"
-#include "platform/render/ui_painter.h"
+#include "platform/render/frame_output.h"
 #include "platform/window/key_names.h"
 #include "platform/window/url_opener.h"
 
@@ -55,9 +52,7 @@ class DesktopFrontend final : public Frontend {
       engine_->drawHook = nullptr;
       engine_->app().opener = nullptr;
     }
-    scene_.reset();
-    painter_.reset();
-    sound_.reset();
+    output_.reset();
     glfwDestroyWindow(win_);
     glfwTerminate();
   }
@@ -69,14 +64,8 @@ class DesktopFrontend final : public Frontend {
       std::string error;
       if (!window::openUrl(url, error)) e.app().log.write("open: " + error);
     };
-    std::string error;
-    scene_ = std::make_unique<render::SceneRenderer>();  // compiles its shaders when a camera first looks
-    painter_ = std::make_unique<render::UiPainter>();
-    if (!painter_->init(e, error)) {
-      e.app().log.write("ui: " + error);
-      painter_.reset();
-    }
-    sound_ = std::make_unique<audio::SoundOutput>();  // opened after the first frame (start-up time)
+    // Shaders compile when a camera first looks; the sound opens after the first frame (start-up time).
+    output_.create(e, false);
     updateScreen();
     e.drawHook = [this] { drawStep(); };
   }
@@ -184,14 +173,12 @@ class DesktopFrontend final : public Frontend {
 
   void drawStep() {
     Engine& e = *engine_;
-    const double dt = e.time().unscaledDelta;
-    if (lightning_.update(e, dt) && lightning_.needsThunder() && sound_) sound_->playOnce("thunder");
-    if (sound_) sound_->update(e);
+    output_.tick(e);
     if (!opts_.lazyDraw) render(true);
     // The sound device takes milliseconds to open: the first frame is shown before it.
-    if (sound_ && !soundOpened_) {
+    if (!soundOpened_) {
       soundOpened_ = true;
-      sound_->open(e);
+      output_.openSound(e);
     }
   }
 
@@ -202,14 +189,7 @@ class DesktopFrontend final : public Frontend {
     updateScreen();
     if (fbW_ <= 0 || fbH_ <= 0) return;  // minimised
     // A software renderer has no time to spare for a 3D view that a full-screen panel hides.
-    if (scene_ && !(painter_ && render::UiPainter::screenCovered(e, fbW_, fbH_))) {
-      scene_->draw(e, fbW_, fbH_, lightning_.flash());
-    } else {
-      glViewport(0, 0, fbW_, fbH_);
-      glClearColor(0.05f, 0.06f, 0.09f, 1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    if (painter_) painter_->paint(e, fbW_, fbH_, e.time().unscaledDelta);
+    output_.draw(e, fbW_, fbH_, true);
     if (present) swap();
   }
 
@@ -237,16 +217,13 @@ class DesktopFrontend final : public Frontend {
     for (double v : t) sum += v;
     std::fprintf(stderr, "frames %zu  fps %.1f  p50 %.2f ms  p90 %.2f ms  p99 %.2f ms  max %.2f ms  instances %zu\n",
                  t.size(), t.size() / sum, pct(0.5), pct(0.9), pct(0.99), t.back() * 1000,
-                 scene_ ? scene_->lastInstances() : 0);
+                 output_.lastInstances());
   }
 
   GLFWwindow* win_;
   FrontendOptions opts_;
   Engine* engine_ = nullptr;
-  std::unique_ptr<render::SceneRenderer> scene_;
-  std::unique_ptr<render::UiPainter> painter_;
-  std::unique_ptr<audio::SoundOutput> sound_;
-  render::Lightning lightning_;
+  render::FrameOutput output_;
   int fbW_ = 0, fbH_ = 0;
   double pixelScale_ = 1;
   Vec2 pointer_{0, 0};

@@ -1,0 +1,47 @@
+#include "platform/render/frame_output.h"
+
+namespace render {
+
+void FrameOutput::create(engine::Engine& e, bool compileNow) {
+  std::string error;
+  scene_ = std::make_unique<SceneRenderer>();
+  if (compileNow && !scene_->init(error)) {
+    e.app().log.write("render: " + error + "; the 3D view stays dark");
+    scene_.reset();
+  }
+  painter_ = std::make_unique<UiPainter>();
+  if (!painter_->init(e, error)) {
+    e.app().log.write("ui: " + error);
+    painter_.reset();
+  }
+  sound_ = std::make_unique<audio::SoundOutput>();
+}
+
+void FrameOutput::openSound(engine::Engine& e) {
+  if (sound_) sound_->open(e);
+}
+
+void FrameOutput::tick(engine::Engine& e) {
+  if (lightning_.update(e, e.time().unscaledDelta) && lightning_.needsThunder() && sound_) sound_->playOnce("thunder");
+  if (sound_) sound_->update(e);
+}
+
+void FrameOutput::draw(engine::Engine& e, int width, int height, bool skipCoveredView) {
+  const bool covered = skipCoveredView && painter_ && UiPainter::screenCovered(e, width, height);
+  if (scene_ && !covered) {
+    scene_->draw(e, width, height, lightning_.flash());
+  } else {
+    glViewport(0, 0, width, height);
+    glClearColor(0.05f, 0.06f, 0.09f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  if (painter_) painter_->paint(e, width, height, e.time().unscaledDelta);
+}
+
+void FrameOutput::reset() {
+  scene_.reset();
+  painter_.reset();
+  sound_.reset();
+}
+
+}  // namespace render

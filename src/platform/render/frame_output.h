@@ -1,0 +1,37 @@
+// What a front-end shows and plays each frame: the 3D view, the UI and the sound, with the lightning
+// that ties thunder to the flash. The desktop window and the browser page both drive one of these.
+#pragma once
+
+#include <memory>
+
+#include "platform/audio/sound_output.h"
+#include "platform/engine/engine.h"
+#include "platform/render/lightning.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/ui_painter.h"
+
+namespace render {
+
+class FrameOutput {
+ public:
+  /// Makes the renderer, the UI painter and the sound output (not opened yet). With
+  /// `compileNow` the 3D shaders compile here; otherwise when a camera first looks.
+  void create(engine::Engine& e, bool compileNow);
+  /// Opens the sound device (it takes milliseconds, so a front-end may do it after the first frame).
+  void openSound(engine::Engine& e);
+  /// Advances the lightning and the sound by this frame.
+  void tick(engine::Engine& e);
+  /// Draws the frame into the current framebuffer. With `skipCoveredView` no 3D view is drawn under
+  /// an opaque full-screen panel.
+  void draw(engine::Engine& e, int width, int height, bool skipCoveredView);
+  void reset();
+  size_t lastInstances() const { return scene_ ? scene_->lastInstances() : 0; }
+
+ private:
+  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<UiPainter> painter_;
+  std::unique_ptr<audio::SoundOutput> sound_;
+  Lightning lightning_;
+};
+
+}  // namespace render
