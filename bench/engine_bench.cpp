@@ -1,5 +1,8 @@
-// Engine frame cost: an empty scene, and a busy one with 1,000 components and 1,000 pending calls.
+// Engine frame cost: an empty scene, a busy one with 1,000 components and 1,000 pending calls, and one
+// whose 1,000 repeating timers keep firing (the shape of the Godot 3 peer in ../shared/peers/).
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include "platform/engine/engine.h"
 
@@ -49,5 +52,45 @@ void BM_Frame1000ComponentsAnd1000PendingCalls(benchmark::State& state) {
   state.counters["pendingCalls"] = static_cast<double>(e.pendingInvokes());
 }
 BENCHMARK(BM_Frame1000ComponentsAnd1000PendingCalls)->Unit(benchmark::kMicrosecond);
+
+// A per-frame hook and a published operation for timers to fire, like the peer's worker node.
+class Worker : public engine::Behaviour<Worker> {
+ public:
+  static void describe(engine::ClassBuilder<Worker>& c) {
+    c.name("Worker");
+    c.op("tick", &Worker::tick);
+  }
+  void tick() { ++fired; }
+  void onUpdate() override { ++counter; }
+  static inline int64_t fired = 0;
+  int64_t counter = 0;
+};
+
+// 1,000 components with an update hook, 1,000 repeating timers of 0.5 + (i mod 45)/10 s, 5,000 fixed
+// frames of 1/60 s: the same work as `godot3-server --path ../shared/peers/godot3-bench1000
+// --fixed-fps 60 --frames=5000`, which prints its own µs a frame to set beside ours.
+void BM_Frame1000ComponentsAnd1000FiringTimers(benchmark::State& state) {
+  engine::Engine e;
+  e.addScene({"Timers"}, [](engine::SceneBuild& b) {
+    b.step([] {
+      engine::Engine& en = engine::engine();
+      for (int i = 0; i < 1000; ++i) en.createObject("worker")->add<Worker>();
+    });
+  });
+  e.loadSceneNow("Timers");
+  int i = 0;
+  for (Worker* w : e.liveComponents<Worker>()) {
+    const double interval = 0.5 + static_cast<double>(i++ % 45) / 10.0;
+    w->invokeRepeating("tick", interval, interval);
+  }
+  Worker::fired = 0;
+  const auto t0 = std::chrono::steady_clock::now();
+  for (auto _ : state) e.frame(kFrame);
+  const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - t0;
+  state.counters["us_per_frame"] = spent.count() / static_cast<double>(state.iterations());
+  state.counters["timers_fired"] = static_cast<double>(Worker::fired);
+  state.counters["pendingCalls"] = static_cast<double>(e.pendingInvokes());
+}
+BENCHMARK(BM_Frame1000ComponentsAnd1000FiringTimers)->Iterations(5000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
