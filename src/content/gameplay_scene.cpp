@@ -22,16 +22,16 @@
 #include <memory>
 #include <string>
 
-#include "content/companions.h"
+#include "gameplay/companions.h"
 #include "content/content.h"
-#include "content/crossing_train.h"
-#include "content/engine_hum.h"
-#include "content/follow_camera.h"
-#include "content/hud_controls.h"
-#include "content/key_controls.h"
+#include "gameplay/crossing_train.h"
+#include "gameplay/engine_hum.h"
+#include "gameplay/follow_camera.h"
+#include "gameplay/hud_controls.h"
+#include "gameplay/key_controls.h"
 #include "content/level_data.h"
 #include "content/level_geometry.h"
-#include "content/speed_readout.h"
+#include "gameplay/speed_readout.h"
 #include "content/train_models.h"
 #include "gameplay/demo_ui_v3.h"
 #include "gameplay/game_manager.h"

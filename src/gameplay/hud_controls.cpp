@@ -1,4 +1,4 @@
-#include "content/hud_controls.h"
+#include "gameplay/hud_controls.h"
 
 namespace content {
 

@@ -1,4 +1,4 @@
-#include "content/crossing_train.h"
+#include "gameplay/crossing_train.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "content/key_controls.h"
+#include "gameplay/key_controls.h"
 
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"

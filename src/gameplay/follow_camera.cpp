@@ -1,4 +1,4 @@
-#include "content/follow_camera.h"
+#include "gameplay/follow_camera.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "content/companions.h"
+#include "gameplay/companions.h"
 
 namespace content {
 

@@ -1,4 +1,4 @@
-#include "content/engine_hum.h"
+#include "gameplay/engine_hum.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 // driving camera stepping aside for the finish orbit.
 #include <gtest/gtest.h>
 
-#include "content/companions.h"
-#include "content/crossing_train.h"
-#include "content/follow_camera.h"
+#include "gameplay/companions.h"
+#include "gameplay/crossing_train.h"
+#include "gameplay/follow_camera.h"
 #include "platform/engine/engine.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "content/speed_readout.h"
+#include "gameplay/speed_readout.h"
 
 #include <cmath>
 #include <string>
