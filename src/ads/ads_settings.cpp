@@ -17,15 +17,4 @@ void applySettings(Ads_Manager& m, const AdsSettings& s) {
   m.enableTestMode = s.testMode;
 }
 
-engine::ObjectRef createAdsManagerObject(engine::Engine& e, const AdsSettings& s) {
-  engine::ObjectRef obj = e.createObject("Ads_Manager");
-  // Inactive while it is put together, so that its creation sees the component disabled and set.
-  obj->setActive(false);
-  Ads_Manager& m = obj->add<Ads_Manager>();
-  applySettings(m, s);
-  m.setEnabled(false);
-  obj->setActive(true);
-  return obj;
-}
-
 }  // namespace ads

@@ -1,10 +1,9 @@
-// The advertising settings of the game (application id, ad units, test units) and the scene
-// object that carries the advertising manager.
+// The advertising settings of the game (application id, ad units, test units) and how the manager
+// takes them.
 #pragma once
 
 #include <string>
 
-#include "platform/engine/engine.h"
 
 namespace ads {
 
@@ -23,10 +22,5 @@ struct AdsSettings {
 /// Puts the settings into the manager's fields: the ten banner units, the two interstitial units,
 /// the test units, the application id and the test-mode switch.
 void applySettings(Ads_Manager& m, const AdsSettings& s);
-
-/// Creates the object "Ads_Manager" carrying an Ads_Manager with these settings, the component
-/// disabled (the splash enables it). Inside a scene build the manager's creation runs when the
-/// scene starts; outside one, at once.
-engine::ObjectRef createAdsManagerObject(engine::Engine& e, const AdsSettings& s);
 
 }  // namespace ads

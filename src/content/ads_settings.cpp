@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/ads_manager.h"
 #include "content/content.h"
 
 namespace content {
@@ -61,6 +62,17 @@ ads::AdsSettings loadAdsSettings(const std::filesystem::path& path) {
 const ads::AdsSettings& adsSettings() {
   static const ads::AdsSettings s = loadAdsSettings(contentDir() / "ads.json");
   return s;
+}
+
+engine::ObjectRef createAdsManagerObject(engine::Engine& e, const ads::AdsSettings& s) {
+  engine::ObjectRef obj = e.createObject("Ads_Manager");
+  // Inactive while it is put together, so that its creation sees the component disabled and set.
+  obj->setActive(false);
+  ads::Ads_Manager& m = obj->add<ads::Ads_Manager>();
+  ads::applySettings(m, s);
+  m.setEnabled(false);
+  obj->setActive(true);
+  return obj;
 }
 
 }  // namespace content

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ads/ads_settings.h"
+#include "platform/engine/engine.h"
 
 namespace content {
 
@@ -19,5 +20,10 @@ class AdsSettingsError : public std::runtime_error {
 ads::AdsSettings loadAdsSettings(const std::filesystem::path& file);
 /// The settings of contentDir()/ads.json, read once.
 const ads::AdsSettings& adsSettings();
+
+/// Creates the object "Ads_Manager" carrying an Ads_Manager with these settings, the component
+/// disabled (the splash enables it). Inside a scene build the manager's creation runs when the
+/// scene starts; outside one, at once.
+engine::ObjectRef createAdsManagerObject(engine::Engine& e, const ads::AdsSettings& s);
 
 }  // namespace content

@@ -58,6 +58,13 @@ using engine::ObjectRef;
 using engine::Vec2;
 using engine::Vec3;
 using engine::Vec4;
+using gameplay::Companions;
+using gameplay::CrossingTrain;
+using gameplay::EngineHum;
+using gameplay::FollowCamera;
+using gameplay::HudControls;
+using gameplay::KeyControls;
+using gameplay::SpeedReadout;
 
 constexpr int kLevelsPerStep = 10;  // an asynchronous load builds this many levels a frame
 

@@ -1,6 +1,5 @@
 // The boot splash, the application's first scene: the game's title and a loading bar while the
 // advertising manager starts and the menu loads.
-#include "ads/ads_settings.h"
 #include "content/ads_settings.h"
 #include "content/content.h"
 #include "content/menu_widgets.h"
@@ -25,7 +24,7 @@ void buildSplash(engine::SceneBuild& sb) {
     ObjectRef splash = e.createObject("Splash");
     auto& loading = splash->add<menu::splashLoading>();
     // The advertising manager comes with the splash, disabled until loadAds switches it on.
-    loading.ads = ads::createAdsManagerObject(e, adsSettings());
+    loading.ads = content::createAdsManagerObject(e, adsSettings());
   });
 }
 }  // namespace

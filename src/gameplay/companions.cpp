@@ -1,6 +1,6 @@
 #include "gameplay/companions.h"
 
-namespace content {
+namespace gameplay {
 
 void Companions::describe(engine::ClassBuilder<Companions>& c) {
   c.name("Companions");
@@ -17,4 +17,4 @@ void Companions::onDisable() {
     if (auto* p = o.tryGet()) p->setActive(false);
 }
 
-}  // namespace content
+}  // namespace gameplay

@@ -6,7 +6,7 @@
 
 #include "platform/engine/component.h"
 
-namespace content {
+namespace gameplay {
 
 class Companions final : public engine::Behaviour<Companions> {
  public:
@@ -17,4 +17,4 @@ class Companions final : public engine::Behaviour<Companions> {
   void onDisable() override;
 };
 
-}  // namespace content
+}  // namespace gameplay

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace content {
+namespace gameplay {
 
 void CrossingTrain::describe(engine::ClassBuilder<CrossingTrain>& c) {
   c.name("CrossingTrain");
@@ -40,4 +40,4 @@ void CrossingTrain::onFixedUpdate(double dt) {
   }
 }
 
-}  // namespace content
+}  // namespace gameplay

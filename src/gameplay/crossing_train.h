@@ -5,7 +5,7 @@
 
 #include "platform/engine/component.h"
 
-namespace content {
+namespace gameplay {
 
 class CrossingTrain final : public engine::Behaviour<CrossingTrain> {
  public:
@@ -30,4 +30,4 @@ class CrossingTrain final : public engine::Behaviour<CrossingTrain> {
   float travelled_ = 0;
 };
 
-}  // namespace content
+}  // namespace gameplay

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace content {
+namespace gameplay {
 
 void EngineHum::describe(engine::ClassBuilder<EngineHum>& c) { c.name("EngineHum"); }
 
@@ -15,4 +15,4 @@ void EngineHum::onUpdate() {
   s->pitch = 0.8f + std::min(1.0f, std::fabs(loco->speedKmh()) / 150.0f);
 }
 
-}  // namespace content
+}  // namespace gameplay

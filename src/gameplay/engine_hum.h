@@ -5,7 +5,7 @@
 #include "platform/engine/component.h"
 #include "platform/rail/locomotive.h"
 
-namespace content {
+namespace gameplay {
 
 class EngineHum final : public engine::Behaviour<EngineHum> {
  public:
@@ -17,4 +17,4 @@ class EngineHum final : public engine::Behaviour<EngineHum> {
   void onUpdate() override;
 };
 
-}  // namespace content
+}  // namespace gameplay

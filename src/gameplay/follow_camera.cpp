@@ -4,7 +4,7 @@
 
 #include "platform/engine/engine.h"
 
-namespace content {
+namespace gameplay {
 
 void FollowCamera::describe(engine::ClassBuilder<FollowCamera>& c) {
   c.name("FollowCamera");
@@ -34,4 +34,4 @@ void FollowCamera::follow(float t) {
   me.setRotation(engine::lookRotation(look - pos));
 }
 
-}  // namespace content
+}  // namespace gameplay

@@ -4,7 +4,7 @@
 
 #include "platform/engine/component.h"
 
-namespace content {
+namespace gameplay {
 
 class FollowCamera final : public engine::Behaviour<FollowCamera> {
  public:
@@ -22,4 +22,4 @@ class FollowCamera final : public engine::Behaviour<FollowCamera> {
   void follow(float t);
 };
 
-}  // namespace content
+}  // namespace gameplay

@@ -4,8 +4,8 @@
 
 #include "gameplay/ad_moments.h"
 #include "gameplay/level_manager.h"
-#include "menu/gui_manager.h"
 #include "platform/engine/physics.h"
+#include "state/level_total.h"
 #include "state/progress_keys.h"
 
 namespace gameplay {
@@ -61,7 +61,7 @@ void GameManager::CoompleteAnim() {
     state::write(state::kCoins, state::saturatingAdd(state::read(state::kCoins), kCoinReward));
     coin_collect->text = std::to_string(state::read(state::kCoins));
     const int32_t level = state::read(state::kLevelNumber);
-    if (level < menu::GuiManager::totalLevel && state::read(state::kLevelPlayed) < level)
+    if (level < state::totalLevel && state::read(state::kLevelPlayed) < level)
       state::write(state::kLevelPlayed, level);
   } catch (const engine::EngineFault& f) {
     engine().logFault(this, "CoompleteAnim", f.what());

@@ -1,6 +1,6 @@
 #include "gameplay/hud_controls.h"
 
-namespace content {
+namespace gameplay {
 
 void HudControls::describe(engine::ClassBuilder<HudControls>& c) {
   using H = HudControls;
@@ -28,4 +28,4 @@ void HudControls::describe(engine::ClassBuilder<HudControls>& c) {
   c.field("fadePanel", &H::fadePanel);
 }
 
-}  // namespace content
+}  // namespace gameplay

@@ -4,7 +4,7 @@
 
 #include "platform/engine/component.h"
 
-namespace content {
+namespace gameplay {
 
 class HudControls final : public engine::Behaviour<HudControls> {
  public:
@@ -20,4 +20,4 @@ class HudControls final : public engine::Behaviour<HudControls> {
   engine::ObjectRef fadePanel;
 };
 
-}  // namespace content
+}  // namespace gameplay

@@ -3,7 +3,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
 
-namespace content {
+namespace gameplay {
 
 void KeyControls::describe(engine::ClassBuilder<KeyControls>& c) { c.name("KeyControls"); }
 
@@ -37,4 +37,4 @@ void KeyControls::onUpdate() {
   }
 }
 
-}  // namespace content
+}  // namespace gameplay

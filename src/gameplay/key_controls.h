@@ -5,7 +5,7 @@
 #include "platform/engine/component.h"
 #include "platform/rail/keyboard_input.h"
 
-namespace content {
+namespace gameplay {
 
 class KeyControls final : public engine::Behaviour<KeyControls> {
  public:
@@ -19,4 +19,4 @@ class KeyControls final : public engine::Behaviour<KeyControls> {
   void onUpdate() override;
 };
 
-}  // namespace content
+}  // namespace gameplay

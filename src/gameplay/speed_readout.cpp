@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-namespace content {
+namespace gameplay {
 
 void SpeedReadout::describe(engine::ClassBuilder<SpeedReadout>& c) {
   c.name("SpeedReadout");
@@ -20,4 +20,4 @@ void SpeedReadout::onUpdate() {
   text->text = std::to_string(kmh) + " km/h";
 }
 
-}  // namespace content
+}  // namespace gameplay

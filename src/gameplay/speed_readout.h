@@ -5,7 +5,7 @@
 #include "platform/engine/ui.h"
 #include "platform/rail/locomotive.h"
 
-namespace content {
+namespace gameplay {
 
 class SpeedReadout final : public engine::Behaviour<SpeedReadout> {
  public:
@@ -19,4 +19,4 @@ class SpeedReadout final : public engine::Behaviour<SpeedReadout> {
   int shown_ = -1;  // the text changes only when the number does
 };
 
-}  // namespace content
+}  // namespace gameplay

@@ -20,8 +20,6 @@ class GuiManager final : public engine::Behaviour<GuiManager> {
 
   /// The menu component of the last "MainMenu" scene; overwritten by the next one, never cleared.
   inline static engine::Ref<GuiManager> instance;
-  /// Number of levels: lock marks + 1, set when the menu is created and kept for the launch; 0 before.
-  inline static int32_t totalLevel = 0;
 
   /// One row of the carousel: the camera state played and the index the view moves to.
   struct CarouselMove {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ads/ads_manager.h"
-#include "ads/ads_settings.h"
+#include "content/ads_settings.h"
 #include "platform/adsdk/ad_network.h"
 #include "platform/engine/engine.h"
 
@@ -40,7 +40,7 @@ struct AdsLaunch : ::testing::Test {
   /// Creates the manager's object and enables it; its start runs in the frame that follows.
   ads::Ads_Manager& start(const ads::AdsSettings& s = testSettings()) {
     if (!net) network();
-    obj = ads::createAdsManagerObject(e, s);
+    obj = content::createAdsManagerObject(e, s);
     m = &obj->get<ads::Ads_Manager>();
     m->setEnabled(true);
     frames(1);

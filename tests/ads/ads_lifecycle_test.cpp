@@ -25,7 +25,7 @@ TEST_F(AdsLaunch, ASecondManagerKeepsTheScreenAwakeDestroysItsOwnObjectAndTakesN
   Ads_Manager& first = start();
   frames(1);
   e.app().sleepTimeout = 30;
-  engine::ObjectRef second = ads::createAdsManagerObject(e, adstest::testSettings());
+  engine::ObjectRef second = content::createAdsManagerObject(e, adstest::testSettings());
   EXPECT_EQ(e.app().sleepTimeout, engine::AppServices::kNeverSleep);
   second->get<Ads_Manager>().setEnabled(true);  // as the splash would enable it
   frames(2);
@@ -38,7 +38,7 @@ TEST_F(AdsLaunch, ASecondManagerKeepsTheScreenAwakeDestroysItsOwnObjectAndTakesN
 
 TEST_F(AdsLaunch, TheManagerStartsOnlyOnceEnabled) {
   network();
-  obj = ads::createAdsManagerObject(e, adstest::testSettings());
+  obj = content::createAdsManagerObject(e, adstest::testSettings());
   frames(5);
   EXPECT_EQ(requests(), 0u);
   EXPECT_EQ(Ads_Manager::liveInstance(), &obj->get<Ads_Manager>()) << "created, though disabled";
@@ -112,7 +112,7 @@ TEST_F(AdsLaunch, TestModeLoadsThePublicTestUnitsUnderOurApplicationId) {
 
 TEST_F(AdsLaunch, StartClearsTheLoadedFlagsTheSceneLeftSet) {
   network(adsdk::NetworkMode::NoFill);
-  obj = ads::createAdsManagerObject(e, adstest::testSettings());
+  obj = content::createAdsManagerObject(e, adstest::testSettings());
   m = &obj->get<Ads_Manager>();
   m->LargeBannerOnceLoaded = true;
   m->SmallbannerTROnceLoaded = true;

@@ -295,7 +295,7 @@ TEST_F(Placement, ShowInterstitialAdsPrefersSlotTwelve) {
     SCOPED_TRACE(std::to_string(c.loaded11) + "/" + std::to_string(c.loaded12));
     engine::Engine fresh;  // a launch per case
     adsdk::AdNetwork n(fresh, adsdk::NetworkMode::NoFill);
-    engine::ObjectRef o = ads::createAdsManagerObject(fresh, adstest::testSettings());
+    engine::ObjectRef o = content::createAdsManagerObject(fresh, adstest::testSettings());
     Ads_Manager& mgr = o->get<Ads_Manager>();
     mgr.setEnabled(true);
     fresh.frame(adstest::kFrame);

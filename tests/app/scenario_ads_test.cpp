@@ -5,10 +5,10 @@
 #include <sstream>
 
 #include "ads/ads_manager.h"
-#include "ads/ads_settings.h"
 #include "app/game.h"
 #include "app/scenario_extensions.h"
 #include "app/scenario_runner.h"
+#include "content/ads_settings.h"
 #include "platform/adsdk/ad_network.h"
 
 namespace {
@@ -51,7 +51,7 @@ TEST(AdScenarioKeys, AnswerTheManagersFieldsAndTheShownCount) {
   ASSERT_TRUE(shown.exists);
   EXPECT_EQ(std::get<int64_t>(shown.value), 0);
 
-  engine::ObjectRef obj = ads::createAdsManagerObject(e, settings());
+  engine::ObjectRef obj = content::createAdsManagerObject(e, settings());
   EXPECT_EQ(std::get<std::string>(ask(e, "ad.smallbannerView").value), "none");
   obj->get<ads::Ads_Manager>().setEnabled(true);
   e.frame(1.0 / 60);

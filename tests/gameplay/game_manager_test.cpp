@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "gameplay_fixture.h"
+#include "state/level_total.h"
 
 namespace gameplaytest {
 namespace {
@@ -29,7 +30,7 @@ TEST_F(LevelFlow, SceneStartShowsTheLevelAndHidesLargeBannersATenthLater) {
 }
 
 TEST_F(LevelFlow, LabelShowsAStoredNumberBeyondTheLevelTotal) {
-  menu::GuiManager::totalLevel = 100;
+  state::totalLevel = 100;
   start(101);
   EXPECT_EQ(s.levelLabel->text, "101");
 }
@@ -48,7 +49,7 @@ TEST_F(LevelFlow, CompletionCreditsCoinsAndRaisesProgressOnlyBelowTheTotal) {
   };
   for (const ProgressCase& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + " total " + std::to_string(c.total));
-    menu::GuiManager::totalLevel = c.total;
+    state::totalLevel = c.total;
     store.write(state::kCoins, 40);
     store.write(state::kLevelPlayed, c.played);
     start(c.level);

@@ -18,10 +18,10 @@
 #include "gameplay/player_collision.h"
 #include "gameplay/rg_rotate_around.h"
 #include "gameplay/trsffic_light.h"
-#include "menu/gui_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/ui.h"
+#include "state/level_total.h"
 #include "state/progress_keys.h"
 
 namespace gameplaytest {
@@ -94,7 +94,7 @@ class GameplayTest : public ::testing::Test {
     gameplay::LineShift::instance = {};
     ads::Ads_Manager::Instance = {};
     gameplay::RG_RotateAround::isDrag = false;
-    menu::GuiManager::totalLevel = 100;
+    state::totalLevel = 100;
     e.addScene({"GamePlay", "Gameplay"}, [this](engine::SceneBuild& b) { b.step([this] { make(); }); });
     e.addScene({"MainMenu"}, [](engine::SceneBuild& b) { b.step([] { engine::engine().createObject("menu"); }); });
   }

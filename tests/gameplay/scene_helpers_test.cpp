@@ -22,7 +22,7 @@ TEST_F(Helpers, GoodsTrainLeavesOnlyAfterTheTrainCameNearAndTheDelayRanOut) {
   engine::ObjectRef train = e.createObject("train");
   train->setPosition({0, 0, -500});
   engine::ObjectRef goods = e.createObject("goods");
-  auto& g = goods->add<content::CrossingTrain>();
+  auto& g = goods->add<gameplay::CrossingTrain>();
   g.watch = train;
   g.crossing = {0, 0, 0};
   g.triggerDistance = 100;
@@ -31,35 +31,35 @@ TEST_F(Helpers, GoodsTrainLeavesOnlyAfterTheTrainCameNearAndTheDelayRanOut) {
   g.from = {0, 0, 0};
   g.to = {30, 0, 0};
   seconds(10);
-  EXPECT_EQ(g.phase(), content::CrossingTrain::Phase::Standing);  // the train is still far away
+  EXPECT_EQ(g.phase(), gameplay::CrossingTrain::Phase::Standing);  // the train is still far away
   train->setPosition({0, 0, -99});
   seconds(4.9);
-  EXPECT_EQ(g.phase(), content::CrossingTrain::Phase::Waiting);
+  EXPECT_EQ(g.phase(), gameplay::CrossingTrain::Phase::Waiting);
   EXPECT_EQ(goods->position(), Vec3(0, 0, 0));
   seconds(0.2);
-  EXPECT_EQ(g.phase(), content::CrossingTrain::Phase::Running);
+  EXPECT_EQ(g.phase(), gameplay::CrossingTrain::Phase::Running);
   EXPECT_LT(goods->position().x, 2.f);
   seconds(1);
   EXPECT_NEAR(goods->position().x, 11, 1.5);  // 10 m a second
   seconds(3);
-  EXPECT_EQ(g.phase(), content::CrossingTrain::Phase::Gone);
+  EXPECT_EQ(g.phase(), gameplay::CrossingTrain::Phase::Gone);
   EXPECT_EQ(goods->position(), Vec3(30, 0, 0));
 }
 
 TEST_F(Helpers, GoodsTrainStandsStillWhileGameTimeDoes) {
   engine::ObjectRef train = e.createObject("train");
   engine::ObjectRef goods = e.createObject("goods");
-  auto& g = goods->add<content::CrossingTrain>();
+  auto& g = goods->add<gameplay::CrossingTrain>();
   g.watch = train;
   g.delay = 1;
   g.to = {50, 0, 0};
   seconds(0.5);
   e.time().scale = 0;
   seconds(5);
-  EXPECT_EQ(g.phase(), content::CrossingTrain::Phase::Waiting);
+  EXPECT_EQ(g.phase(), gameplay::CrossingTrain::Phase::Waiting);
   e.time().scale = 1;
   seconds(0.6);
-  EXPECT_EQ(g.phase(), content::CrossingTrain::Phase::Running);
+  EXPECT_EQ(g.phase(), gameplay::CrossingTrain::Phase::Running);
 }
 
 TEST_F(Helpers, CompanionsComeAndGoWithTheirOwner) {
@@ -67,7 +67,7 @@ TEST_F(Helpers, CompanionsComeAndGoWithTheirOwner) {
   engine::ObjectRef junction = e.createObject("junction");
   junction->setActive(false);
   level->setActive(false);
-  level->add<content::Companions>().objects = {junction};
+  level->add<gameplay::Companions>().objects = {junction};
   e.frame(1.0 / 60.0);
   EXPECT_FALSE(junction->activeSelf());
   level->setActive(true);
@@ -85,7 +85,7 @@ TEST_F(Helpers, DrivingCameraFollowsBehindAndStepsAsideForTheOrbit) {
   engine::ObjectRef cam = e.createObject("cam");
   auto& orbit = cam->add<Orbit>();
   orbit.setEnabled(false);
-  auto& f = cam->add<content::FollowCamera>();
+  auto& f = cam->add<gameplay::FollowCamera>();
   f.target = train;
   f.yieldTo = orbit.id();
   train->setPosition({0, 0, 100});

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ads/ads_manager.h"
-#include "ads/ads_settings.h"
+#include "content/ads_settings.h"
 #include "menu/splash_loading.h"
 #include "platform/adsdk/ad_network.h"
 #include "platform/engine/engine.h"
@@ -27,7 +27,7 @@ struct SplashFixture {
       b.step([this, withAds] {
         splash = &e.createObject("Splash")->add<menu::splashLoading>();
         if (withAds) {
-          splash->ads = ads::createAdsManagerObject(e, {"app", "banner", "interstitial", "test banner", "test interstitial", false});
+          splash->ads = content::createAdsManagerObject(e, {"app", "banner", "interstitial", "test banner", "test interstitial", false});
           ads = splash->ads->find<ads::Ads_Manager>();
         }
       });
