@@ -9,6 +9,7 @@
 #include "app/game.h"
 #include "app/headless.h"
 #include "app/scenario_runner.h"
+#include "app/screen_option.h"
 #include "app/desktop.h"
 #include "platform/engine/sqlite_store.h"
 #include "app/autopilot.h"
@@ -33,6 +34,10 @@ const char* kHelp =
     "  --screenshot FILE      open the window, run (the --scenario steps first, if given) until --at\n"
     "                         seconds of frame time, save that frame as a PNG to FILE and exit\n"
     "  --at S                 with --screenshot: when to take it (default 3)\n"
+    "  --screen WxH[@R][,touch]  the screen the UI lays out for, headless or in a window (which opens\n"
+    "                         at that size and stays resizable): W x H logical pixels, R device pixels\n"
+    "                         per logical one (default 1), touch when a finger is the pointer\n"
+    "                         (e.g. 844x390@3,touch); default 1280x720\n"
     "  --ads MODE             the simulated ad network: fill, slow, nofill, initfail, offline\n"
     "  --bot LEVELS           play levels headless with the autopilot (e.g. 1-100 or 1,5,7-9); one JSON\n"
     "                         line per level, then \"N passed, M failed\"; exit 0 when all finished\n"
@@ -107,6 +112,11 @@ int runCli(int argc, char** argv) {
       auto v = value("--screenshot");
       if (!v) return usageError("--screenshot needs a PNG file");
       screenshot = *v;
+    } else if (a == "--screen") {
+      auto v = value("--screen");
+      auto screen = v ? parseScreen(*v) : std::nullopt;
+      if (!screen) return usageError("--screen needs WxH[@RATIO][,touch], e.g. 844x390@3,touch (at least 160x160)");
+      opts.screen = *screen;
     } else if (a == "--at") {
       auto v = value("--at");
       char* end = nullptr;

@@ -12,7 +12,9 @@ namespace app {
 
 int runDesktop(const LaunchOptions& opts) {
   std::string error;
-  auto fe = engine::createDesktopFrontend({}, error);
+  engine::FrontendOptions fo;
+  if (opts.screen) fo.width = int(opts.screen->size.x), fo.height = int(opts.screen->size.y);
+  auto fe = engine::createDesktopFrontend(fo, error);
   if (!fe) {
     std::fprintf(stderr, "quorvel: cannot open a window: %s\n", error.c_str());
     return 1;
@@ -39,6 +41,7 @@ int runScreenshot(LaunchOptions opts, const std::string& file, double atSeconds,
   fo.followFocus = false;  // a window behind others still gets its shot
   fo.lazyDraw = !stats;
   fo.vsync = false;
+  if (opts.screen) fo.width = int(opts.screen->size.x), fo.height = int(opts.screen->size.y);
   std::string error;
   auto fe = engine::createDesktopFrontend(fo, error);
   if (!fe) {

@@ -37,6 +37,10 @@ Game::Game(const LaunchOptions& options) {
   // Platform classes (the share sheet): none on the desktop; headless runs record what would be shared.
   if (options.headless) bridge::setBackend(std::make_shared<bridge::RecordingBackend>());
   else bridge::setBackend(std::make_shared<bridge::UnavailableBackend>());
+  if (options.screen) {
+    e.ui().setScreen(*options.screen);
+    if (options.screen->touch) e.app().platform = engine::PlatformKind::Mobile;
+  }
   content::registerScenes(e);
   e.loadSceneNow(content::firstScene());
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/ui.h"
 
 namespace adsdk {
 class AdNetwork;
@@ -23,6 +24,7 @@ struct LaunchOptions {
   std::string adsMode = "fill";                  // --ads
   bool network = true;
   std::map<std::string, int32_t> seed;           // keys written to the store before launch
+  std::optional<engine::ScreenInfo> screen;      // --screen: the logical screen the UI lays out for
 };
 
 /// Owns everything of one launch. Construction opens the store and starts the first scene.

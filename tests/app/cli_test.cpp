@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screen_option.h"
 #include "platform/engine/sqlite_store.h"
 
 namespace {
@@ -82,6 +83,7 @@ TEST_F(Cli, RefusedArgumentsExitWithTwoAndSayWhy) {
       {{"--headless", "--seconds", "inf"}, "--seconds needs a number of seconds"},
       {{"--data-dir"}, "--data-dir needs a folder"},
       {{"--scenario"}, "--scenario needs a file"},
+      {{"--screen", "844x390@3,mouse"}, "--screen needs WxH[@RATIO][,touch]"},
   };
   for (const auto& c : cases) {
     Result r = cli(c.args);
@@ -121,6 +123,44 @@ TEST_F(Cli, ShowProgressOnAnUnreadableStoreMovesItAsideAndSaysSo) {
   for (auto& entry : std::filesystem::directory_iterator(dir))
     if (entry.path().filename().string().rfind("progress.db.unreadable-", 0) == 0) ++aside;
   EXPECT_EQ(aside, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScreenOption, ReadsSizeRatioAndTouchAndRefusesTheRest) {
+  struct Case {
+    const char* text;
+    bool ok;
+    float w, h, ratio;
+    bool touch;
+  };
+  const Case cases[] = {
+      {"1280x720", true, 1280, 720, 1, false},
+      {"844x390@3,touch", true, 844, 390, 3, true},
+      {"915x412@2.625,touch", true, 915, 412, 2.625f, true},
+      {"1366x1024@2", true, 1366, 1024, 2, false},
+      {"800x600,touch", true, 800, 600, 1, true},
+      {"800", false, 0, 0, 0, false},
+      {"800x", false, 0, 0, 0, false},
+      {"x600", false, 0, 0, 0, false},
+      {"800x600@", false, 0, 0, 0, false},
+      {"800x600@0", false, 0, 0, 0, false},
+      {"800x600@-2", false, 0, 0, 0, false},
+      {"800x600,mouse", false, 0, 0, 0, false},
+      {"100x100", false, 0, 0, 0, false},
+      {"nanxinf", false, 0, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    auto s = app::parseScreen(c.text);
+    ASSERT_EQ(s.has_value(), c.ok) << c.text;
+    if (!s) continue;
+    EXPECT_EQ(s->size.x, c.w) << c.text;
+    EXPECT_EQ(s->size.y, c.h) << c.text;
+    EXPECT_EQ(s->ratio, c.ratio) << c.text;
+    EXPECT_EQ(s->touch, c.touch) << c.text;
+  }
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ TEST_F(EveryLevel, PanelAndMenusKeepOutOfTheBannerCorners) {
   engine::Engine& e = game.engine();
   for (engine::Vec2 screen : {engine::Vec2{1280, 720}, engine::Vec2{640, 360}}) {
     SCOPED_TRACE(std::to_string(int(screen.x)));
-    e.ui().screenSize = screen;
+    e.ui().setPixelSize(screen);
     const float k = screen.y / 720;
     const engine::Rect corners[4] = {{{0, screen.y - 50 * k}, {320 * k, screen.y}},
                                      {{screen.x - 320 * k, screen.y - 50 * k}, screen},

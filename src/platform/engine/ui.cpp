@@ -29,15 +29,67 @@ void UiSlider::setValue(float v) {
   for (auto& b : onChanged) engine().ui().run(b);
 }
 
+void Ui::setScreen(const ScreenInfo& s) {
+  ScreenInfo n = s;
+  n.ratio = s.ratio > 0 ? s.ratio : 1;
+  n.size = {std::max(1.0f, s.size.x), std::max(1.0f, s.size.y)};
+  for (float& inset : n.safe) inset = std::max(0.0f, inset);
+  const bool same = n.size == screen_.size && n.ratio == screen_.ratio && n.touch == screen_.touch &&
+                    std::equal(n.safe, n.safe + 4, screen_.safe);
+  if (same) return;  // front-ends report the screen every frame
+  screen_ = n;
+  ++version_;
+}
+
+void Ui::setPixelSize(Vec2 px) {
+  ScreenInfo s = screen_;
+  s.size = px / screen_.ratio;
+  setScreen(s);
+}
+
+Rect Ui::safeRect() const {
+  const float k = screen_.ratio;
+  const Vec2 px = pixelSize();
+  // Insets are given top-down (left, top, right, bottom); rects run bottom-up.
+  Rect r{{screen_.safe[0] * k, screen_.safe[3] * k}, {px.x - screen_.safe[2] * k, px.y - screen_.safe[1] * k}};
+  if (r.max.x < r.min.x) r.min.x = r.max.x = px.x / 2;
+  if (r.max.y < r.min.y) r.min.y = r.max.y = px.y / 2;
+  return r;
+}
+
+float Ui::scale() const {
+  const Vec2 safe = safeRect().size();
+  return std::max(1e-3f, std::min(safe.x / kReference.x, safe.y / kReference.y));
+}
+
+namespace {
+Rect intersect(const Rect& a, const Rect& b) {
+  Rect r{{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)}, {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
+  if (r.max.x < r.min.x) r.max.x = r.min.x;
+  if (r.max.y < r.min.y) r.max.y = r.min.y;
+  return r;
+}
+bool takesTaps(const Object& o) {
+  const UiImage* img = o.find<UiImage>();
+  return img && img->touchTarget && (o.find<UiButton>() || o.find<UiSlider>() || o.find<UiToggle>());
+}
+}  // namespace
+
 Rect Ui::rectOf(const Object& o) const {
-  Rect parent{{0, 0}, screenSize};
+  Rect parent{{0, 0}, pixelSize()};
   if (Object* p = o.parent().tryGet(); p && p->find<UiRect>()) parent = rectOf(*p);
   const UiRect* r = o.find<UiRect>();
   if (!r) return parent;
   const float s = scale();
+  // Backdrops stretch over the whole parent, under notches too; what is placed stays in the safe area.
   if (r->stretch) return {parent.min + r->offset * s, parent.max - r->offset * s};
-  const Vec2 at = parent.min + parent.size() * r->anchor + r->offset * s;
-  const Vec2 size = r->size * s;
+  const Rect area = intersect(parent, safeRect());
+  const Vec2 at = area.min + area.size() * r->anchor + r->offset * s;
+  Vec2 size = r->size * s;
+  if (screen_.touch && takesTaps(o)) {
+    const float least = kMinTouchTarget * screen_.ratio;
+    size = {std::max(size.x, least), std::max(size.y, least)};
+  }
   const Vec2 min = at - size * r->pivot;
   return {min, min + size};
 }

@@ -1,6 +1,7 @@
 // UI widgets as components, and the UI system that lays them out and hit-tests the pointer against them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -96,14 +97,37 @@ class UiPointerEvents final : public Behaviour<UiPointerEvents> {
 
 class Engine;
 
-/// Lays widgets out for the screen size and hands pointer input to them.
+/// The screen the UI lays out for. Sizes are logical (CSS) pixels; `ratio` device pixels per logical one.
+struct ScreenInfo {
+  Vec2 size{1280, 720};
+  float ratio = 1;
+  bool touch = false;         // touch is the main pointer
+  float safe[4] = {0, 0, 0, 0};  // left, top, right, bottom insets (notch, rounded corners, system bars)
+};
+
+/// Lays widgets out for the screen and hands pointer input to them. Rects are in device pixels with the
+/// origin at the bottom-left, the space the renderer and the pointer use.
 class Ui {
  public:
   explicit Ui(Engine& e) : engine_(e) {}
-  /// Screen size in pixels; widgets scale with its height against the reference height.
-  Vec2 screenSize{1280, 720};
-  Vec2 referenceSize{1280, 720};
-  float scale() const { return screenSize.y / referenceSize.y; }
+  /// Layout reference: 1280 × 720 units fitted into the safe area, so a layout made for that shape fits any.
+  static constexpr Vec2 kReference{1280, 720};
+  /// The smallest side of a tap target on a touch screen, in logical pixels.
+  static constexpr float kMinTouchTarget = 48;
+
+  /// Sets the screen; every rect follows at once (rects are computed from it when asked).
+  void setScreen(const ScreenInfo& s);
+  /// Sets the size in device pixels only, keeping the ratio, touch and safe area (window resize).
+  void setPixelSize(Vec2 px);
+  const ScreenInfo& screen() const { return screen_; }
+  /// The screen in device pixels.
+  Vec2 pixelSize() const { return screen_.size * screen_.ratio; }
+  /// The safe area in device pixels.
+  Rect safeRect() const;
+  /// Device pixels per reference unit: the reference fitted into the safe area.
+  float scale() const;
+  /// Bumped on every screen change, for components that arrange themselves by the screen's shape.
+  uint64_t screenVersion() const { return version_; }
 
   /// The object's rect on the screen (through its parents' rects).
   Rect rectOf(const Object& o) const;
@@ -129,6 +153,8 @@ class Ui {
   void setSliderFromPointer(UiSlider& s, const Vec2& p);
   Engine& engine_;
   ObjectRef pressed_;
+  ScreenInfo screen_;
+  uint64_t version_ = 0;
 };
 
 }  // namespace engine

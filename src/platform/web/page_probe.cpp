@@ -53,7 +53,7 @@ EMSCRIPTEN_KEEPALIVE double quorvel_time_scale() {
 EMSCRIPTEN_KEEPALIVE const char* quorvel_rect(const char* name) {
   engine::Engine* e = engine::Engine::currentOrNull();
   if (!e || !name) return "";
-  const engine::Vec2 screen = e->ui().screenSize;
+  const engine::Vec2 screen = e->ui().pixelSize();
   if (std::string(name) == "ad:close") {
     adsdk::Screen* ads = adsdk::screen();
     if (!ads || !ads->interstitialShowing()) return "";

@@ -123,8 +123,12 @@ class WebFrontend final : public engine::Frontend {
     fbW_ = w;
     fbH_ = h;
     pixelScale_ = ratio;
-    if (engine_ && fbW_ > 0 && fbH_ > 0)
-      engine_->ui().screenSize = {static_cast<float>(fbW_), static_cast<float>(fbH_)};
+    if (engine_ && fbW_ > 0 && fbH_ > 0) {
+      engine::ScreenInfo s = engine_->ui().screen();
+      s.size = {static_cast<float>(cssW), static_cast<float>(cssH)};
+      s.ratio = static_cast<float>(ratio);
+      engine_->ui().setScreen(s);
+    }
   }
 
   /// Page coordinates of the canvas (CSS pixels, top-left origin) to the engine's screen pixels.

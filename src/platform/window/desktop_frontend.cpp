@@ -59,7 +59,8 @@ class DesktopFrontend final : public Frontend {
 
   void attach(Engine& e) override {
     engine_ = &e;
-    e.app().platform = PlatformKind::Desktop;
+    // A window is a desktop unless the launch lays out for a touch screen (--screen ...,touch).
+    e.app().platform = e.ui().screen().touch ? PlatformKind::Mobile : PlatformKind::Desktop;
     e.app().opener = [&e](const std::string& url) {
       std::string error;
       if (!window::openUrl(url, error)) e.app().log.write("open: " + error);
@@ -107,7 +108,13 @@ class DesktopFrontend final : public Frontend {
     int ww = 0, wh = 0;
     glfwGetWindowSize(win_, &ww, &wh);
     pixelScale_ = ww > 0 ? static_cast<double>(fbW_) / ww : 1.0;
-    if (engine_ && fbW_ > 0 && fbH_ > 0) engine_->ui().screenSize = {static_cast<float>(fbW_), static_cast<float>(fbH_)};
+    if (engine_ && fbW_ > 0 && fbH_ > 0 && ww > 0 && wh > 0) {
+      // The window's size is the logical screen; touch and safe insets stay as launched.
+      engine::ScreenInfo s = engine_->ui().screen();
+      s.size = {static_cast<float>(ww), static_cast<float>(wh)};
+      s.ratio = static_cast<float>(pixelScale_);
+      engine_->ui().setScreen(s);
+    }
   }
 
   /// Window coordinates (top-left origin) to the engine's screen pixels (bottom-left origin).

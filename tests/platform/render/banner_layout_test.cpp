@@ -84,9 +84,9 @@ class BannerLayout : public ::testing::Test {
   int checkScreen(const std::string& where) {
     int controls = 0;
     adsdk::Screen* screen = adsdk::screen();
-    const Vec2 saved = e().ui().screenSize;
+    const Vec2 saved = e().ui().pixelSize();
     for (Vec2 size : kScreens) {
-      e().ui().screenSize = size;
+      e().ui().setPixelSize(size);
       const float scale = e().ui().scale();
       std::vector<std::pair<engine::Rect, std::string>> ads;
       for (const Corner& c : kCorners) ads.push_back({render::bannerRect(c.position, c.size, size, scale), c.name});
@@ -102,7 +102,7 @@ class BannerLayout : public ::testing::Test {
                                        << "' " << text(r) << " lies under the " << name << " corner " << text(ad);
       });
     }
-    e().ui().screenSize = saved;
+    e().ui().setPixelSize(saved);
     return controls;
   }
 
@@ -164,7 +164,7 @@ TEST_F(BannerLayout, EveryControlOfEveryPanelStaysOutOfTheCornersShownOrNot) {
   auto every = [&](const std::string& where) {
     int n = 0;
     for (Vec2 size : kScreens) {
-      e().ui().screenSize = size;
+      e().ui().setPixelSize(size);
       everyObject(e(), [&](engine::Object& o) {
         if (!isControl(o)) return;
         ++n;
@@ -176,7 +176,7 @@ TEST_F(BannerLayout, EveryControlOfEveryPanelStaysOutOfTheCornersShownOrNot) {
         }
       });
     }
-    e().ui().screenSize = {1280, 720};
+    e().ui().setPixelSize({1280, 720});
     return n;
   };
   wait(5);

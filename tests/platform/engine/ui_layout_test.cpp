@@ -1,0 +1,94 @@
+// The screen rule: the reference layout fitted into the safe area, anchors on the screen or the parent,
+// backdrops under the insets, and tap targets a thumb can hit on touch screens.
+#include <gtest/gtest.h>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/ui.h"
+
+namespace {
+
+using engine::Rect;
+using engine::ScreenInfo;
+using engine::Vec2;
+
+engine::ObjectRef rect(engine::Engine& e, engine::ObjectRef parent, Vec2 anchor, Vec2 offset, Vec2 size,
+                       bool stretch = false) {
+  engine::ObjectRef o = e.createObject("r", parent);
+  auto& r = o->add<engine::UiRect>();
+  r.anchor = anchor;
+  r.pivot = anchor;
+  r.offset = offset;
+  r.size = size;
+  r.stretch = stretch;
+  return o;
+}
+
+void expectRect(const Rect& got, const Rect& want, const char* what) {
+  EXPECT_NEAR(got.min.x, want.min.x, 0.01) << what;
+  EXPECT_NEAR(got.min.y, want.min.y, 0.01) << what;
+  EXPECT_NEAR(got.max.x, want.max.x, 0.01) << what;
+  EXPECT_NEAR(got.max.y, want.max.y, 0.01) << what;
+}
+
+TEST(ScreenRule, TheReferenceFitsTheSafeAreaOnEveryShape) {
+  struct Case {
+    ScreenInfo screen;
+    float scale;  // device pixels per reference unit
+  };
+  const Case cases[] = {
+      {{{1280, 720}, 1, false, {}}, 1},
+      {{{640, 360}, 1, false, {}}, 0.5f},
+      {{{800, 600}, 1, false, {}}, 0.625f},        // width decides on 4:3
+      {{{2560, 1080}, 1, false, {}}, 1.5f},        // height decides on ultra-wide
+      {{{844, 390}, 3, true, {}}, 3 * 390 / 720.0f},  // device pixels
+      {{{844, 390}, 1, true, {44, 0, 44, 21}}, 369 / 720.0f},
+      {{{720, 1280}, 1, false, {}}, 0.5625f},      // portrait
+  };
+  for (const Case& c : cases) {
+    engine::Engine e;
+    e.ui().setScreen(c.screen);
+    EXPECT_NEAR(e.ui().scale(), c.scale, 1e-4) << c.screen.size.x << "x" << c.screen.size.y;
+  }
+}
+
+TEST(ScreenRule, AnchorsPlaceInTheSafeAreaAndBackdropsCoverTheScreen) {
+  engine::Engine e;
+  e.ui().setScreen({{1000, 500}, 2, false, {40, 10, 60, 20}});  // 2000 × 1000 device pixels
+  const float s = e.ui().scale();                                  // (1000 - 60) / 720 device px a unit
+  ASSERT_NEAR(s, 940.0f / 720, 1e-4);
+  engine::ObjectRef back = rect(e, {}, {0, 0}, {0, 0}, {0, 0}, true);
+  engine::ObjectRef topRight = rect(e, back, {1, 1}, {-10, -10}, {100, 50});
+  engine::ObjectRef bottomLeft = rect(e, {}, {0, 0}, {0, 0}, {100, 50});
+  engine::ObjectRef centre = rect(e, {}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+  expectRect(e.ui().rectOf(*back), {{0, 0}, {2000, 1000}}, "backdrop");
+  expectRect(e.ui().rectOf(*topRight), {{1880 - 110 * s, 980 - 60 * s}, {1880 - 10 * s, 980 - 10 * s}}, "top-right");
+  expectRect(e.ui().rectOf(*bottomLeft), {{80, 40}, {80 + 100 * s, 40 + 50 * s}}, "bottom-left");
+  const Vec2 mid{(80 + 1880) / 2.0f, (40 + 980) / 2.0f};
+  expectRect(e.ui().rectOf(*centre), {mid - Vec2{100, 50} * s, mid + Vec2{100, 50} * s}, "centre");
+
+  // A child anchors on its parent panel, not on the screen.
+  engine::ObjectRef child = rect(e, centre, {1, 0}, {0, 0}, {20, 10});
+  const Rect p = e.ui().rectOf(*centre);
+  expectRect(e.ui().rectOf(*child), {{p.max.x - 20 * s, p.min.y}, {p.max.x, p.min.y + 10 * s}}, "child");
+}
+
+TEST(ScreenRule, TapTargetsOnTouchScreensAreAtLeastAThumbWide) {
+  engine::Engine e;
+  engine::ObjectRef small = rect(e, {}, {0.5f, 0.5f}, {0, 0}, {40, 30});
+  small->add<engine::UiImage>();
+  small->add<engine::UiButton>();
+  engine::ObjectRef label = rect(e, {}, {0.5f, 0.5f}, {0, 0}, {40, 30});
+
+  e.ui().setScreen({{844, 390}, 3, false, {}});
+  EXPECT_LT(e.ui().rectOf(*small).size().y, 48 * 3);  // a mouse needs no more
+  const uint64_t before = e.ui().screenVersion();
+  e.ui().setScreen({{844, 390}, 3, true, {}});
+  EXPECT_GT(e.ui().screenVersion(), before);
+  const Rect r = e.ui().rectOf(*small);
+  EXPECT_NEAR(r.size().x, 48 * 3, 0.01);
+  EXPECT_NEAR(r.size().y, 48 * 3, 0.01);
+  EXPECT_NEAR(r.center().x, 844 * 3 / 2.0f, 0.01);  // grown about its own centre
+  EXPECT_LT(e.ui().rectOf(*label).size().y, 48 * 3);  // only what takes taps grows
+}
+
+}  // namespace
