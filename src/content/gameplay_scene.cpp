@@ -33,10 +33,12 @@
 #include "content/level_geometry.h"
 #include "gameplay/speed_readout.h"
 #include "content/train_models.h"
+#include "gameplay/campaign_end.h"
 #include "gameplay/demo_ui_v3.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/line_shift.h"
+#include "gameplay/panel_guard.h"
 #include "gameplay/player_collision.h"
 #include "gameplay/rg_rotate_around.h"
 #include "gameplay/trsffic_light.h"
@@ -213,7 +215,7 @@ struct Built {
   ObjectRef throttle, maxSpeed, keyHelp, levelLabel, pauseButton, speedLabel;
   ObjectRef pauseMenu, failMenu, completeMenu, loadingPanel, fadePanel, coinLabel, dragArea, stationSign;
   ObjectRef resume, pauseRestart, pauseHome, failRestart, failHome, next, completeRestart, completeHome;
-  ObjectRef lvl1Tutorial, stopHand, turnHand;
+  ObjectRef hints, lvl1Tutorial, stopHand, turnHand, endNote;
   // The components the widgets call, made before the widgets so buttons can name them.
   ObjectRef managers;
   gameplay::LevelManager* levelManager = nullptr;
@@ -597,16 +599,20 @@ void buildWidgets(Built& b) {
   b.coinLabel = centred("coin_collect", b.completeMenu, {70, 110}, {200, 44});
   text(b.coinLabel, "", 32, kGold);
   b.next = button(centred("NextButton", b.completeMenu, {0, 30}, {260, 64}), "NEXT", kGreen, gm, "OnNextClick");
+  // In NEXT's place on the last level.
+  b.endNote = centred("EveryLineDriven", b.completeMenu, {0, 30}, {560, 64});
+  b.endNote->setActive(false);
+  text(b.endNote, "Every line driven!", 30, kGold);
   b.completeRestart = button(centred("RestartButton", b.completeMenu, {-140, -60}, {220, 60}), "RESTART", kBlue, gm, "OnRestartClick");
   b.completeHome = button(centred("HomeButton", b.completeMenu, {140, -60}, {220, 60}), "HOME", kGrey, gm, "OnHomeClick");
 
-  // Hints.
-  // Part of the panel, so it goes with the panel when the level ends.
-  b.lvl1Tutorial = centred("Lvl1Tutorial", b.controls, {0, 250}, {620, 70});
+  // Hints, under one parent that stands aside while a card covers the level.
+  b.hints = make("Hints", canvas);
+  b.lvl1Tutorial = centred("Lvl1Tutorial", b.hints, {0, 250}, {620, 70});
   b.lvl1Tutorial->setActive(false);
   image(b.lvl1Tutorial, {0, 0, 0, 0.55f}, false, "round");
   caption(b.lvl1Tutorial, "Press ENGINE, then push the THROTTLE up", 24);
-  b.stopHand = make("StopHand", canvas, false);
+  b.stopHand = make("StopHand", b.hints, false);
   image(widget("Hand", b.stopHand, {290, 320}, {56, 56}), {1, 0.9f, 0.7f, 1}, false, "hand");
   text(centred("StopText", b.stopHand, {0, 150}, {640, 50}), "Station ahead: press ENGINE to stop", 28);
   // The third child is the level-3 hint: hidden until that level's stop mark shows it.
@@ -615,7 +621,7 @@ void buildWidgets(Built& b) {
   b.stationSign = sign;
   image(sign, {0.1f, 0.3f, 0.7f, 0.9f}, false, "round");
   caption(sign, "STATION", 26);
-  b.turnHand = make("TurnHand", canvas, false);
+  b.turnHand = make("TurnHand", b.hints, false);
   image(widget("Hand", b.turnHand, {150, 360}, {56, 56}), {1, 0.9f, 0.7f, 1}, false, "hand");
   text(centred("TurnText", b.turnHand, {0, 150}, {640, 50}), "Pull the JUNCTION lever down to go left", 28);
 
@@ -696,6 +702,7 @@ void wire(Built& b) {
   hud.throttle = b.throttle;
   hud.maxSpeed = b.maxSpeed;
   hud.pauseButton = b.pauseButton;
+  hud.speedLabel = b.speedLabel;
   hud.resumeButton = b.resume;
   hud.pauseRestartButton = b.pauseRestart;
   hud.pauseHomeButton = b.pauseHome;
@@ -718,6 +725,18 @@ void wire(Built& b) {
   keys.doorButton = b.doorButton;
   keys.throttle = b.throttle;
   keys.maxSpeed = b.maxSpeed;
+  keys.pauseButton = b.pauseButton;
+  keys.resumeButton = b.resume;
+
+  auto& guard = b.canvas->add<gameplay::PanelGuard>();
+  guard.panel = b.controls;
+  guard.covers = {b.pauseMenu, b.failMenu, b.completeMenu, b.fadePanel, b.loadingPanel};
+  guard.hints = b.hints;
+
+  auto& end = b.canvas->add<gameplay::CampaignEnd>();
+  end.nextButton = b.next;
+  end.endNote = b.endNote;
+  end.loadingPanel = b.loadingPanel;
 }
 
 }  // namespace

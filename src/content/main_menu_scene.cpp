@@ -12,6 +12,7 @@
 #include "content/menu_settings.h"
 #include "content/menu_widgets.h"
 #include "content/train_models.h"
+#include "menu/back_key.h"
 #include "menu/gui_manager.h"
 #include "menu/loading_bar.h"
 #include "menu/share_btn.h"
@@ -67,6 +68,7 @@ void buildCanvas(Build& b) {
   ObjectRef gmObj = e.createObject("GuiManager");
   b.gm = &gmObj->add<GuiManager>();
   b.gmId = b.gm->id();
+  gmObj->add<menu::BackKey>();
   const MenuSettings& s = menuSettings();
   b.gm->storeLink = s.storeLink;
   b.gm->privacyLink = s.privacyLink;

@@ -15,6 +15,7 @@ void HudControls::describe(engine::ClassBuilder<HudControls>& c) {
   c.field("throttle", &H::throttle);
   c.field("maxSpeed", &H::maxSpeed);
   c.field("pauseButton", &H::pauseButton);
+  c.field("speedLabel", &H::speedLabel);
   c.field("resumeButton", &H::resumeButton);
   c.field("pauseRestartButton", &H::pauseRestartButton);
   c.field("pauseHomeButton", &H::pauseHomeButton);

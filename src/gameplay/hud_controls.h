@@ -11,7 +11,7 @@ class HudControls final : public engine::Behaviour<HudControls> {
   static void describe(engine::ClassBuilder<HudControls>& c);
 
   engine::ObjectRef engineButton, lightsButton, cabinLightsButton, hornButton, bellButton, doorButton;
-  engine::ObjectRef lever, throttle, maxSpeed, pauseButton;
+  engine::ObjectRef lever, throttle, maxSpeed, pauseButton, speedLabel;
   engine::ObjectRef resumeButton, pauseRestartButton, pauseHomeButton;
   engine::ObjectRef failRestartButton, failHomeButton;
   engine::ObjectRef nextButton, completeRestartButton, completeHomeButton;

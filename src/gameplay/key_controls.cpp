@@ -2,19 +2,31 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
+#include "platform/rail/locomotive.h"
 
 namespace gameplay {
 
-void KeyControls::describe(engine::ClassBuilder<KeyControls>& c) { c.name("KeyControls"); }
+void KeyControls::describe(engine::ClassBuilder<KeyControls>& c) {
+  c.name("KeyControls");
+  c.value("braking", &KeyControls::braking_);
+}
 
 void KeyControls::onUpdate() {
   rail::KeyboardInput* k = keys.tryGet();
   // While the kit's own keyboard driving is on, keys are its business.
-  if (!k || !k->bindings || k->inputEnabled || !engine().input().anyKey()) return;
+  if (!k || !k->bindings || k->inputEnabled) return;
   const rail::KeyBindings& b = *k->bindings;
   engine::Engine& e = engine();
   const engine::Input& in = e.input();
+  if (!in.anyKey()) {
+    brake(b, false);
+    return;
+  }
   engine::Ui& ui = e.ui();
+  if (in.keyDown("Escape")) {
+    // Back: pause while driving, resume while paused; a press the screen cannot take does nothing.
+    if (!ui.click(resumeButton)) ui.click(pauseButton);
+  }
   const std::pair<const std::string*, engine::ObjectRef> presses[] = {
       {&b.engine, engineButton}, {&b.lights, lightsButton}, {&b.cabinLights, cabinLightsButton},
       {&b.horn, hornButton},     {&b.bell, bellButton},     {&b.cabinDoorRight, doorButton}};
@@ -29,12 +41,32 @@ void KeyControls::onUpdate() {
   if (auto* t = slider(throttle)) {
     if (in.key(b.forward)) ui.dragSlider(throttle, t->value + throttleRate * dt);
     if (in.key(b.reverse)) ui.dragSlider(throttle, t->value - throttleRate * dt);
-    if (in.keyDown(b.brakes)) ui.dragSlider(throttle, 0);
   }
   if (auto* m = slider(maxSpeed)) {
     if (in.keyDown(b.speedUp)) ui.dragSlider(maxSpeed, m->value + b.speedStep);
     if (in.keyDown(b.speedDown)) ui.dragSlider(maxSpeed, m->value - b.speedStep);
   }
+  brake(b, in.keyDown(b.brakes));
+}
+
+void KeyControls::brake(const rail::KeyBindings& b, bool pressed) {
+  rail::KeyboardInput* k = keys.tryGet();
+  rail::Locomotive* loco = k ? k->object().find<rail::Locomotive>() : nullptr;
+  if (!loco) return;
+  engine::Ui& ui = engine().ui();
+  if (pressed) {
+    // A held train or a hidden panel takes no brake, as it takes no other key.
+    if (!ui.dragSlider(throttle, 0)) return;
+    braking_ = true;
+  }
+  if (!braking_) return;
+  const engine::Input& in = engine().input();
+  engine::Object* t = throttle.tryGet();
+  const engine::UiSlider* s = t ? t->find<engine::UiSlider>() : nullptr;
+  const bool throttled = s && s->value != 0;
+  const bool standing = loco->speedKmh() == 0 && !in.key(b.brakes);
+  if (throttled || standing) braking_ = false;
+  loco->brakes = braking_;
 }
 
 }  // namespace gameplay

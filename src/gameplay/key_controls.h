@@ -1,5 +1,6 @@
 // Keyboard keys work the on-screen driving panel, so keys and touches drive the train through the same
-// controls. The keys are those of the train's key bindings (the ones the help label lists).
+// controls. The keys are those of the train's key bindings (the ones the help label lists), plus Escape,
+// which pauses (and resumes) as a phone's back button does.
 #pragma once
 
 #include "platform/engine/component.h"
@@ -14,9 +15,16 @@ class KeyControls final : public engine::Behaviour<KeyControls> {
   engine::Ref<rail::KeyboardInput> keys;
   engine::ObjectRef engineButton, lightsButton, cabinLightsButton, hornButton, bellButton, doorButton;
   engine::ObjectRef throttle, maxSpeed;
+  engine::ObjectRef pauseButton, resumeButton;
   float throttleRate = 0.8f;  // throttle units per second while forward or reverse is held
 
   void onUpdate() override;
+
+ private:
+  // The brakes key puts the kit's brakes on with a tap: they hold until the train stands or the driver
+  // throttles again, so a tap at speed is a full stop.
+  void brake(const rail::KeyBindings& b, bool pressed);
+  bool braking_ = false;
 };
 
 }  // namespace gameplay

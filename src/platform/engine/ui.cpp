@@ -20,6 +20,11 @@ void UiSlider::describe(ClassBuilder<UiSlider>& c) {
 }
 void UiToggle::describe(ClassBuilder<UiToggle>& c) { c.name("Toggle"); }
 void UiPointerEvents::describe(ClassBuilder<UiPointerEvents>& c) { c.name("EventTrigger"); }
+void UiGroup::describe(ClassBuilder<UiGroup>& c) {
+  c.name("CanvasGroup");
+  c.value("alpha", &UiGroup::alpha);
+  c.value("interactable", &UiGroup::interactable);
+}
 
 void UiSlider::setValue(float v) {
   v = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
@@ -114,7 +119,20 @@ std::vector<ObjectRef> Ui::drawList() const {
 bool Ui::touchable(const Object& o) const {
   if (!o.activeInHierarchy()) return false;
   const UiImage* img = o.find<UiImage>();
-  return img && img->touchTarget && img->isActiveAndEnabled();
+  return img && img->touchTarget && img->isActiveAndEnabled() && groupInteractable(o);
+}
+
+float Ui::groupAlpha(const Object& o) const {
+  float a = 1;
+  for (const Object* p = &o; p; p = p->parent().tryGet())
+    if (const UiGroup* g = p->find<UiGroup>(); g && g->isActiveAndEnabled()) a *= g->alpha;
+  return a;
+}
+
+bool Ui::groupInteractable(const Object& o) const {
+  for (const Object* p = &o; p; p = p->parent().tryGet())
+    if (const UiGroup* g = p->find<UiGroup>(); g && g->isActiveAndEnabled() && !g->interactable) return false;
+  return true;
 }
 
 namespace {
@@ -157,7 +175,7 @@ void Ui::processPointer(const Input& input) {
       }
       case Input::PointerEvent::Kind::Move:
         if (Object* ctl = pressed_.tryGet())
-          if (auto* s = ctl->find<UiSlider>(); s && s->interactable && ctl->activeInHierarchy())
+          if (auto* s = ctl->find<UiSlider>(); s && s->interactable && ctl->activeInHierarchy() && groupInteractable(*ctl))
             engine_.guard(s, "drag", [&] { setSliderFromPointer(*s, ev.position); });
         break;
       case Input::PointerEvent::Kind::Up: {
@@ -211,7 +229,7 @@ bool Ui::click(ObjectRef ref) {
 
 bool Ui::dragSlider(ObjectRef ref, float value) {
   Object* o = ref.tryGet();
-  if (!o || !o->activeInHierarchy()) return false;
+  if (!o || !o->activeInHierarchy() || !groupInteractable(*o)) return false;
   auto* s = o->find<UiSlider>();
   if (!s || !s->interactable || !s->isActiveAndEnabled()) return false;
   engine_.guard(s, "drag", [&] { s->setValue(value); });

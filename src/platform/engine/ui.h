@@ -95,6 +95,15 @@ class UiPointerEvents final : public Behaviour<UiPointerEvents> {
   bool inside = false;
 };
 
+/// Fades and locks a branch of widgets at once: everything below it (itself included) is drawn at
+/// `alpha` and, while `interactable` is off, takes no presses (a driving panel under a pause card).
+class UiGroup final : public Behaviour<UiGroup> {
+ public:
+  static void describe(ClassBuilder<UiGroup>& c);
+  float alpha = 1;
+  bool interactable = true;
+};
+
 class Engine;
 
 /// The screen the UI lays out for. Sizes are logical (CSS) pixels; `ratio` device pixels per logical one.
@@ -143,6 +152,10 @@ class Ui {
   bool dragSlider(ObjectRef obj, float value);
   /// Lets go of the slider on `obj`.
   bool releaseSlider(ObjectRef obj);
+
+  /// The product of the alphas of the groups over `o`, and whether every one of them takes presses.
+  float groupAlpha(const Object& o) const;
+  bool groupInteractable(const Object& o) const;
 
   /// Runs a binding (a fault ends it and is logged).
   void run(const Binding& b);

@@ -182,12 +182,16 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
     const auto* button = o->find<engine::UiButton>();
     const bool buttonLive = button && button->isActiveAndEnabled() && button->interactable;
     const bool over = rect.contains(mouse);
+    const float fade = ui.groupAlpha(*o);
+    // Constant colours of the slider and toggle drawings, faded with their group.
+    auto faded = [fade](int r, int g, int b, int a) { return IM_COL32(r, g, b, static_cast<int>(float(a) * fade)); };
 
     if (const auto* img = o->find<engine::UiImage>(); img && img->isActiveAndEnabled()) {
       engine::Vec4 c = img->color;
+      c.w *= fade;
       // A button shows it can be pressed: lighter under the pointer, darker while held; a dead one fades.
       if (button) {
-        if (!buttonLive || !img->touchTarget) c.w *= 0.45f;
+        if (!buttonLive || !img->touchTarget || !ui.groupInteractable(*o)) c.w *= 0.45f;
         else if (over) c = shade(c, held ? 0.8f : 1.15f);
       }
       const ImU32 col = rgba(c);
@@ -221,38 +225,40 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
       Box track = b;
       if (vertical) track.min.x = b.c().x - barT / 2, track.max.x = b.c().x + barT / 2;
       else track.min.y = b.c().y - barT / 2, track.max.y = b.c().y + barT / 2;
-      dl.AddRectFilled(track.min, track.max, IM_COL32(20, 24, 32, 200), barT * 0.5f);
+      dl.AddRectFilled(track.min, track.max, faded(20, 24, 32, 200), barT * 0.5f);
       auto along = [&](float k) { return vertical ? track.max.y - k * track.h() : track.min.x + k * track.w(); };
       const float a = along(std::min(z, t)), c = along(std::max(z, t));
-      const ImU32 fill = sl->interactable ? IM_COL32(60, 170, 255, 255) : IM_COL32(250, 199, 51, 255);
+      const ImU32 fill = sl->interactable ? faded(60, 170, 255, 255) : faded(250, 199, 51, 255);
       if (vertical) dl.AddRectFilled({track.min.x, std::min(a, c)}, {track.max.x, std::max(a, c)}, fill, barT * 0.5f);
       else dl.AddRectFilled({a, track.min.y}, {c, track.max.y}, fill, barT * 0.5f);
       if (z > 0) {
         const float m = along(z);
-        if (vertical) dl.AddLine({b.min.x, m}, {b.max.x, m}, IM_COL32(255, 255, 255, 160), 2);
-        else dl.AddLine({m, b.min.y}, {m, b.max.y}, IM_COL32(255, 255, 255, 160), 2);
+        if (vertical) dl.AddLine({b.min.x, m}, {b.max.x, m}, faded(255, 255, 255, 160), 2);
+        else dl.AddLine({m, b.min.y}, {m, b.max.y}, faded(255, 255, 255, 160), 2);
       }
       if (sl->interactable) {
         const float p = along(t);
         const ImVec2 hc = vertical ? ImVec2(b.c().x, p) : ImVec2(p, b.c().y);
-        dl.AddCircleFilled(hc, thick * 0.42f, IM_COL32(245, 245, 250, 255), 28);
-        dl.AddCircle(hc, thick * 0.42f, IM_COL32(40, 60, 90, 255), 28, 2.5f);
+        dl.AddCircleFilled(hc, thick * 0.42f, faded(245, 245, 250, 255), 28);
+        dl.AddCircle(hc, thick * 0.42f, faded(40, 60, 90, 255), 28, 2.5f);
       }
     }
 
     if (const auto* tg = o->find<engine::UiToggle>(); tg && tg->isActiveAndEnabled()) {
       const float s = std::min(b.w(), b.h()) * 0.7f;
       const ImVec2 mn{b.min.x + (b.h() - s) / 2, b.c().y - s / 2}, mx{mn.x + s, mn.y + s};
-      dl.AddRectFilled(mn, mx, IM_COL32(240, 240, 245, 255), s * 0.15f);
+      dl.AddRectFilled(mn, mx, faded(240, 240, 245, 255), s * 0.15f);
       if (tg->isOn) {
-        dl.AddLine({mn.x + s * 0.2f, mn.y + s * 0.55f}, {mn.x + s * 0.42f, mn.y + s * 0.78f}, IM_COL32(30, 140, 60, 255), s * 0.14f);
-        dl.AddLine({mn.x + s * 0.42f, mn.y + s * 0.78f}, {mn.x + s * 0.82f, mn.y + s * 0.22f}, IM_COL32(30, 140, 60, 255), s * 0.14f);
+        dl.AddLine({mn.x + s * 0.2f, mn.y + s * 0.55f}, {mn.x + s * 0.42f, mn.y + s * 0.78f}, faded(30, 140, 60, 255), s * 0.14f);
+        dl.AddLine({mn.x + s * 0.42f, mn.y + s * 0.78f}, {mn.x + s * 0.82f, mn.y + s * 0.22f}, faded(30, 140, 60, 255), s * 0.14f);
       }
     }
 
     if (const auto* tx = o->find<engine::UiText>(); tx && tx->isActiveAndEnabled()) {
       const int align = tx->align == engine::UiText::Align::Left ? 0 : tx->align == engine::UiText::Align::Right ? 2 : 1;
-      text(dl, tx->text, tx->fontSize * scale, b.min.x, b.min.y, b.max.x, b.max.y, rgba(tx->color), align);
+      engine::Vec4 tc = tx->color;
+      tc.w *= fade;
+      text(dl, tx->text, tx->fontSize * scale, b.min.x, b.min.y, b.max.x, b.max.y, rgba(tc), align);
     }
   }
 }

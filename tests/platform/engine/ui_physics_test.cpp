@@ -124,6 +124,31 @@ TEST_F(Controls, PointerDragMovesTheSliderAndLettingGoReleasesIt) {
   EXPECT_EQ(target->hits, 2 + 10);
 }
 
+TEST_F(Controls, ALockedGroupTakesNoPressesOrDragsAndFadesItsBranch) {
+  engine::ObjectRef panel = e.createObject("panel");
+  button->setParent(panel);
+  slider->setParent(panel);
+  auto& g = panel->add<engine::UiGroup>();
+  g.alpha = 0.5f;
+  g.interactable = false;
+  const engine::Vec2 at = e.ui().rectOf(*slider).center();
+  e.input().pointerDown(at);
+  frames(e, 1);
+  EXPECT_FALSE(e.ui().click(button));
+  EXPECT_FALSE(e.ui().dragSlider(slider, 0.5f));
+  EXPECT_FLOAT_EQ(slider->get<engine::UiSlider>().value, 0.0f);
+  EXPECT_EQ(target->hits, 0);
+  EXPECT_FLOAT_EQ(e.ui().groupAlpha(*button), 0.5f);
+
+  // Unlocked mid-press: the press that began under the lock still owns nothing.
+  g.interactable = true;
+  e.input().pointerMove({at.x + 100, at.y});
+  frames(e, 1);
+  EXPECT_FLOAT_EQ(slider->get<engine::UiSlider>().value, 0.0f);
+  EXPECT_TRUE(e.ui().click(button));
+  EXPECT_EQ(target->hits, 1);
+}
+
 TEST_F(Controls, ToggleFlipsAndABindingToAGoneTargetIsLogged) {
   engine::ObjectRef t = e.createObject("toggle");
   t->add<engine::UiRect>();

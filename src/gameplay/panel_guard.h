@@ -1,0 +1,31 @@
+// Keeps the driving panel and the hints out of the way of the cards that cover a level (pause, failed,
+// complete, the fade between them and the loading screen): while one is shown the panel is dimmed and
+// takes no presses, so nothing under a card moves the train or the junction, and the hints stand aside.
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/engine.h"
+
+namespace gameplay {
+
+class PanelGuard final : public engine::Behaviour<PanelGuard> {
+ public:
+  static void describe(engine::ClassBuilder<PanelGuard>& c);
+
+  engine::ObjectRef panel;                 // the driving panel; carries the UiGroup this fades and locks
+  std::vector<engine::ObjectRef> covers;   // the cards
+  engine::ObjectRef hints;                 // the parent of every hint; hidden while a card is up
+  float dimmedAlpha = 0.35f;
+
+  /// Whether a card covers the level now.
+  bool covered() const;
+
+  void onStart() override;
+  void onLateUpdate() override;
+
+ private:
+  void apply();
+};
+
+}  // namespace gameplay
