@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/scenario_extensions.h"
+#include "content/json_text.h"
 #include "platform/android/recording_backend.h"
 #include "platform/android/unavailable_backend.h"
 
@@ -28,7 +29,7 @@ void registerMenuScenarioKeys() {
       rec->hasActivity = mode == "recording";
       bridge::setBackend(rec);
     } else {
-      throw std::invalid_argument("\"bridge\" is \"recording\", \"no activity\" or \"unavailable\", not " + v.dump());
+      throw std::invalid_argument("\"bridge\" is \"recording\", \"no activity\" or \"unavailable\", not " + content::excerpt(v));
     }
   });
 }

@@ -15,6 +15,7 @@
 
 #include "app/headless.h"
 #include "app/scenario_extensions.h"
+#include "content/json_text.h"
 #include "platform/adsdk/ad_network.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/ui.h"
@@ -24,6 +25,8 @@ namespace app {
 namespace {
 
 using nlohmann::json;
+using content::excerpt;
+using content::shortened;
 
 /// What makes a file malformed; the runner adds the step number.
 struct Malformed : std::runtime_error {
@@ -34,6 +37,10 @@ const std::set<std::string, std::less<>> kSteps = {"wait",   "frames", "call",  
                                                    "key",    "focus",  "network", "contact", "expect"};
 const std::set<std::string, std::less<>> kTopLevel = {"store", "network", "ads", "steps", "comment"};
 constexpr double kTolerance = 1e-4;
+// A day of game at most: longer waits are typing mistakes, and their frame counts would overflow.
+constexpr double kMaxWaitSeconds = 86400;
+constexpr long long kMaxFrames = 86400LL * 60;
+constexpr long long kMaxIndex = std::numeric_limits<int32_t>::max();
 
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -50,19 +57,23 @@ struct FieldPath {
 };
 
 FieldPath parsePath(std::string_view s) {
+  const std::string quoted = "'" + shortened(s) + "'";
   const size_t dot = s.find('.');
-  if (dot == std::string_view::npos || dot == 0 || dot + 1 >= s.size())
-    throw Malformed("'" + std::string(s) + "' is not Class.field");
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 >= s.size()) throw Malformed(quoted + " is not Class.field");
   FieldPath p;
   p.cls = std::string(s.substr(0, dot));
   std::string_view f = s.substr(dot + 1);
   if (const size_t br = f.find('['); br != std::string_view::npos) {
-    if (f.back() != ']' || br == 0 || br + 2 > f.size() - 1)
-      throw Malformed("'" + std::string(s) + "' is not Class.field[i]");
-    const std::string idx(f.substr(br + 1, f.size() - br - 2));
-    for (char c : idx)
-      if (!std::isdigit(static_cast<unsigned char>(c))) throw Malformed("'" + std::string(s) + "' has a bad index");
-    p.index = std::stoll(idx);
+    if (f.back() != ']' || br == 0 || br + 2 > f.size() - 1) throw Malformed(quoted + " is not Class.field[i]");
+    const std::string_view idx = f.substr(br + 1, f.size() - br - 2);
+    long long index = 0;
+    for (char c : idx) {
+      if (!std::isdigit(static_cast<unsigned char>(c))) throw Malformed(quoted + " has a bad index");
+      index = index * 10 + (c - '0');
+      if (index > kMaxIndex)
+        throw Malformed(quoted + " has an index out of range (0 to " + std::to_string(kMaxIndex) + ")");
+    }
+    p.index = index;
     f = f.substr(0, br);
   }
   p.field = std::string(f);
@@ -82,17 +93,17 @@ void checkValueForm(const json& v) {
       if ((k != "min" && k != "max") || !isNumber(x)) ok = false;
     if (ok) return;
   }
-  throw Malformed("expected value " + v.dump() + " is not a number, string, boolean, {\"min\",\"max\"} or {\"contains\"}");
+  throw Malformed("expected value " + excerpt(v) + " is not a number, string, boolean, {\"min\",\"max\"} or {\"contains\"}");
 }
 
 std::string describeWant(const json& v) {
   if (v.is_object()) {
-    if (v.contains("contains")) return "containing " + v["contains"].dump();
+    if (v.contains("contains")) return "containing " + excerpt(v["contains"]);
     if (v.contains("min") && v.contains("max")) return "between " + v["min"].dump() + " and " + v["max"].dump();
     if (v.contains("min")) return "at least " + v["min"].dump();
     return "at most " + v["max"].dump();
   }
-  return v.dump();
+  return excerpt(v);
 }
 
 std::optional<double> numberOf(const engine::Value& v) {
@@ -373,15 +384,17 @@ class Runner {
     } catch (const std::exception& ex) {
       a = no(std::string("reading it failed: ") + ex.what());
     }
-    if (!a.exists) return fail(n, "expect " + key + ": expected " + describeWant(want) + ", found nothing (" + a.problem + ")");
+    const std::string shownKey = shortened(key);
+    if (!a.exists)
+      return fail(n, "expect " + shownKey + ": expected " + describeWant(want) + ", found nothing (" + a.problem + ")");
     if (holds(want, a.value, m)) return;
-    std::string found = engine::describe(a.value);
+    std::string found = shortened(engine::describe(a.value), 4 * content::kExcerptChars);
     if (key == "log") {
       const auto& lines = e_.app().log.lines();
       found = "not in the debug log (" + std::to_string(lines.size()) + " lines" +
-              (lines.empty() ? std::string(")") : ", last: \"" + lines.back() + "\")");
+              (lines.empty() ? std::string(")") : ", last: \"" + shortened(lines.back()) + "\")");
     }
-    fail(n, "expect " + key + ": expected " + describeWant(want) + ", found " + found);
+    fail(n, "expect " + shownKey + ": expected " + describeWant(want) + ", found " + found);
   }
 
   // ---- Checking the file before the launch ----
@@ -398,7 +411,7 @@ class Runner {
     for (auto& [k, v] : step.items()) {
       bool ok = k == "comment";
       for (const char* a : allowed) ok = ok || k == a;
-      if (!ok) throw Malformed("unexpected \"" + k + "\" in this step");
+      if (!ok) throw Malformed("unexpected \"" + shortened(k) + "\" in this step");
     }
   }
 
@@ -423,7 +436,7 @@ class Runner {
         parsePath(std::string_view(key).substr(std::string_view(prefix).size()));
         return;
       }
-    throw Malformed("unknown expectation key \"" + key + "\"");
+    throw Malformed("unknown expectation key \"" + shortened(key) + "\"");
   }
 
   static void check(const json& step) {
@@ -432,26 +445,32 @@ class Runner {
     if (kind.empty()) {
       std::string keys;
       for (auto& [k, v] : step.items()) keys += (keys.empty() ? "\"" : ", \"") + k + "\"";
-      throw Malformed("unknown step " + keys);
+      throw Malformed("unknown step " + shortened(keys));
     }
     const json& v = step[kind];
     if (kind == "wait") {
       checkKeys(step, {"wait"});
-      if (!isNumber(v) || v.get<double>() < 0) throw Malformed("\"wait\" needs a number of seconds >= 0");
+      if (!isNumber(v) || v.get<double>() < 0 || v.get<double>() > kMaxWaitSeconds)
+        throw Malformed("\"wait\" needs a number of seconds from 0 to " + std::to_string(int(kMaxWaitSeconds)) + ", not " +
+                        excerpt(v));
     } else if (kind == "frames") {
       checkKeys(step, {"frames"});
-      if (!v.is_number_integer() || v.get<long long>() < 0) throw Malformed("\"frames\" needs a whole number >= 0");
+      const std::optional<int64_t> count = content::wholeNumber(v);
+      if (!count || *count < 0 || *count > kMaxFrames)
+        throw Malformed("\"frames\" needs a whole number from 0 to " + std::to_string(kMaxFrames) + ", not " + excerpt(v));
     } else if (kind == "call") {
       checkKeys(step, {"call", "args"});
       const std::string s = need(step, "call");
       const size_t dot = s.find('.');
       if (dot == std::string::npos || dot == 0 || dot + 1 == s.size())
-        throw Malformed("\"call\" needs \"Class.operation\", not \"" + s + "\"");
+        throw Malformed("\"call\" needs \"Class.operation\", not \"" + shortened(s) + "\"");
       if (step.contains("args")) {
         if (!step["args"].is_array()) throw Malformed("\"args\" needs an array");
         for (const json& a : step["args"])
           if (!a.is_number() && !a.is_string() && !a.is_boolean())
-            throw Malformed("argument " + a.dump() + " is not a number, string or boolean");
+            throw Malformed("argument " + excerpt(a) + " is not a number, string or boolean");
+          else if (a.is_number_integer() && !content::wholeNumber(a))
+            throw Malformed("argument " + excerpt(a) + " is out of range (a signed 64-bit integer)");
       }
     } else if (kind == "press" || kind == "release") {
       checkKeys(step, {kind.c_str()});
@@ -460,6 +479,8 @@ class Runner {
       checkKeys(step, {"slider", "value"});
       parsePath(need(step, "slider"));
       if (!step.contains("value") || !isNumber(step["value"])) throw Malformed("\"slider\" needs a number \"value\"");
+      if (std::fabs(step["value"].get<double>()) > std::numeric_limits<float>::max())
+        throw Malformed("\"value\" " + excerpt(step["value"]) + " is out of range for a slider");
     } else if (kind == "key") {
       checkKeys(step, {"key"});
       need(step, "key");
@@ -472,7 +493,8 @@ class Runner {
       checkKeys(v, {"tag", "phase", "into"});
       need(v, "tag");
       const std::string phase = need(v, "phase");
-      if (phase != "enter" && phase != "exit") throw Malformed("\"phase\" is \"enter\" or \"exit\", not \"" + phase + "\"");
+      if (phase != "enter" && phase != "exit")
+        throw Malformed("\"phase\" is \"enter\" or \"exit\", not \"" + shortened(phase) + "\"");
       if (v.contains("into")) need(v, "into");
     } else if (kind == "expect") {
       checkKeys(step, {"expect"});
@@ -502,20 +524,19 @@ int runScenarioText(const std::string& text, const std::string& name, LaunchOpti
   };
   json doc;
   try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    return malformed(std::string("not valid JSON: ") + e.what());
+    doc = content::parseJsonText(text);
+  } catch (const content::JsonTextError& e) {
+    return malformed(e.what());
   }
   if (!doc.is_object()) return malformed("the top level is not an object");
   for (auto& [k, v] : doc.items())
-    if (!kTopLevel.count(k)) return malformed("unknown top-level key \"" + k + "\"");
+    if (!kTopLevel.count(k)) return malformed("unknown top-level key \"" + shortened(k) + "\"");
   if (doc.contains("store")) {
     if (!doc["store"].is_object()) return malformed("\"store\" needs an object of keys and integers");
     for (auto& [k, v] : doc["store"].items()) {
-      if (!v.is_number_integer() || v.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
-          v.get<int64_t>() > std::numeric_limits<int32_t>::max())
-        return malformed("store key \"" + k + "\" needs a 32-bit integer, not " + v.dump());
-      opts.seed[k] = static_cast<int32_t>(v.get<int64_t>());
+      const std::optional<int64_t> value = content::wholeNumber(v);
+      if (!value || *value < std::numeric_limits<int32_t>::min() || *value > std::numeric_limits<int32_t>::max()) return malformed("store key \"" + shortened(k) + "\" needs a 32-bit integer, not " + excerpt(v));
+      opts.seed[k] = static_cast<int32_t>(*value);
     }
   }
   if (doc.contains("network")) {
@@ -526,7 +547,7 @@ int runScenarioText(const std::string& text, const std::string& name, LaunchOpti
     if (!doc["ads"].is_string()) return malformed("\"ads\" needs a mode name");
     opts.adsMode = doc["ads"].get<std::string>();
     if (!adsdk::parseNetworkMode(opts.adsMode))
-      return malformed("\"ads\": unknown mode \"" + opts.adsMode + "\" (known modes: " + adsdk::knownModes() + ")");
+      return malformed("\"ads\": unknown mode \"" + shortened(opts.adsMode) + "\" (known modes: " + adsdk::knownModes() + ")");
   }
   json steps = doc.contains("steps") ? doc["steps"] : json::array();
   if (!steps.is_array()) return malformed("\"steps\" needs an array");

@@ -1,17 +1,18 @@
 #include "content/ads_settings.h"
 
-#include <fstream>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "ads/ads_manager.h"
 #include "content/content.h"
+#include "content/json_text.h"
 
 namespace content {
 
 namespace {
 using nlohmann::json;
+constexpr size_t kMaxSettingsBytes = 64 * 1024;
 
 std::string unit(const json& doc, const std::string& file, const char* key) {
   const std::string entry = std::string("\"") + key + "\"";
@@ -20,26 +21,24 @@ std::string unit(const json& doc, const std::string& file, const char* key) {
   const std::string v = doc[key].get<std::string>();
   if (v.empty()) throw AdsSettingsError(file + ": entry " + entry + " is empty");
   if (v.find_first_of(" \t\r\n") != std::string::npos)
-    throw AdsSettingsError(file + ": entry " + entry + " contains white space: \"" + v + "\"");
+    throw AdsSettingsError(file + ": entry " + entry + " contains white space: \"" + shortened(v) + "\"");
   return v;
 }
 }  // namespace
 
 ads::AdsSettings loadAdsSettings(const std::filesystem::path& path) {
   const std::string file = path.string();
-  std::ifstream in(path);
-  if (!in) throw AdsSettingsError(file + ": cannot read the file");
   json doc;
   try {
-    doc = json::parse(in);
-  } catch (const json::parse_error& e) {
-    throw AdsSettingsError(file + ": not valid JSON: " + e.what());
+    doc = parseJsonText(readTextFile(path, kMaxSettingsBytes));
+  } catch (const std::exception& e) {
+    throw AdsSettingsError(file + ": " + e.what());
   }
   if (!doc.is_object()) throw AdsSettingsError(file + ": the top level is not an object");
   static const std::set<std::string> known = {"comment",        "appId",          "bannerUnit", "interstitialUnit",
                                               "testBannerUnit", "testInterstitialUnit", "testMode"};
   for (auto& [k, v] : doc.items())
-    if (!known.count(k)) throw AdsSettingsError(file + ": unknown entry \"" + k + "\"");
+    if (!known.count(k)) throw AdsSettingsError(file + ": unknown entry \"" + shortened(k) + "\"");
 
   ads::AdsSettings s;
   s.appId = unit(doc, file, "appId");

@@ -7,11 +7,11 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "content/content.h"
+#include "content/json_text.h"
 #include "content/level_geometry.h"
 
 namespace content {
@@ -31,7 +31,13 @@ struct Where {
     w.field = field.empty() ? sub : (sub.front() == '[' ? field + sub : field + "." + sub);
     return w;
   }
-  Where at(size_t i) const { return at("[" + std::to_string(i) + "]"); }
+  Where at(size_t i) const {
+    // Built by appending: g++ 12 warns falsely (-Wrestrict) on "[" + std::to_string(i).
+    std::string sub = "[";
+    sub += std::to_string(i);
+    sub += ']';
+    return at(sub);
+  }
   [[noreturn]] void fail(const std::string& what) const {
     std::string msg = file;
     if (level) msg += ": level " + std::to_string(level);
@@ -57,7 +63,7 @@ void onlyKeys(const json& obj, std::initializer_list<const char*> keys, const Wh
   for (auto it = obj.begin(); it != obj.end(); ++it) {
     bool known = false;
     for (const char* k : keys) known = known || it.key() == k;
-    if (!known) w.at(it.key()).fail("unknown field (a typo?)");
+    if (!known) w.at(shortened(it.key())).fail("unknown field (a typo?)");
   }
 }
 
@@ -70,9 +76,9 @@ float number(const json& v, const Where& w, double lo, double hi) {
 
 int integer(const json& v, const Where& w, int lo, int hi) {
   if (!v.is_number_integer()) w.fail("should be a whole number");
-  const long long d = v.get<long long>();
-  if (d < lo || d > hi) w.fail(std::to_string(d) + " is outside " + std::to_string(lo) + " to " + std::to_string(hi));
-  return static_cast<int>(d);
+  const std::optional<int64_t> d = wholeNumber(v);
+  if (!d || *d < lo || *d > hi) w.fail(excerpt(v) + " is outside " + std::to_string(lo) + " to " + std::to_string(hi));
+  return static_cast<int>(*d);
 }
 
 float optNumber(const json& obj, const char* key, float dflt, const Where& w, double lo, double hi) {
@@ -100,8 +106,15 @@ FreightSpec freight(const json& v, const Where& w) {
   return f;
 }
 
+// A list longer than `most` is a generated or pasted mistake, and would build a scene too large to play.
+void atMost(const json& list, size_t most, const char* what, const Where& w) {
+  if (list.size() > most)
+    w.fail("holds " + std::to_string(list.size()) + " " + what + "; a level holds at most " + std::to_string(most));
+}
+
 std::vector<Segment> segments(const json& v, const Where& w) {
   if (!v.is_array()) w.fail("should be a list of segments");
+  atMost(v, kMaxSegments, "segments", w);
   std::vector<Segment> out;
   for (size_t i = 0; i < v.size(); ++i) {
     const Where wi = w.at(i);
@@ -137,17 +150,17 @@ JunctionSpec::Piece piece(const json& v, const Where& w) {
   if (!v.is_string()) w.fail("should name a piece such as \"LeftLane[0]\"");
   const std::string s = v.get<std::string>();
   const auto open = s.find('[');
-  if (open == std::string::npos || s.back() != ']') w.fail("\"" + s + "\" should read like \"LeftLane[0]\"");
+  if (open == std::string::npos || s.back() != ']') w.fail("\"" + shortened(s) + "\" should read like \"LeftLane[0]\"");
   JunctionSpec::Piece p;
   p.array = s.substr(0, open);
   const int size = laneArraySize(p.array);
-  if (size == 0) w.fail("\"" + p.array + "\" is not StraightLane, LeftLane or RightLane");
+  if (size == 0) w.fail("\"" + shortened(p.array) + "\" is not StraightLane, LeftLane or RightLane");
   try {
     size_t used = 0;
     p.slot = std::stoi(s.substr(open + 1, s.size() - open - 2), &used);
     if (used != s.size() - open - 2) throw std::invalid_argument("slot");
   } catch (const std::exception&) {
-    w.fail("\"" + s + "\" has no slot number");
+    w.fail("\"" + shortened(s) + "\" has no slot number");
   }
   if (p.slot < 0 || p.slot >= size) w.fail("slot " + std::to_string(p.slot) + " lies outside " + p.array);
   return p;
@@ -159,7 +172,8 @@ LevelSpec level(const json& v, int expected, bool hasJunction, const Where& file
   if (!v.is_object()) fileWhere.fail("should be an object");
   Where w = fileWhere;
   w.field.clear();
-  if (v.contains("level") && v["level"].is_number_integer()) w.level = v["level"].get<int>();
+  if (v.contains("level"))
+    if (auto n = wholeNumber(v["level"]); n && *n >= 1 && *n <= kLevelCount) w.level = static_cast<int>(*n);
   onlyKeys(v, {"level", "approach", "after", "stations", "signals", "stopTutorial", "turnHand", "timeLimit"}, w);
   LevelSpec l;
   l.level = integer(member(v, "level", w), w.at("level"), 1, kLevelCount);
@@ -204,6 +218,7 @@ LevelSpec level(const json& v, int expected, bool hasJunction, const Where& file
 
   const json& stations = member(v, "stations", w);
   if (!stations.is_array() || stations.empty()) w.at("stations").fail("every level needs at least one station");
+  atMost(stations, kMaxStations, "stations", w.at("stations"));
   for (size_t i = 0; i < stations.size(); ++i) {
     const Where ws = w.at("stations").at(i);
     onlyKeys(stations[i], {"at", "length", "side"}, ws);
@@ -218,6 +233,7 @@ LevelSpec level(const json& v, int expected, bool hasJunction, const Where& file
   if (v.contains("signals")) {
     const json& sigs = v["signals"];
     if (!sigs.is_array()) w.at("signals").fail("should be a list");
+    atMost(sigs, kMaxSignals, "signals", w.at("signals"));
     // There every signal reroutes when it turns green, so each one needs the pieces of a reroute.
     if (l.level % 5 == 0 && !sigs.empty())
       w.at("signals").fail("on a level that is a multiple of 5 every signal reroutes: use a reroute segment");
@@ -259,11 +275,11 @@ LevelSpec level(const json& v, int expected, bool hasJunction, const Where& file
 }
 
 std::string readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw LevelDataError(file.string() + ": cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  try {
+    return readTextFile(file, kMaxLevelFileBytes);
+  } catch (const JsonTextError& e) {
+    throw LevelDataError(file.string() + ": " + e.what() + " (a level file holds five levels in a few KiB)");
+  }
 }
 
 }  // namespace
@@ -279,9 +295,9 @@ PatternSpec loadPatternFile(const std::filesystem::path& file) {
   Where w{file.string(), 0, {}};
   json doc;
   try {
-    doc = json::parse(readFile(file));
-  } catch (const json::exception& e) {
-    w.fail(std::string("not valid JSON: ") + e.what());
+    doc = parseJsonText(readFile(file));
+  } catch (const JsonTextError& e) {
+    w.fail(e.what());
   }
   onlyKeys(doc, {"pattern", "scenery", "junction", "levels"}, w);
   PatternSpec p;

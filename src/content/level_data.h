@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -14,6 +15,13 @@ namespace content {
 inline constexpr int kPatternPositions = 20;
 inline constexpr int kVariations = 5;
 inline constexpr int kLevelCount = kPatternPositions * kVariations;
+
+// Limits of a level file, far above what a level needs: past them a file is a mistake, and the
+// scene it asks for would take minutes to build and tear down.
+inline constexpr size_t kMaxLevelFileBytes = 256 * 1024;
+inline constexpr size_t kMaxSegments = 100;  // in "approach" and in "after", each
+inline constexpr size_t kMaxStations = 20;
+inline constexpr size_t kMaxSignals = 20;
 
 /// A content author's mistake in a level file: the message names the file, the level and the field.
 class LevelDataError : public std::runtime_error {

@@ -1,39 +1,38 @@
 #include "content/menu_settings.h"
 
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "content/content.h"
+#include "content/json_text.h"
 
 namespace content {
 
 namespace {
 using nlohmann::json;
+constexpr size_t kMaxSettingsBytes = 64 * 1024;
 
 std::string link(const json& links, const std::string& file, const char* key, const char* mustContain) {
   const std::string entry = std::string("\"links.") + key + "\"";
   if (!links.contains(key) || !links[key].is_string())
     throw MenuSettingsError(file + ": entry " + entry + " is missing or not a text");
   const std::string v = links[key].get<std::string>();
-  if (!v.starts_with("https://")) throw MenuSettingsError(file + ": entry " + entry + " is not an https:// address: " + v);
+  if (!v.starts_with("https://")) throw MenuSettingsError(file + ": entry " + entry + " is not an https:// address: " + shortened(v));
   if (v.find(' ') != std::string::npos)
     throw MenuSettingsError(file + ": entry " + entry + " contains a space (write spaces in the id as \"+\")");
   if (mustContain && v.find(mustContain) == std::string::npos)
-    throw MenuSettingsError(file + ": entry " + entry + " should contain \"" + mustContain + "\": " + v);
+    throw MenuSettingsError(file + ": entry " + entry + " should contain \"" + mustContain + "\": " + shortened(v));
   return v;
 }
 }  // namespace
 
 MenuSettings loadMenuSettings(const std::filesystem::path& path) {
   const std::string file = path.string();
-  std::ifstream in(path);
-  if (!in) throw MenuSettingsError(file + ": cannot read the file");
   json doc;
   try {
-    doc = json::parse(in);
-  } catch (const json::parse_error& e) {
-    throw MenuSettingsError(file + ": not valid JSON: " + e.what());
+    doc = parseJsonText(readTextFile(path, kMaxSettingsBytes));
+  } catch (const std::exception& e) {
+    throw MenuSettingsError(file + ": " + e.what());
   }
   if (!doc.is_object()) throw MenuSettingsError(file + ": the top level is not an object");
   if (!doc.contains("links") || !doc["links"].is_object())
@@ -45,10 +44,11 @@ MenuSettings loadMenuSettings(const std::filesystem::path& path) {
   s.developerLink = link(links, file, "developer", "/store/apps/developer?id=");
   if (!doc.contains("levels") || !doc["levels"].is_number_integer())
     throw MenuSettingsError(file + ": entry \"levels\" is missing or not a whole number");
-  const auto levels = doc["levels"].get<int64_t>();
-  if (levels < 1 || levels > 100)
-    throw MenuSettingsError(file + ": entry \"levels\" should lie between 1 and 100 (the level panel holds 100 slots), not " + std::to_string(levels));
-  s.levels = static_cast<int>(levels);
+  const std::optional<int64_t> levels = wholeNumber(doc["levels"]);
+  if (!levels || *levels < 1 || *levels > 100)
+    throw MenuSettingsError(file + ": entry \"levels\" should lie between 1 and 100 (the level panel holds 100 slots), not " +
+                            excerpt(doc["levels"]));
+  s.levels = static_cast<int>(*levels);
   return s;
 }
 

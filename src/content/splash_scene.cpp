@@ -29,6 +29,10 @@ void buildSplash(engine::SceneBuild& sb) {
 }
 }  // namespace
 
-void registerSplashScene(engine::Engine& e) { e.addScene({"Splash"}, buildSplash); }
+void registerSplashScene(engine::Engine& e) {
+  // Read now, so a bad ads file stops the launch with its message instead of a launch without ads.
+  adsSettings();
+  e.addScene({"Splash"}, buildSplash);
+}
 
 }  // namespace content

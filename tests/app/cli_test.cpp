@@ -23,10 +23,13 @@ std::filesystem::path gameBinary() {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "quorvel";
 }
 
-Result cli(const std::vector<std::string>& args) {
+// `env` is put before the command as NAME='value' pairs.
+Result cli(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
   const std::filesystem::path exe = gameBinary();
   const std::string errFile = std::filesystem::temp_directory_path() / ("quorvel-cli-err-" + std::to_string(getpid()));
-  std::string cmd = "'" + exe.string() + "'";
+  std::string cmd;
+  for (const auto& e : env) cmd += e.substr(0, e.find('=') + 1) + "'" + e.substr(e.find('=') + 1) + "' ";
+  cmd += "'" + exe.string() + "'";
   for (const auto& a : args) cmd += " '" + a + "'";
   cmd += " 2>'" + errFile + "' </dev/null";
   Result r{-1, {}, {}};
@@ -123,6 +126,26 @@ TEST_F(Cli, ShowProgressOnAnUnreadableStoreMovesItAsideAndSaysSo) {
   for (auto& entry : std::filesystem::directory_iterator(dir))
     if (entry.path().filename().string().rfind("progress.db.unreadable-", 0) == 0) ++aside;
   EXPECT_EQ(aside, 1);
+}
+
+TEST_F(Cli, ABrokenSettingsFileStopsTheLaunchNamingTheFile) {
+  const std::filesystem::path content = std::filesystem::path(dir) / "content";
+  const struct {
+    const char* file;
+    const char* text;
+  } cases[] = {{"ads.json", ""}, {"ads.json", "{\"appId\": "}, {"menu.json", ""}, {"menu.json", "[]"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " holding '" + c.text + "'");
+    std::filesystem::remove_all(content);
+    std::filesystem::copy(QUORVEL_SOURCE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    std::FILE* f = std::fopen((content / c.file).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(c.text, f);
+    std::fclose(f);
+    Result r = cli({"--headless", "--seconds", "1", "--data-dir", dir + "/data"}, {"QUORVEL_CONTENT_DIR=" + content.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find((content / c.file).string() + ": "), std::string::npos) << r.err;
+  }
 }
 
 }  // namespace

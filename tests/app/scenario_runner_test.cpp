@@ -157,9 +157,11 @@ Outcome run(const std::string& text, app::LaunchOptions opts = {}) {
 
 TEST(ScenarioRunner, MalformedFilesExitWithTwoAndSayWhatIsWrong) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* message;
   };
+  const std::string deep(100000, '[');
+  const std::string longName(100000, 'x');
   const Case cases[] = {
       {"{\"steps\": [", "not valid JSON"},
       {"[]", "the top level is not an object"},
@@ -187,13 +189,34 @@ TEST(ScenarioRunner, MalformedFilesExitWithTwoAndSayWhatIsWrong) {
       {"{\"steps\": [{\"expect\": {\"volume\": {\"min\": \"low\"}}}]}", "is not a number, string, boolean"},
       {"{\"steps\": [{\"wait\": 1, \"extra\": 2}]}", "unexpected \"extra\" in this step"},
       {"{\"steps\": [{\"frames\": 2}, {\"testLog\": 5}]}", "step 2: \"testLog\" needs a line of text"},
+      // Deep nesting would overflow the stack in the library's recursive printer and walkers.
+      {"{\"store\": {\"x\": " + deep + "}}", "nested deeper than 64 levels"},
+      {"{\"steps\": [{\"expect\": {\"store.x\": " + deep + "}}]}", "nested deeper than 64 levels"},
+      {"{\"steps\": [{\"call\": \"A.b\", \"args\": " + deep + "}]}", "nested deeper than 64 levels"},
+      {"{\"steps\": [{\"expect\": {\"store.x\": [[[[1]]]]}}]}", "is not a number, string, boolean"},
+      // Numbers outside their range are mistakes in the file, never wrapped or rounded into range.
+      {"{\"steps\": [{\"wait\": 1e400}]}", "a number is out of range"},
+      {"{\"steps\": [{\"wait\": 1e300}]}", "step 1: \"wait\" needs a number of seconds from 0 to 86400"},
+      {"{\"steps\": [{\"frames\": 18446744073709551615}]}", "step 1: \"frames\" needs a whole number from 0"},
+      {"{\"steps\": [{\"frames\": 9223372036854775808}]}", "step 1: \"frames\" needs a whole number from 0"},
+      {"{\"steps\": [{\"press\": \"A.b[12345678901234567890]\"}]}", "step 1: 'A.b[12345678901234567890]' has an index out of range"},
+      {"{\"steps\": [{\"call\": \"A.b\", \"args\": [18446744073709551615]}]}", "step 1: argument 18446744073709551615 is out of range"},
+      {"{\"steps\": [{\"slider\": \"A.b\", \"value\": 1e300}]}", "step 1: \"value\" 1e+300 is out of range"},
+      {"{\"store\": {\"coin_collect\": 18446744073709551615}}", "store key \"coin_collect\" needs a 32-bit integer"},
+      {"{\"store\": {\"coin_collect\": -2147483649}}", "store key \"coin_collect\" needs a 32-bit integer"},
+      // Whatever the file holds, a message quotes only the start of it.
+      {"{\"" + longName + "\": 1}", "unknown top-level key \"xxxx"},
+      {"{\"steps\": [{\"expect\": {\"store.x\": [\"" + longName + "\"]}}]}", "expected value [\"xxxx"},
+      {"{\"steps\": [\"" + longName, "not valid JSON"},
   };
   for (const auto& c : cases) {
+    const std::string shown = c.text.substr(0, 120);
     Outcome r = run(c.text);
-    EXPECT_EQ(r.code, 2) << c.text;
-    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.text << "\n" << r.err;
-    EXPECT_NE(r.err.find("test.json"), std::string::npos) << r.err;
-    EXPECT_EQ(r.out, "") << c.text;
+    EXPECT_EQ(r.code, 2) << shown;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << shown << "\n" << r.err.substr(0, 400);
+    EXPECT_NE(r.err.find("test.json"), std::string::npos) << r.err.substr(0, 400);
+    EXPECT_LT(r.err.size(), 300u) << shown;
+    EXPECT_EQ(r.out, "") << shown;
   }
 }
 

@@ -122,6 +122,15 @@ TEST_F(LevelFiles, EachMistakeNamesFileLevelAndField) {
       {"junction on a pattern without one", "pattern_13.json",
        [](json& d) { d["levels"][0]["after"] = json::array({json{{"straight", 300}}}); },
        {"pattern_13.json", "level 13", "after", "only levels with a junction"}},
+      {"level number beyond 64 bits signed", "pattern_11.json",
+       [](json& d) { d["levels"][0]["level"] = 18446744073709551615ull; },
+       {"pattern_11.json", "level: 18446744073709551615 is outside 1 to 100"}},
+      {"a route of too many segments", "pattern_07.json",
+       [](json& d) { d["levels"][0]["approach"] = json::array(); for (int i = 0; i < 101; ++i) d["levels"][0]["approach"].push_back({{"straight", 10}}); },
+       {"pattern_07.json", "level 7", "approach", "holds 101 segments; a level holds at most 100"}},
+      {"too many stations", "pattern_07.json",
+       [](json& d) { d["levels"][0]["stations"] = json::array(); for (int i = 0; i < 21; ++i) d["levels"][0]["stations"].push_back({{"at", 300}}); },
+       {"pattern_07.json", "level 7", "stations", "at most 20"}},
   };
   for (const BrokenCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,6 +140,27 @@ TEST_F(LevelFiles, EachMistakeNamesFileLevelAndField) {
     const std::string msg = loadError();
     ASSERT_FALSE(msg.empty()) << "loaded without complaint";
     for (const std::string& m : c.mentions) EXPECT_NE(msg.find(m), std::string::npos) << msg << "\n  lacks: " << m;
+  }
+}
+
+TEST_F(LevelFiles, OversizedOrDeeplyNestedFilesStopTheLoadWithAShortMessage) {
+  const std::string text = readJson(dir_ / "pattern_04.json").dump(2);
+  const struct {
+    const char* what;
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"padded past the size limit", text + std::string(300 * 1024, ' '), "larger than 256 KiB"},
+      {"nested past the depth limit", std::string(100000, '[') + std::string(100000, ']'), "nested deeper than 64 levels"},
+      {"an endless string", "{\"pattern\": \"" + std::string(200000, 'x'), "not valid JSON"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(dir_ / "pattern_04.json", std::ios::trunc) << c.text;
+    const std::string msg = loadError();
+    EXPECT_NE(msg.find("pattern_04.json"), std::string::npos) << msg.substr(0, 300);
+    EXPECT_NE(msg.find(c.message), std::string::npos) << msg.substr(0, 300);
+    EXPECT_LT(msg.size(), 400u);
   }
 }
 
