@@ -35,12 +35,15 @@
 #include "content/train_models.h"
 #include "gameplay/campaign_end.h"
 #include "gameplay/demo_ui_v3.h"
+#include "gameplay/drive_info.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/line_shift.h"
 #include "gameplay/panel_guard.h"
 #include "gameplay/player_collision.h"
 #include "gameplay/rg_rotate_around.h"
+#include "gameplay/route_guide.h"
+#include "gameplay/tutorial_coach.h"
 #include "gameplay/trsffic_light.h"
 #include "platform/engine/audio_source.h"
 #include "platform/engine/physics.h"
@@ -215,7 +218,7 @@ struct Built {
   ObjectRef throttle, maxSpeed, keyHelp, levelLabel, pauseButton, speedLabel;
   ObjectRef pauseMenu, failMenu, completeMenu, loadingPanel, fadePanel, coinLabel, dragArea, stationSign;
   ObjectRef resume, pauseRestart, pauseHome, failRestart, failHome, next, completeRestart, completeHome;
-  ObjectRef hints, lvl1Tutorial, stopHand, turnHand, endNote;
+  ObjectRef hints, lvl1Tutorial, stopHand, turnHand, endNote, goOnHint, stationSignShown, signalWarning, driveInfo;
   // The components the widgets call, made before the widgets so buttons can name them.
   ObjectRef managers;
   gameplay::LevelManager* levelManager = nullptr;
@@ -345,7 +348,8 @@ const char* treeMesh(const std::string& scenery) {
   return scenery == "pine" ? "tree-pine" : scenery == "palm" ? "tree-palm" : "tree-round";
 }
 
-void buildSignal(Built& b, const SignalLayout& sg, ObjectRef level, const std::vector<rail::TrackPiece*>& pieces) {
+// Returns the red lamp.
+ObjectRef buildSignal(Built& b, const SignalLayout& sg, ObjectRef level, const std::vector<rail::TrackPiece*>& pieces) {
   ObjectRef s = make("Signal", level);
   s->setPosition(sg.post.pos);
   s->setRotation(sg.post.rotation());
@@ -402,6 +406,7 @@ void buildSignal(Built& b, const SignalLayout& sg, ObjectRef level, const std::v
     w->setLocalScale({3, 3.4f, len / float(wagons) - 1});
     mesh(w, "box", i == wagons - 1 ? Vec4{0.9f, 0.6f, 0.1f, 1} : Vec4{0.45f, 0.2f + 0.05f * float(i % 3), 0.15f, 1});
   }
+  return red;
 }
 
 void buildLevel(Built& b, int n) {
@@ -434,7 +439,13 @@ void buildLevel(Built& b, int n) {
   }
 
   for (const ZoneLayout& z : l.zones) zone(z, level);
-  for (const SignalLayout& sg : l.signals) buildSignal(b, sg, level, pieces);
+  auto& guide = level->add<gameplay::RouteGuide>();
+  guide.route = l.route;
+  guide.routeS = l.routeS;
+  guide.finishAt = l.finishAt;
+  guide.train = b.train;
+  for (const StationLayout& st : l.stations) guide.stations.push_back({st.s0, st.s1});
+  for (const SignalLayout& sg : l.signals) guide.signals.push_back({sg.s, buildSignal(b, sg, level, pieces)});
   for (const StationLayout& st : l.stations) {
     Pose p = st.mid;
     p.pos += p.right() * (4.8f * float(st.side));
@@ -580,6 +591,11 @@ void buildWidgets(Built& b) {
 
   // Top middle, between the top banners: level number and pause.
   text(widget("LevelCaption", canvas, {560, 690}, {110, 40}), "LEVEL", 24, kGold);
+  // Under the level number, between the top banners: what lies ahead.
+  b.driveInfo = widget("DriveInfo", b.controls, {640, 635}, {620, 34});
+  image(b.driveInfo, {0, 0, 0, 0.45f}, false, "round");
+  text(b.driveInfo, "", 18);
+  b.driveInfo->add<gameplay::DriveInfo>().label = &b.driveInfo->get<engine::UiText>();
   b.levelLabel = widget("Lvl_num", canvas, {650, 690}, {70, 40});
   text(b.levelLabel, "", 30, kGold);
   b.pauseButton = button(widget("PauseButton", b.controls, {790, 685}, {70, 56}), "II", kGrey, gm, "OnPauseClick");
@@ -615,12 +631,21 @@ void buildWidgets(Built& b) {
   b.stopHand = make("StopHand", b.hints, false);
   image(widget("Hand", b.stopHand, {290, 320}, {56, 56}), {1, 0.9f, 0.7f, 1}, false, "hand");
   text(centred("StopText", b.stopHand, {0, 150}, {640, 50}), "Station ahead: press ENGINE to stop", 28);
-  // The third child is the level-3 hint: hidden until that level's stop mark shows it.
-  ObjectRef sign = centred("StationSign", b.stopHand, {0, 90}, {240, 50});
-  sign->setActive(false);
-  b.stationSign = sign;
-  image(sign, {0.1f, 0.3f, 0.7f, 0.9f}, false, "round");
-  caption(sign, "STATION", 26);
+  // The third child marks the level-3 hint: that level's stop mark switches it on while the stop hint
+  // stays hidden, so the sign itself stands beside it and shows while the mark is on.
+  b.stationSign = make("StationMark", b.stopHand, false);
+  b.stationSignShown = centred("StationSign", b.hints, {0, 150}, {640, 60});
+  b.stationSignShown->setActive(false);
+  image(b.stationSignShown, {0.1f, 0.3f, 0.7f, 0.9f}, false, "round");
+  caption(b.stationSignShown, "STATION AHEAD: press ENGINE to stop at the platform", 24);
+  b.goOnHint = centred("GoOnHint", b.hints, {0, 150}, {700, 60});
+  b.goOnHint->setActive(false);
+  image(b.goOnHint, {0, 0, 0, 0.55f}, false, "round");
+  caption(b.goOnHint, "Stopped! Press ENGINE, then push the THROTTLE up to drive on", 24);
+  b.signalWarning = centred("SignalWarning", b.hints, {0, 210}, {700, 60});
+  b.signalWarning->setActive(false);
+  image(b.signalWarning, {0.6f, 0.08f, 0.06f, 0.85f}, false, "round");
+  caption(b.signalWarning, "RED SIGNAL AHEAD: stop before it and wait for green", 24);
   b.turnHand = make("TurnHand", b.hints, false);
   image(widget("Hand", b.turnHand, {150, 360}, {56, 56}), {1, 0.9f, 0.7f, 1}, false, "hand");
   text(centred("TurnText", b.turnHand, {0, 150}, {640, 50}), "Pull the JUNCTION lever down to go left", 28);
@@ -712,6 +737,10 @@ void wire(Built& b) {
   hud.completeRestartButton = b.completeRestart;
   hud.completeHomeButton = b.completeHome;
   hud.stationSign = b.stationSign;
+  hud.stationSignShown = b.stationSignShown;
+  hud.goOnHint = b.goOnHint;
+  hud.signalWarning = b.signalWarning;
+  hud.driveInfo = b.driveInfo;
   hud.dragArea = b.dragArea;
   hud.fadePanel = b.fadePanel;
 
@@ -727,6 +756,15 @@ void wire(Built& b) {
   keys.maxSpeed = b.maxSpeed;
   keys.pauseButton = b.pauseButton;
   keys.resumeButton = b.resume;
+
+  auto& coach = b.train->add<gameplay::TutorialCoach>();
+  coach.train = b.loco;
+  coach.firstHint = b.lvl1Tutorial;
+  coach.stopHint = b.stopHand;
+  coach.goOnHint = b.goOnHint;
+  coach.stationMark = b.stationSign;
+  coach.stationSign = b.stationSignShown;
+  coach.signalWarning = b.signalWarning;
 
   auto& guard = b.canvas->add<gameplay::PanelGuard>();
   guard.panel = b.controls;

@@ -254,10 +254,16 @@ LevelSpec level(const json& v, int expected, bool hasJunction, const Where& file
     if (l.level != 1 && l.level != 3) w.at("stopTutorial").fail("the stop hint belongs to levels 1 and 3 only");
     l.stopTutorial = number(v["stopTutorial"], w.at("stopTutorial"), kStartOffset + 20, end - kFinishRun);
     if (l.level == 1) {
-      float first = 1e9f;
-      for (auto& s : l.stations) first = std::min(first, s.at);
-      if (*l.stopTutorial >= first || *l.stopTutorial < first - 200)
-        w.at("stopTutorial").fail("should lie up to 200 m before the first station (at " + num(first) + " m)");
+      // The hint says "press ENGINE to stop": the engine's full brake from the usual 60 km/h, with a
+      // moment to react, must bring the train to a stand on the first platform.
+      constexpr float kStopRun = 40;
+      const StationSpec* first = nullptr;
+      for (auto& s : l.stations)
+        if (!first || s.at < first->at) first = &s;
+      const float stop = *l.stopTutorial + kStopRun;
+      if (first && (stop < first->at || stop > first->at + first->length))
+        w.at("stopTutorial").fail("a train braking here stops at " + num(stop) + " m, off the first platform (" +
+                                  num(first->at) + " to " + num(first->at + first->length) + " m)");
     }
   } else if (l.level == 1 || l.level == 3) {
     w.at("stopTutorial").fail("missing: levels 1 and 3 teach stopping at the station");

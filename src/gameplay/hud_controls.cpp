@@ -25,6 +25,10 @@ void HudControls::describe(engine::ClassBuilder<HudControls>& c) {
   c.field("completeRestartButton", &H::completeRestartButton);
   c.field("completeHomeButton", &H::completeHomeButton);
   c.field("stationSign", &H::stationSign);
+  c.field("stationSignShown", &H::stationSignShown);
+  c.field("goOnHint", &H::goOnHint);
+  c.field("signalWarning", &H::signalWarning);
+  c.field("driveInfo", &H::driveInfo);
   c.field("dragArea", &H::dragArea);
   c.field("fadePanel", &H::fadePanel);
 }

@@ -1,0 +1,24 @@
+// The driver's board: how far it is to the next station, the next signal and the finish, kept up to
+// date while driving from the level's route guide.
+#pragma once
+
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/ui.h"
+
+namespace gameplay {
+
+class DriveInfo final : public engine::Behaviour<DriveInfo> {
+ public:
+  static void describe(engine::ClassBuilder<DriveInfo>& c);
+
+  engine::Ref<engine::UiText> label;
+
+  /// A distance as the board writes it: metres in tens below a kilometre, then kilometres.
+  static std::string distance(float metres);
+
+  void onUpdate() override;
+};
+
+}  // namespace gameplay

@@ -1,0 +1,56 @@
+// What lies ahead on a level's way to the finish: where the train is along it and how far it is to the
+// next station, the next signal and the finish. One sits on each level object, so the live one is the
+// level being played.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/engine/engine.h"
+
+namespace gameplay {
+
+class RouteGuide final : public engine::Behaviour<RouteGuide> {
+ public:
+  static void describe(engine::ClassBuilder<RouteGuide>& c);
+
+  struct Station {
+    float s0 = 0, s1 = 0;  // platform start and end along the way
+  };
+  struct Signal {
+    float s = 0;
+    engine::ObjectRef red;  // the red lamp: lit while the signal holds the train
+  };
+
+  // The way to the finish as a polyline on the ground, with the distance along it of every point.
+  std::vector<engine::Vec3> route;
+  std::vector<float> routeS;
+  std::vector<Station> stations;
+  std::vector<Signal> signals;
+  float finishAt = 0;
+  engine::ObjectRef train;
+
+  /// The train's place along the way, as last measured (each frame).
+  float trainS() const { return s_; }
+  /// Metres to the next platform's start (0 while the train is at it); none past the last.
+  std::optional<float> toStation() const;
+  /// The next signal ahead: its distance and whether it shows red; none past the last.
+  struct Ahead {
+    float metres;
+    bool red;
+  };
+  std::optional<Ahead> toSignal() const;
+  /// Metres to the finish zone (0 in it).
+  float toFinish() const;
+
+  /// Where a point lies along the way: the distance of its nearest point of the polyline.
+  float along(const engine::Vec3& p) const;
+
+  void onStart() override;
+  void onUpdate() override;
+
+ private:
+  float s_ = 0;
+};
+
+}  // namespace gameplay
