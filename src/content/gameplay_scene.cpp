@@ -29,6 +29,7 @@
 #include "gameplay/follow_camera.h"
 #include "gameplay/hud_controls.h"
 #include "gameplay/key_controls.h"
+#include "content/junction_table.h"
 #include "content/level_data.h"
 #include "content/level_geometry.h"
 #include "gameplay/speed_readout.h"
@@ -315,6 +316,7 @@ void buildTrain(Built& b) {
   b.levelManager = &make("LevelManager", b.managers)->add<gameplay::LevelManager>();
   b.gameManager = &make("GameManager", b.managers)->add<gameplay::GameManager>();
   b.lineShift = &make("LineShift", b.managers)->add<gameplay::LineShift>();
+  b.lineShift->junctions = junctionTable(levels());
   b.levelsRoot = make("Levels");
   b.startRoot = make("StartPositions");
 }

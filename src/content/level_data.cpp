@@ -317,13 +317,19 @@ PatternSpec loadPatternFile(const std::filesystem::path& file) {
   if (doc.contains("junction")) {
     const Where wj = w.at("junction");
     const json& j = doc["junction"];
-    onlyKeys(j, {"left", "right", "way"}, wj);
+    onlyKeys(j, {"left", "right", "way", "first", "throws"}, wj);
     JunctionSpec js;
     js.left = piece(member(j, "left", wj), wj.at("left"));
     js.right = piece(member(j, "right", wj), wj.at("right"));
     if (laneRank(js.left.array) >= laneRank(js.right.array))
       wj.at("left").fail(js.left.array + " does not lie to the left of " + js.right.array);
     js.leftIsRight = side(member(j, "way", wj), wj.at("way")) < 0;
+    js.leftFirst = side(member(j, "first", wj), wj.at("first")) < 0;
+    if (j.contains("throws")) {
+      if (j["throws"] != "left") wj.at("throws").fail("should be \"left\" (leave it out for a lever that throws both ways)");
+      js.bothWays = false;
+      if (!js.leftIsRight) wj.at("throws").fail("a lever that only throws left cannot reach a finish on the right");
+    }
     p.junction = js;
   }
   const json& levels = member(doc, "levels", w);

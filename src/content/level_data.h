@@ -80,6 +80,8 @@ struct JunctionSpec {
   Piece left;   // the piece further to the left: switched on by the lever below neutral
   Piece right;  // the piece further to the right: switched on above neutral
   bool leftIsRight = true;  // whether the left piece is the way to the finish (it starts switched off)
+  bool leftFirst = false;   // each throw switches the left piece first, else the right one
+  bool bothWays = true;     // false: the lever only throws left, a right throw changes nothing
 };
 
 struct PatternSpec {

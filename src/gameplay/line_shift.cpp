@@ -16,10 +16,10 @@ void LineShift::describe(engine::ClassBuilder<LineShift>& c) {
   c.op("slidervalue", &LineShift::slidervalue);
 }
 
-const LineShift::JunctionRow* LineShift::junctionOf(int32_t level) {
+const LineShift::JunctionRow* LineShift::junctionOf(int32_t level) const {
   if (level < 1 || level > 100) return nullptr;
   const int32_t pattern = state::patternPosition(level);
-  for (const JunctionRow& row : kJunctionTable)
+  for (const JunctionRow& row : junctions)
     if (row.pattern == pattern) return &row;
   return nullptr;
 }

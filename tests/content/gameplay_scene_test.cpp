@@ -25,36 +25,6 @@ namespace {
 
 using engine::Vec3;
 
-const char* laneName(gameplay::LineShift::Lane l) {
-  using L = gameplay::LineShift::Lane;
-  return l == L::Left ? "LeftLane" : l == L::Right ? "RightLane" : "StraightLane";
-}
-
-TEST(GameplayScene, JunctionPiecesAreTheOnesTheLeverSwitches) {
-  const content::LevelSet& set = content::levels();
-  for (int p = 1; p <= content::kPatternPositions; ++p) {
-    SCOPED_TRACE("pattern " + std::to_string(p));
-    const auto* row = gameplay::LineShift::junctionOf(p);
-    const auto& j = set.patterns[size_t(p - 1)].junction;
-    ASSERT_EQ(row != nullptr, j.has_value());
-    if (!row) continue;
-    // Below neutral the file's left piece comes on and its right piece goes off; above, the reverse.
-    for (const auto& sw : row->below) {
-      const auto& want = sw.on ? j->left : j->right;
-      EXPECT_EQ(laneName(sw.lane), want.array);
-      EXPECT_EQ(sw.index, want.slot);
-    }
-    if (row->hasAbove)
-      for (const auto& sw : row->above) {
-        const auto& want = sw.on ? j->right : j->left;
-        EXPECT_EQ(laneName(sw.lane), want.array);
-        EXPECT_EQ(sw.index, want.slot);
-      }
-    else
-      EXPECT_TRUE(j->leftIsRight) << "a one-way junction can only be thrown to the left";
-  }
-}
-
 float distanceToRoute(const content::LevelLayout& l, const Vec3& p) {
   float best = 1e30f;
   for (size_t i = 1; i < l.route.size(); ++i) {
@@ -131,9 +101,9 @@ TEST_F(EveryLevel, SetsUpOnItsOwnTrackWithItsEnvironment) {
     EXPECT_LT(glm::length(lm->player->position() - content::layoutOf(n).start.pos), 0.5f);
     // A pattern's junction is shown with its level, and its pieces fill the lever's slots.
     if (content::layoutOf(n).switchAt >= 0) {
-      const auto* row = gameplay::LineShift::junctionOf(n);
-      ASSERT_NE(row, nullptr);
       auto& ls = *gameplay::LineShift::instance;
+      const auto* row = ls.junctionOf(n);
+      ASSERT_NE(row, nullptr);
       for (const auto& sw : row->below) {
         auto& arr = sw.lane == gameplay::LineShift::Lane::Left    ? ls.LeftLane
                     : sw.lane == gameplay::LineShift::Lane::Right ? ls.RightLane

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/content.h"
+#include "content/junction_table.h"
 #include "content/level_data.h"
 
 namespace {
@@ -105,6 +106,11 @@ TEST_F(LevelFiles, EachMistakeNamesFileLevelAndField) {
        {"pattern_12.json", "junction.left", "slot 8"}},
       {"one piece for two junctions", "pattern_06.json", [](json& d) { d["junction"]["left"] = "StraightLane[1]"; },
        {"pattern_06.json", "junction", "StraightLane[1]", "another pattern"}},
+      {"junction without its order", "pattern_05.json", [](json& d) { d["junction"].erase("first"); },
+       {"pattern_05.json", "junction.first", "missing"}},
+      {"left-only lever with the finish on the right", "pattern_04.json",
+       [](json& d) { d["junction"]["throws"] = "left"; },
+       {"pattern_04.json", "junction.throws", "finish on the right"}},
       {"goods train leaving too soon", "pattern_08.json",
        [](json& d) { d["levels"][1]["signals"][0]["freight"]["delay"] = 2; },
        {"pattern_08.json", "level 28", "signals[0].freight.delay", "too short"}},
@@ -174,6 +180,30 @@ TEST_F(LevelFiles, UnreadableOrMissingFilesStopTheLoad) {
   msg = loadError();
   EXPECT_NE(msg.find("pattern_03.json"), std::string::npos) << msg;
   EXPECT_NE(msg.find("missing"), std::string::npos) << msg;
+}
+
+// The lever's rows come from the files alone: editing a junction's order or its one-way flag is all it
+// takes to change what the lever switches.
+TEST_F(LevelFiles, TheLeversRowsFollowTheJunctionsOfTheFiles) {
+  using Lane = gameplay::LineShift::Lane;
+  edit("pattern_05.json", [](json& d) { d["junction"]["first"] = "right"; });
+  edit("pattern_03.json", [](json& d) { d["junction"].erase("throws"); });
+  const auto rows = content::junctionTable(content::loadLevels(dir_));
+  auto rowOf = [&](int pattern) {
+    for (const auto& r : rows)
+      if (r.pattern == pattern) return &r;
+    return static_cast<const gameplay::LineShift::JunctionRow*>(nullptr);
+  };
+  ASSERT_NE(rowOf(5), nullptr);
+  // Right piece first now: RightLane[1] off, then StraightLane[1] on.
+  EXPECT_EQ(rowOf(5)->below[0].lane, Lane::Right);
+  EXPECT_FALSE(rowOf(5)->below[0].on);
+  EXPECT_EQ(rowOf(5)->below[1].lane, Lane::Straight);
+  EXPECT_TRUE(rowOf(5)->below[1].on);
+  ASSERT_NE(rowOf(3), nullptr);
+  EXPECT_TRUE(rowOf(3)->hasAbove);
+  EXPECT_EQ(rowOf(3)->above[1].lane, Lane::Left);
+  EXPECT_FALSE(rowOf(3)->above[1].on);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ads/ads_manager.h"
+#include "content/junction_table.h"
 #include "gameplay/demo_ui_v3.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_manager.h"
@@ -250,6 +251,7 @@ class GameplayTest : public ::testing::Test {
     s.lever->RightLane = s.right;
     s.lever->LeftLane = s.left;
     s.lever->StraightLane = s.straight;
+    s.lever->junctions = content::junctionTable(content::levels());
     s.lever->BrakeSlider = s.brake;
 
     s.collision->fadepanel = s.fade;
