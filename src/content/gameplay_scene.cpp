@@ -22,30 +22,31 @@
 #include <memory>
 #include <string>
 
-#include "gameplay/companions.h"
 #include "content/content.h"
-#include "gameplay/crossing_train.h"
-#include "gameplay/engine_hum.h"
-#include "gameplay/follow_camera.h"
-#include "gameplay/hud_controls.h"
-#include "gameplay/key_controls.h"
 #include "content/junction_table.h"
 #include "content/level_data.h"
 #include "content/level_geometry.h"
-#include "gameplay/speed_readout.h"
 #include "content/train_models.h"
 #include "gameplay/campaign_end.h"
+#include "gameplay/companions.h"
+#include "gameplay/crossing_train.h"
 #include "gameplay/demo_ui_v3.h"
 #include "gameplay/drive_info.h"
+#include "gameplay/engine_hum.h"
+#include "gameplay/follow_camera.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/hud_controls.h"
+#include "gameplay/key_controls.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/line_shift.h"
 #include "gameplay/panel_guard.h"
 #include "gameplay/player_collision.h"
 #include "gameplay/rg_rotate_around.h"
 #include "gameplay/route_guide.h"
-#include "gameplay/tutorial_coach.h"
+#include "gameplay/speed_readout.h"
+#include "gameplay/trigger_tags.h"
 #include "gameplay/trsffic_light.h"
+#include "gameplay/tutorial_coach.h"
 #include "platform/engine/audio_source.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/render_components.h"
@@ -385,7 +386,7 @@ ObjectRef buildSignal(Built& b, const SignalLayout& sg, ObjectRef level, const s
   lineMid.pos += sg.crossDir * (len * 0.5f + 6) + Vec3(0, 0.05f, 0);
   prop("GoodsLine", level, "box", lineMid, {2.6f, 0.1f, 3 * len + 30}, {0.3f, 0.25f, 0.2f, 1});
   ObjectRef goods = make("GoodsTrain", level);
-  goods->setTag("GameOver");
+  goods->setTag(gameplay::tags::kGameOver);
   goods->setPosition(line.pos);
   goods->setRotation(line.rotation());
   goods->add<engine::RigidBody>().isKinematic = true;

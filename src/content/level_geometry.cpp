@@ -6,6 +6,8 @@
 #include <cmath>
 #include <optional>
 
+#include "gameplay/trigger_tags.h"
+
 namespace content {
 
 using engine::Vec3;
@@ -162,12 +164,12 @@ SiteLayout buildSite(const JunctionSpec& j) {
   site.right = branch(j.right.array, j.right.slot, j.leftIsRight);
   const PieceLayout& wrong = j.leftIsRight ? site.right : site.left;
   site.turnTrain.name = "TurnTrain";
-  site.turnTrain.tag = "TurnTrain";
+  site.turnTrain.tag = gameplay::tags::kTurnTrain;
   site.turnTrain.pose.pos = {0, 2.5f, kJunctionEntry / 2};
   site.turnTrain.size = {10, 6, 8};
   site.turnTrain.s = kJunctionEntry / 2 - 4;
   site.deadEnd.name = "DeadEnd";
-  site.deadEnd.tag = "GameOver";
+  site.deadEnd.tag = gameplay::tags::kGameOver;
   site.deadEnd.pose.pos = wrong.points.back() + Vec3(0, 2.5f, -17);
   site.deadEnd.size = {10, 6, 26};
   site.buffer.pos = wrong.points.back();
@@ -272,7 +274,7 @@ LevelLayout buildLayout(const PatternSpec& pattern, const LevelSpec& spec) {
   // Zones along the route.
   for (size_t i = 0; i < spec.stations.size(); ++i) {
     const StationSpec& st = spec.stations[i];
-    l.zones.push_back(zoneAt(l, "Station " + std::to_string(i + 1), "Station", st.at, st.at + st.length));
+    l.zones.push_back(zoneAt(l, "Station " + std::to_string(i + 1), gameplay::tags::kStation, st.at, st.at + st.length));
     StationLayout sl;
     sl.s0 = st.at;
     sl.s1 = st.at + st.length;
@@ -281,15 +283,15 @@ LevelLayout buildLayout(const PatternSpec& pattern, const LevelSpec& spec) {
     sl.side = st.side;
     l.stations.push_back(sl);
   }
-  l.zones.push_back(zoneAt(l, "Finish", "Finsish", l.finishAt, l.length - 20));
+  l.zones.push_back(zoneAt(l, "Finish", gameplay::tags::kFinish, l.finishAt, l.length - 20));
   l.buffers.push_back(l.at(l.length));
   if (spec.stopTutorial) {
     l.stopTutorial = *spec.stopTutorial;
-    l.zones.push_back(zoneAt(l, "StopTutorial", "StopTutorial", l.stopTutorial, l.stopTutorial + 6));
+    l.zones.push_back(zoneAt(l, "StopTutorial", gameplay::tags::kStopTutorial, l.stopTutorial, l.stopTutorial + 6));
   }
   if (spec.turnHand) {
     l.turnHand = *spec.turnHand;
-    l.zones.push_back(zoneAt(l, "TurnHand", "TurnHand", l.turnHand, l.turnHand + 6));
+    l.zones.push_back(zoneAt(l, "TurnHand", gameplay::tags::kTurnHand, l.turnHand, l.turnHand + 6));
   }
 
   // Signals beside the line with their goods trains: plain ones where the file puts them, one at each reroute.
@@ -322,7 +324,7 @@ LevelLayout buildLayout(const PatternSpec& pattern, const LevelSpec& spec) {
     // The closed line ends at a buffer; running into it is as bad as meeting the goods train.
     ZoneLayout z;
     z.name = "ClosedLineEnd";
-    z.tag = "GameOver";
+    z.tag = gameplay::tags::kGameOver;
     z.pose = r.start;
     z.pose.pos += r.start.forward() * (kClosedLine - 17) + r.start.right() * kClosedShift + Vec3(0, 2.5f, 0);
     z.size = {6, 6, 26};

@@ -4,6 +4,7 @@
 #include "gameplay/level_manager.h"
 #include "gameplay/line_shift.h"
 #include "gameplay/rg_rotate_around.h"
+#include "gameplay/trigger_tags.h"
 #include "state/progress_keys.h"
 
 namespace gameplay {
@@ -31,20 +32,20 @@ void holdTrain() { LevelManager::instance->player->get<engine::RigidBody>().isKi
 void PlayerCollision::onTriggerEnter(engine::Collider& other) {
   engine::ObjectRef zone = other.objectRef();
   // Each test reads the tag afresh; nothing guards against a sequence already running.
-  if (zone->tag() == "GameOver") {
+  if (zone->tag() == tags::kGameOver) {
     holdTrain();
     Controls->setActive(false);
     failsound->setActive(true);
     invoke("failMenu", kFailFadeDelay);
   }
-  if (zone->tag() == "Finsish") {
+  if (zone->tag() == tags::kFinish) {
     holdTrain();
     compsound->setActive(true);
     Controls->setActive(false);
     Camera->get<RG_RotateAround>().setEnabled(true);
     invoke("completeMenu", kFinishFadeDelay);
   }
-  if (zone->tag() == "StopTutorial") {
+  if (zone->tag() == tags::kStopTutorial) {
     const int32_t level = state::read(state::kLevelNumber);
     if (level == 3) {
       LevelManager::instance->StopHand->child(2)->setActive(true);
@@ -54,17 +55,17 @@ void PlayerCollision::onTriggerEnter(engine::Collider& other) {
       zone->setActive(false);  // the mark fires once
     }
   }
-  if (zone->tag() == "TurnHand" && state::read(state::kLevelNumber) == 2) {
+  if (zone->tag() == tags::kTurnHand && state::read(state::kLevelNumber) == 2) {
     engine().time().scale = kTutorialTimeScale;
     LevelManager::instance->TurnHand->setActive(true);
     zone->setActive(false);
   }
-  if (zone->tag() == "Station") StationSound->setActive(true);
-  if (zone->tag() == "TurnTrain") LineShift::instance->shift = false;
+  if (zone->tag() == tags::kStation) StationSound->setActive(true);
+  if (zone->tag() == tags::kTurnTrain) LineShift::instance->shift = false;
 }
 
 void PlayerCollision::onTriggerExit(engine::Collider& other) {
-  if (other.object().tag() == "Station") StationSound->setActive(false);
+  if (other.object().tag() == tags::kStation) StationSound->setActive(false);
 }
 
 void PlayerCollision::failMenu() {

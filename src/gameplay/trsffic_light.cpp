@@ -1,5 +1,6 @@
 #include "gameplay/trsffic_light.h"
 
+#include "gameplay/trigger_tags.h"
 #include "state/progress_keys.h"
 
 namespace gameplay {
@@ -16,7 +17,7 @@ void TrsfficLight::describe(engine::ClassBuilder<TrsfficLight>& c) {
 void TrsfficLight::onStart() { levelNumber = state::read(state::kLevelNumber); }
 
 void TrsfficLight::onTriggerEnter(engine::Collider& other) {
-  if (other.object().tag() != "GameOver") return;
+  if (other.object().tag() != tags::kGameOver) return;
   redLight->setActive(false);
   greenLight->setActive(true);
   if (isReroutingLevel(levelNumber)) {
