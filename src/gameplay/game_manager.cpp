@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "gameplay/ad_moments.h"
+#include "ads/ad_moments.h"
 #include "gameplay/level_manager.h"
 #include "platform/engine/physics.h"
 #include "state/level_total.h"
@@ -48,7 +48,7 @@ void GameManager::onFocus(bool hasFocus) {
   engine().time().scale = hasFocus ? 1.0 : 0.0;
 }
 
-void GameManager::subStart() { runAdMoment(AdMoment::Start); }
+void GameManager::subStart() { ads::runAdMoment(ads::AdMoment::GameStart); }
 
 // Every call schedules one more completion step, so a second call credits again.
 void GameManager::callComplete() { invoke("CoompleteAnim", kShortDelay); }
@@ -66,7 +66,7 @@ void GameManager::CoompleteAnim() {
   } catch (const engine::EngineFault& f) {
     engine().logFault(this, "CoompleteAnim", f.what());
   }
-  if (adManagerLive()) runAdMoment(AdMoment::Complete);
+  ads::runAdMoment(ads::AdMoment::GameEnded);
 }
 
 void GameManager::CallFail() {
@@ -87,14 +87,14 @@ void GameManager::OnResumeClick() {
   engine().time().scale = 1.0;
   pauseMenu->setActive(false);
   startPlayer();
-  runAdMoment(AdMoment::Resume);
+  ads::runAdMoment(ads::AdMoment::Resume);
 }
 
 void GameManager::OnRestartClick() {
   engine().time().scale = 1.0;
   loadingPanel->setActive(true);
-  // Without a manager the ads are skipped so that the level still reloads.
-  if (adManagerLive()) runAdMoment(AdMoment::Restart);
+  // Without a manager the ads are skipped (the moment's rule), so that the level still reloads.
+  ads::runAdMoment(ads::AdMoment::Restart);
   invoke("loadRestartLevel", kRestartDelay);
 }
 
@@ -109,13 +109,13 @@ void GameManager::OnHomeClick() {
   engine().time().scale = 1.0;
   loadingPanel->setActive(true);
   engine().loadSceneAsync(kMenuScene);
-  runAdMoment(AdMoment::Home);
+  ads::runAdMoment(ads::AdMoment::Home);
 }
 
 void GameManager::loadRestartLevel() { engine().loadSceneAsync(kGameplayScene); }
 
 void GameManager::late_time() {
-  if (adManagerLive()) runAdMoment(AdMoment::LateTime);
+  ads::runAdMoment(ads::AdMoment::GameEnded);
 }
 
 void GameManager::stopPlayer() {

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "menu/ad_calls.h"
+#include "ads/ad_moments.h"
 #include "platform/engine/animator.h"
 #include "state/level_total.h"
 #include "state/progress_keys.h"
@@ -133,13 +133,13 @@ void GuiManager::soundOff() {
 void GuiManager::quit() {
   quitPanel->setActive(true);
   MainMenu->setActive(false);
-  callAdManager(AdMoment::QuitOpened);
+  ads::runAdMoment(ads::AdMoment::QuitOpened);
 }
 
 void GuiManager::closeQuit() {
   quitPanel->setActive(false);
   MainMenu->setActive(true);
-  callAdManager(AdMoment::DialogClosed);
+  ads::runAdMoment(ads::AdMoment::DialogClosed);
 }
 
 void GuiManager::quitGame() { engine::engine().app().quit(); }
@@ -147,13 +147,13 @@ void GuiManager::quitGame() { engine::engine().app().quit(); }
 void GuiManager::openSetting() {
   settingPanel->setActive(true);
   MainMenu->setActive(false);
-  callAdManager(AdMoment::SettingsOpened);
+  ads::runAdMoment(ads::AdMoment::SettingsOpened);
 }
 
 void GuiManager::closeSetting() {
   settingPanel->setActive(false);
   MainMenu->setActive(true);
-  callAdManager(AdMoment::DialogClosed);
+  ads::runAdMoment(ads::AdMoment::DialogClosed);
 }
 
 void GuiManager::openLink(const std::string& url) {
@@ -248,7 +248,7 @@ void GuiManager::closePurchaseWarning() { purchaseWarning->setActive(false); }
 void GuiManager::selectTrain() {
   state::write(state::kCurrentPlayer, currentTrain);
   openLevelPanel();
-  callAdManager(AdMoment::TrainChosen);
+  ads::runAdMoment(ads::AdMoment::TrainChosen);
 }
 
 // ---- Level selection and loading ----
@@ -257,7 +257,7 @@ void GuiManager::startSubMethod() {
   state::write(state::playerKey(0).c_str(), 1);
   // The banners are hidden even when opening the levels stops early.
   engine::engine().guard(this, "unlockLevels", [&] { unlockLevels(); });
-  callAdManager(AdMoment::MenuStart);
+  ads::runAdMoment(ads::AdMoment::MenuStart);
 }
 
 void GuiManager::unlockLevels() {
@@ -293,7 +293,7 @@ engine::Routine GuiManager::loadScene() {
 }
 
 void GuiManager::LoadAd() {
-  callAdManager(AdMoment::LoadingScreen);
+  ads::runAdMoment(ads::AdMoment::LoadingScreen);
 }
 
 void GuiManager::openLevelPanel() {

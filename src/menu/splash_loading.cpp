@@ -1,7 +1,7 @@
 #include "menu/splash_loading.h"
 
+#include "ads/ad_moments.h"
 #include "ads/ads_manager.h"
-#include "menu/ad_calls.h"
 
 namespace menu {
 
@@ -28,7 +28,7 @@ void splashLoading::loadAds() {
 }
 
 void splashLoading::showAds() {
-  callAdManager(AdMoment::SplashBanners);
+  ads::runAdMoment(ads::AdMoment::SplashBanners);
 }
 
 void splashLoading::loadScene() { engine::engine().loadSceneAsync("MainMenu"); }
