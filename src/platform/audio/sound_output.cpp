@@ -8,25 +8,8 @@
 
 #include "platform/audio/clips.h"
 #include "platform/engine/audio_source.h"
-#include "platform/rail/locomotive.h"
 
 namespace audio {
-
-namespace {
-
-/// The engine hum follows the train: the locomotive the source hangs under, else the first one running.
-float humFactor(engine::Engine& e, const engine::AudioSource& s) {
-  const rail::Locomotive* loco = nullptr;
-  for (engine::Object* o = &s.object(); o && !loco; o = o->parent().tryGet()) loco = o->find<rail::Locomotive>();
-  if (!loco) e.forEachLive<rail::Locomotive>([&](rail::Locomotive& l) {
-      if (!loco) loco = &l;
-    });
-  if (!loco) return 1.0f;
-  const float kmh = std::min(std::fabs(loco->speedKmh()), 160.0f);
-  return 0.7f + 1.3f * kmh / 160.0f;
-}
-
-}  // namespace
 
 SoundOutput::~SoundOutput() {
   if (!context_) return;
@@ -124,8 +107,8 @@ void SoundOutput::update(engine::Engine& e) {
     }
     alSourcei(v.source, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
     alSourcef(v.source, AL_GAIN, std::clamp(s.volume, 0.0f, 4.0f));
-    const float pitch = s.pitch * (s.clip == "engine" ? humFactor(e, s) : 1.0f);
-    alSourcef(v.source, AL_PITCH, std::clamp(pitch, 0.25f, 4.0f));
+    // The pitch is the game's to set (the engine hum follows the speed); the output only plays it.
+    alSourcef(v.source, AL_PITCH, std::clamp(s.pitch, 0.25f, 4.0f));
     if (v.plays != s.playCount()) {
       // A new play of the source starts its clip over.
       v.plays = s.playCount();
