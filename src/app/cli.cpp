@@ -11,6 +11,7 @@
 #include "app/scenario_runner.h"
 #include "app/screen_option.h"
 #include "app/desktop.h"
+#include "platform/engine/content_folder.h"
 #include "platform/engine/sqlite_store.h"
 #include "app/autopilot.h"
 #include "platform/adsdk/ad_network.h"
@@ -26,6 +27,8 @@ const char* kHelp =
     "  --version              the version\n"
     "  --data-dir DIR         where the progress store lives (default $XDG_DATA_HOME/quorvel\n"
     "                         or ~/.local/share/quorvel)\n"
+    "  --content DIR          the game's data files (default $QUORVEL_CONTENT_DIR, else content/\n"
+    "                         beside the binary, else the source tree's)\n"
     "  --headless             no window and no sound; fixed 1/60 s frames as fast as the CPU allows\n"
     "  --seconds S            with --headless: stop after S seconds of frame time\n"
     "  --show-progress        print every stored key as key=value and exit\n"
@@ -54,6 +57,7 @@ int usageError(const std::string& msg) {
 
 int runCli(int argc, char** argv) {
   LaunchOptions opts;
+  std::optional<std::string> contentArg;
   std::optional<double> seconds;
   std::optional<std::string> scenario;
   bool showProgress = false;
@@ -79,6 +83,10 @@ int runCli(int argc, char** argv) {
       auto v = value("--data-dir");
       if (!v) return usageError("--data-dir needs a folder");
       opts.dataDir = *v;
+    } else if (a == "--content") {
+      auto v = value("--content");
+      if (!v) return usageError("--content needs a folder");
+      contentArg = *v;
     } else if (a == "--headless") {
       opts.headless = true;
     } else if (a == "--seconds") {
@@ -128,6 +136,7 @@ int runCli(int argc, char** argv) {
     }
   }
 
+  opts.contentDir = engine::resolveContentDir(contentArg);
   try {
     if (showProgress) {
       // Only the store: listing progress starts no scene and no ad network.

@@ -13,6 +13,7 @@ namespace app {
 
 Game::Game(const LaunchOptions& options) {
   const adsdk::NetworkMode adsMode = adsdk::networkMode(options.adsMode);  // an unknown mode stops the launch first
+  content::setContentDir(options.contentDir);
   engine_ = std::make_unique<engine::Engine>();
   engine::Engine& e = *engine_;
   if (!options.headless) e.app().log.echo = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };

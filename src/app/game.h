@@ -19,6 +19,7 @@ namespace app {
 
 struct LaunchOptions {
   std::optional<std::string> dataDir;            // --data-dir
+  std::filesystem::path contentDir;              // the data files (--content); empty: the built-in default
   bool temporaryStore = false;                   // a fresh store in a temporary folder (scenarios without --data-dir)
   bool headless = false;
   std::string adsMode = "fill";                  // --ads

@@ -1,19 +1,20 @@
 #include "content/content.h"
 
-#include <cstdlib>
-#include <fstream>
 
 namespace content {
 
-std::filesystem::path contentDir() {
-  if (const char* env = std::getenv("QUORVEL_CONTENT_DIR"); env && *env) return env;
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    auto beside = exe.parent_path() / "content";
-    if (std::filesystem::exists(beside / "menu.json")) return beside;
-  }
-  return QUORVEL_SOURCE_CONTENT_DIR;
+namespace {
+// Until a launch names one, the source tree's: tests and tools read the shipped files.
+std::filesystem::path& chosenDir() {
+  static std::filesystem::path dir = QUORVEL_SOURCE_CONTENT_DIR;
+  return dir;
+}
+}  // namespace
+
+std::filesystem::path contentDir() { return chosenDir(); }
+
+void setContentDir(const std::filesystem::path& dir) {
+  if (!dir.empty()) chosenDir() = dir;
 }
 
 void registerScenes(engine::Engine& e) {

@@ -8,8 +8,11 @@
 
 namespace content {
 
-/// The folder of the data files: $QUORVEL_CONTENT_DIR, else content/ beside the binary, else the source tree's.
+/// The folder of the data files: the one the launch chose, else the source tree's.
 std::filesystem::path contentDir();
+/// Chooses the folder of the data files (the launch options' `contentDir`); empty keeps the current one.
+/// Files read once (levels, ad settings) are read from the folder in force when first asked for.
+void setContentDir(const std::filesystem::path& dir);
 
 /// Registers the boot splash, "MainMenu" and the gameplay scene ("GamePlay" and "Gameplay").
 void registerScenes(engine::Engine& e);

@@ -85,6 +85,7 @@ TEST_F(Cli, RefusedArgumentsExitWithTwoAndSayWhy) {
       {{"--headless", "--seconds", "nan"}, "--seconds needs a number of seconds"},
       {{"--headless", "--seconds", "inf"}, "--seconds needs a number of seconds"},
       {{"--data-dir"}, "--data-dir needs a folder"},
+      {{"--content"}, "--content needs a folder"},
       {{"--scenario"}, "--scenario needs a file"},
       {{"--screen", "844x390@3,mouse"}, "--screen needs WxH[@RATIO][,touch]"},
   };
@@ -108,6 +109,23 @@ TEST_F(Cli, AHeadlessRunStopsAfterItsSecondsAndShowProgressListsTheStore) {
   // Sorted by key, one a line; a second of the boot may have added keys of its own.
   EXPECT_EQ(shown.out.rfind("LevelPlayed=-3\n", 0), 0u) << shown.out;
   EXPECT_NE(shown.out.find("\ncoin_collect=5000\n"), std::string::npos) << shown.out;
+}
+
+// The data files come from the folder the launch names: a copy with a broken file stops the launch
+// with a message naming the copy's file, not the shipped one.
+TEST_F(Cli, ContentFolderComesFromTheCommandLine) {
+  namespace fs = std::filesystem;
+  const fs::path shipped = fs::path(QUORVEL_SOURCE_CONTENT_DIR);
+  const fs::path copy = fs::path(dir) / "content";
+  fs::copy(shipped, copy, fs::copy_options::recursive);
+  const fs::path level = copy / "levels" / "pattern_01.json";
+  std::FILE* f = std::fopen(level.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("{ \"pattern\": ", f);
+  std::fclose(f);
+  Result broken = cli({"--bot", "1", "--data-dir", dir, "--content", copy.string()});
+  EXPECT_NE(broken.code, 0);
+  EXPECT_NE(broken.err.find(level.string() + ": not valid JSON"), std::string::npos) << broken.err;
 }
 
 TEST_F(Cli, ShowProgressOnAnUnreadableStoreMovesItAsideAndSaysSo) {

@@ -42,8 +42,6 @@ void frame() {
 }  // namespace
 
 int main() {
-  // The data files are packed into the page's file system at /content.
-  setenv("QUORVEL_CONTENT_DIR", "/content", 1);
   Launch& l = launch();
   std::string error;
   l.frontend = web::createWebFrontend(error);
@@ -53,6 +51,7 @@ int main() {
     return 1;
   }
   app::LaunchOptions opts;
+  opts.contentDir = "/content";  // the data files are packed into the page's file system there
   opts.network = web::online();
   try {
     l.game = std::make_unique<app::Game>(opts);
