@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gameplay/route_guide.h"
+#include "gameplay/trigger_tags.h"
 
 namespace gameplay {
 
@@ -62,7 +63,7 @@ void TutorialCoach::onUpdate() {
 }
 
 void TutorialCoach::onTriggerExit(engine::Collider& other) {
-  if (other.object().tag() == "Station" && shown(stationMark)) stationLeft_ = true;
+  if (other.object().tag() == tags::kStation && shown(stationMark)) stationLeft_ = true;
 }
 
 }  // namespace gameplay
