@@ -40,6 +40,7 @@
 #include "gameplay/level_manager.h"
 #include "gameplay/line_shift.h"
 #include "gameplay/panel_guard.h"
+#include "gameplay/panel_states.h"
 #include "gameplay/player_collision.h"
 #include "gameplay/rg_rotate_around.h"
 #include "gameplay/route_guide.h"
@@ -158,6 +159,7 @@ engine::UiText& text(ObjectRef o, const std::string& t, float size, Vec4 color =
   x.fontSize = size;
   x.color = color;
   x.align = align;
+  x.outline = true;  // every text of this scene may stand over the 3D view
   return x;
 }
 
@@ -217,7 +219,7 @@ struct Built {
   ObjectRef failSound, compSound, stationSound;
   // Widgets.
   ObjectRef canvas, controls, lever, engineButton, lightsButton, cabinButton, hornButton, bellButton, doorButton;
-  ObjectRef throttle, maxSpeed, keyHelp, levelLabel, pauseButton, speedLabel;
+  ObjectRef throttle, maxSpeed, keyHelp, levelLabel, pauseButton, speedLabel, leverLabel, maxSpeedLabel;
   ObjectRef pauseMenu, failMenu, completeMenu, loadingPanel, fadePanel, coinLabel, dragArea, stationSign;
   ObjectRef resume, pauseRestart, pauseHome, failRestart, failHome, next, completeRestart, completeHome;
   ObjectRef hints, lvl1Tutorial, stopHand, turnHand, endNote, goOnHint, stationSignShown, signalWarning, driveInfo;
@@ -565,7 +567,8 @@ void buildWidgets(Built& b) {
   auto& lever = slider(b.lever, 0, 2, 1, engine::UiSlider::Direction::BottomToTop, kGrey);
   lever.onRelease.push_back({b.lineShift->id(), "slidervalue", {}});
   // Labels sit above the reach of a slider's handle at its top end (the rect's top plus the handle's radius).
-  text(widget("LeverLabel", b.controls, {75, 650}, {120, 30}), "JUNCTION", 16);
+  b.leverLabel = widget("LeverLabel", b.controls, {75, 650}, {140, 40});
+  text(b.leverLabel, "JUNCTION", 16);
   b.engineButton = button(widget("EngineButton", b.controls, {195, 320}, {130, 90}), "ENGINE", kGreen, ui, "ToggleEngine");
   b.lightsButton = button(widget("LightsButton", b.controls, {195, 410}, {130, 60}), "LIGHTS", kBlue, ui, "ToggleLights");
   b.cabinButton = button(widget("CabinLightsButton", b.controls, {195, 480}, {130, 60}), "CABIN", kBlue, ui, "ToggleInternalLights");
@@ -576,7 +579,8 @@ void buildWidgets(Built& b) {
   b.maxSpeed = widget("MaxSpeed", b.controls, {1115, 440}, {60, 300});
   auto& top = slider(b.maxSpeed, 0, 120, 60, engine::UiSlider::Direction::BottomToTop, kGrey);
   top.wholeNumbers = true;
-  text(widget("MaxSpeedLabel", b.controls, {1115, 650}, {120, 30}), "MAX KM/H", 16);
+  b.maxSpeedLabel = widget("MaxSpeedLabel", b.controls, {1115, 650}, {90, 40});
+  text(b.maxSpeedLabel, "MAX KM/H", 16);
   b.hornButton = button(widget("HornButton", b.controls, {1010, 300}, {110, 56}), "HORN", kBlue, ui, "Honk");
   b.bellButton = button(widget("BellButton", b.controls, {1010, 366}, {110, 56}), "BELL", kBlue, ui, "ToggleBell");
   b.doorButton = button(widget("DoorButton", b.controls, {1010, 432}, {110, 56}), "DOOR", kBlue, ui, "CabinDoor");
@@ -741,6 +745,8 @@ void wire(Built& b) {
   hud.completeHomeButton = b.completeHome;
   hud.stationSign = b.stationSign;
   hud.stationSignShown = b.stationSignShown;
+  hud.leverLabel = b.leverLabel;
+  hud.maxSpeedLabel = b.maxSpeedLabel;
   hud.goOnHint = b.goOnHint;
   hud.signalWarning = b.signalWarning;
   hud.driveInfo = b.driveInfo;
@@ -759,6 +765,18 @@ void wire(Built& b) {
   keys.maxSpeed = b.maxSpeed;
   keys.pauseButton = b.pauseButton;
   keys.resumeButton = b.resume;
+
+  auto& states = b.controls->add<gameplay::PanelStates>();
+  states.train = b.loco;
+  states.doors = &b.train->get<rail::DoorController>();
+  states.engineButton = b.engineButton;
+  states.lightsButton = b.lightsButton;
+  states.cabinLightsButton = b.cabinButton;
+  states.bellButton = b.bellButton;
+  states.doorButton = b.doorButton;
+  states.maxSpeed = b.maxSpeed;
+  states.maxSpeedLabel = b.maxSpeedLabel;
+  states.leverLabel = b.leverLabel;
 
   auto& coach = b.train->add<gameplay::TutorialCoach>();
   coach.train = b.loco;

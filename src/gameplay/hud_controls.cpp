@@ -29,6 +29,8 @@ void HudControls::describe(engine::ClassBuilder<HudControls>& c) {
   c.field("goOnHint", &H::goOnHint);
   c.field("signalWarning", &H::signalWarning);
   c.field("driveInfo", &H::driveInfo);
+  c.field("leverLabel", &H::leverLabel);
+  c.field("maxSpeedLabel", &H::maxSpeedLabel);
   c.field("dragArea", &H::dragArea);
   c.field("fadePanel", &H::fadePanel);
 }

@@ -57,6 +57,7 @@ class UiText final : public Behaviour<UiText> {
   float fontSize = 24;
   Vec4 color{1, 1, 1, 1};
   enum class Align { Left, Center, Right } align = Align::Center;
+  bool outline = false;  // a dark rim round the letters, for text over the 3D view
 };
 
 class UiButton final : public Behaviour<UiButton> {

@@ -143,7 +143,7 @@ bool UiPainter::init(engine::Engine& e, std::string& error) {
 }
 
 void UiPainter::text(ImDrawList& dl, const std::string& s, float size, float x0, float y0, float x1, float y1,
-                     unsigned color, int align) {
+                     unsigned color, int align, unsigned outline) {
   if (s.empty() || size < 1) return;
   ImFont* f = size > 40 ? large_ : small_;
   // Lines are placed one by one so each keeps its own alignment; the block is centred vertically.
@@ -162,7 +162,14 @@ void UiPainter::text(ImDrawList& dl, const std::string& s, float size, float x0,
     const char* e = s.data() + stop;
     const float w = f->CalcTextSizeA(size, FLT_MAX, 0, b, e).x;
     const float x = align == 0 ? x0 : align == 2 ? x1 - w : (x0 + x1 - w) / 2;
-    dl.AddText(f, size, {x, y + (lh - size) / 2}, color, b, e);
+    const ImVec2 at{x, y + (lh - size) / 2};
+    if (outline) {
+      // A dark rim keeps light text readable on snow, white trains and bright skies alike.
+      const float k = std::max(1.0f, size / 18);
+      for (const ImVec2 d : {ImVec2(-k, 0), ImVec2(k, 0), ImVec2(0, -k), ImVec2(0, k)})
+        dl.AddText(f, size, {at.x + d.x, at.y + d.y}, outline, b, e);
+    }
+    dl.AddText(f, size, at, color, b, e);
     y += lh;
     start = end + 1;
   }
@@ -258,7 +265,8 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
       const int align = tx->align == engine::UiText::Align::Left ? 0 : tx->align == engine::UiText::Align::Right ? 2 : 1;
       engine::Vec4 tc = tx->color;
       tc.w *= fade;
-      text(dl, tx->text, tx->fontSize * scale, b.min.x, b.min.y, b.max.x, b.max.y, rgba(tc), align);
+      const unsigned rim = tx->outline ? rgba({0, 0, 0, 0.75f * tc.w}) : 0;
+      text(dl, tx->text, tx->fontSize * scale, b.min.x, b.min.y, b.max.x, b.max.y, rgba(tc), align, rim);
     }
   }
 }

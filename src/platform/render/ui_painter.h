@@ -31,7 +31,8 @@ class UiPainter {
   void widgets(engine::Engine& e, ImDrawList& dl, float height);
   void ads(ImDrawList& dl, float width, float height, float scale);
   void text(ImDrawList& dl, const std::string& s, float size, float x0, float y0, float x1, float y1, unsigned color,
-            int align);
+            int align,
+            unsigned outline = 0);
 
   bool ready_ = false;
   ImFont* small_ = nullptr;

@@ -1,0 +1,104 @@
+#include "gameplay/panel_states.h"
+
+#include <cmath>
+#include <tuple>
+
+#include "gameplay/line_shift.h"
+#include "platform/engine/ui.h"
+
+namespace gameplay {
+
+void PanelStates::describe(engine::ClassBuilder<PanelStates>& c) {
+  c.name("PanelStates");
+  c.value("junction", std::function<engine::Value(PanelStates&)>([](PanelStates&) { return junctionSetting(); }));
+}
+
+std::string PanelStates::junctionSetting() {
+  LineShift* ls = LineShift::instance.tryGet();
+  if (!ls) return {};
+  const LineShift::JunctionRow* row = LineShift::junctionOf(ls->level());
+  if (!row) return {};
+  auto lane = [ls](LineShift::Lane l) -> std::vector<engine::ObjectRef>& {
+    return l == LineShift::Lane::Right ? ls->RightLane : l == LineShift::Lane::Left ? ls->LeftLane : ls->StraightLane;
+  };
+  auto name = [](LineShift::Lane l) {
+    return l == LineShift::Lane::Right ? "RIGHT" : l == LineShift::Lane::Left ? "LEFT" : "STRAIGHT";
+  };
+  // The row's left throw switches one piece on and the other off: whichever of the two is on is the way.
+  const LineShift::Switch* on = row->below[0].on ? &row->below[0] : &row->below[1];
+  const LineShift::Switch* off = on == &row->below[0] ? &row->below[1] : &row->below[0];
+  auto active = [&](const LineShift::Switch* s) {
+    auto& v = lane(s->lane);
+    const engine::Object* o = s->index < int32_t(v.size()) ? v[size_t(s->index)].tryGet() : nullptr;
+    return o && o->activeSelf();
+  };
+  return active(on) ? name(on->lane) : active(off) ? name(off->lane) : "";
+}
+
+namespace {
+
+engine::UiText* textOf(engine::ObjectRef r) {
+  engine::Object* o = r.tryGet();
+  if (!o) return nullptr;
+  if (auto* t = o->find<engine::UiText>()) return t;
+  for (engine::ObjectRef c : o->children())
+    if (engine::Object* co = c.tryGet())
+      if (auto* t = co->find<engine::UiText>()) return t;
+  return nullptr;
+}
+
+void say(engine::ObjectRef r, const std::string& s) {
+  if (engine::UiText* t = textOf(r); t && t->text != s) t->text = s;
+}
+
+engine::UiImage* imageOf(engine::ObjectRef r) {
+  engine::Object* o = r.tryGet();
+  return o ? o->find<engine::UiImage>() : nullptr;
+}
+
+}  // namespace
+
+void PanelStates::onStart() {
+  const engine::ObjectRef buttons[kButtons] = {engineButton, lightsButton, cabinLightsButton, bellButton, doorButton};
+  for (size_t i = 0; i < kButtons; ++i)
+    if (engine::UiImage* img = imageOf(buttons[i])) base_[i] = img->color;
+}
+
+// A switched-on control is lit: its full colour; off, a darker face of the same colour.
+void PanelStates::lit(size_t i, engine::ObjectRef button, bool on) {
+  engine::UiImage* img = imageOf(button);
+  if (!img) return;
+  const engine::Vec4 b = base_[i];
+  const float k = on ? 1.0f : 0.5f;
+  img->color = {b.x * k, b.y * k, b.z * k, b.w};
+}
+
+void PanelStates::onUpdate() {
+  rail::Locomotive* loco = train.tryGet();
+  if (loco) {
+    const std::tuple<engine::ObjectRef, const char*, bool> rows[] = {
+        {engineButton, "ENGINE", loco->engineOn},
+        {lightsButton, "LIGHTS", loco->lightsOn()},
+        {cabinLightsButton, "CABIN", loco->cabinLightsOn()},
+        {bellButton, "BELL", loco->bellPlaying()},
+    };
+    for (size_t i = 0; i < 4; ++i) {
+      const auto& [button, name, on] = rows[i];
+      say(button, std::string(name) + (on ? "\nON" : "\nOFF"));
+      lit(i, button, on);
+    }
+  }
+  if (rail::DoorController* d = doors.tryGet()) {
+    const bool open = d->isDoorOpen(rail::DoorController::kCabinRight);
+    say(doorButton, open ? "DOOR\nOPEN" : "DOOR\nSHUT");
+    lit(4, doorButton, open);
+  }
+  if (engine::Object* m = maxSpeed.tryGet())
+    if (auto* s = m->find<engine::UiSlider>())
+      say(maxSpeedLabel, "MAX KM/H\n" + std::to_string(int(std::lround(s->value))));
+  const std::string way = junctionSetting();
+  const LineShift* ls = LineShift::instance.tryGet();
+  say(leverLabel, way.empty() ? "JUNCTION" : "JUNCTION\n" + way + (ls && !ls->shift ? " (SET)" : ""));
+}
+
+}  // namespace gameplay
