@@ -1,11 +1,15 @@
 // The engine: owns scene objects and components, time, delayed calls, routines, scenes and the frame.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/app_services.h"
@@ -13,6 +17,8 @@
 #include "platform/engine/input.h"
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/scene_loader.h"
+#include "platform/engine/scheduler.h"
 #include "platform/engine/store.h"
 
 namespace engine {
@@ -29,6 +35,7 @@ struct Time {
   double unscaledDelta = 0;
   uint64_t frame = 0;
   static constexpr double kFixedStep = 1.0 / 60.0;
+  static constexpr double kEpsilon = 1e-9;  // due times this close to now count as reached
 };
 
 /// Global audio state; sound objects play while active, the output backend mixes them.
@@ -37,21 +44,20 @@ struct AudioState {
   bool paused = false;
 };
 
-/// An asynchronous scene load: progress reaches 0.9 when built; activation waits for the switch.
-struct LoadOperation {
-  std::string scene;
-  float progress = 0;
-  bool allowSceneActivation = true;
-  bool isDone = false;
+/// The steps of a frame, in the order they run.
+enum class FrameStep : uint8_t {
+  PlatformEvents,
+  SceneActivation,
+  Start,
+  FixedSteps,
+  Update,
+  TimersAndRoutines,
+  LateUpdate,
+  Loading,
+  Draw,
+  EndOfFrame,
+  Destroy,
 };
-
-/// Collects the build steps of a scene; an asynchronous load runs one step a frame.
-class SceneBuild {
- public:
-  void step(std::function<void()> fn) { steps.push_back(std::move(fn)); }
-  std::vector<std::function<void()>> steps;
-};
-using SceneBuilder = std::function<void(SceneBuild&)>;
 
 class Engine {
  public:
@@ -84,18 +90,18 @@ class Engine {
   template <class T>
   std::vector<T*> liveComponents() const {
     std::vector<T*> out;
-    const ClassInfo* want = &classInfo<T>();
-    for (Component* c : live_)
-      if (c->listed_ && (c->info_ ? c->info_ : &c->info()) == want) out.push_back(static_cast<T*>(c));
+    if (const auto* list = liveOfClass(classInfo<T>()))
+      for (Component* c : *list)
+        if (c->listed_) out.push_back(static_cast<T*>(c));
     return out;
   }
   /// Calls `fn(T&)` for every live, enabled component of T without building a list (per-frame readers
   /// such as the renderer); `fn` must not create or destroy components.
   template <class T, class F>
   void forEachLive(F&& fn) const {
-    const ClassInfo* want = &classInfo<T>();
-    for (Component* c : live_)
-      if (c->listed_ && &c->info() == want) fn(*static_cast<T*>(c));
+    if (const auto* list = liveOfClass(classInfo<T>()))
+      for (Component* c : *list)
+        if (c->listed_) fn(*static_cast<T*>(c));
   }
   /// Every live, enabled component, in the order the engine updates them.
   std::vector<Component*> liveComponentsAll() const;
@@ -114,9 +120,9 @@ class Engine {
   void invoke(Component& c, std::string op, double delay, double interval = -1);
   void cancelInvoke(Component& c, std::string_view op);
   bool isInvoking(const Component& c, std::string_view op) const;
-  size_t pendingInvokes() const { return invokes_.size(); }
+  size_t pendingInvokes() const { return scheduler_.pendingCalls(); }
   void startRoutine(Component& c, std::string name, Routine routine);
-  size_t runningRoutines() const { return routines_.size(); }
+  size_t runningRoutines() const { return scheduler_.runningRoutines(); }
 
   // Scenes.
   /// Registers a scene under each of `names`; lookups ignore letter case.
@@ -127,7 +133,7 @@ class Engine {
   /// Starts building a scene across frames; faults when no scene has that name.
   std::shared_ptr<LoadOperation> loadSceneAsync(std::string_view name);
   /// The name of the current scene, as it was asked for.
-  const std::string& sceneName() const { return sceneName_; }
+  const std::string& sceneName() const { return scenes_.sceneName(); }
   /// Builds and starts a scene at once (launch and tests).
   void loadSceneNow(std::string_view name);
 
@@ -143,7 +149,16 @@ class Engine {
   void frame(double realDt);
 
   /// Runs `fn`, the `op` of component `c` (or a system when c is null): a fault ends it and is logged once.
-  bool guard(const Component* c, std::string_view op, const std::function<void()>& fn);
+  template <class F>
+  bool guard(const Component* c, std::string_view op, F&& fn) {
+    try {
+      fn();
+      return true;
+    } catch (const std::exception& e) {
+      logFault(c, op, e.what());
+    }
+    return false;
+  }
   /// Writes one fault line naming the class and operation.
   void logFault(const Component* c, std::string_view op, std::string_view what);
 
@@ -156,6 +171,7 @@ class Engine {
   friend class Object;
   friend class Component;
   friend class Physics;
+  friend class SceneLoader;
 
   struct ObjSlot {
     std::unique_ptr<Object> obj;
@@ -164,30 +180,6 @@ class Engine {
   struct CompSlot {
     Component* comp = nullptr;
     uint32_t generation = 1;
-  };
-  struct Invoke {
-    ComponentId target;
-    std::string op;
-    double due;
-    double interval;  // < 0: once
-    uint64_t seq;
-    bool cancelled = false;
-  };
-  struct RunningRoutine {
-    ComponentId owner;
-    std::string name;
-    Routine::Handle handle;
-    double resumeAt = 0;
-    uint64_t frameStarted = 0;
-    bool killed = false;  // stopped while it may be running: destroyed at the next safe point
-  };
-  struct PendingScene {
-    std::string name;
-    uint32_t id = 0;
-    std::vector<std::function<void()>> steps;
-    size_t next = 0;
-    std::shared_ptr<LoadOperation> op;
-    bool sync = false;
   };
 
   // Lifecycle plumbing.
@@ -199,26 +191,25 @@ class Engine {
   void disableComponent(Component& c);
   void destroyNow(Object& o);
   void destroyComponentNow(Component& c);
-  void unloadCurrentScene();
-  void activatePending();
   void compactLive();
   void buryDead();
-  void discardPending();
-  void runBuildSteps(PendingScene& p, bool all);
+  const std::vector<Component*>* liveOfClass(const ClassInfo& ci) const;
+  /// The live list of the components whose class has `hook`.
+  const std::vector<Component*>& withHook(HookBits hook) const { return hookLists_[std::countr_zero(uint32_t{hook})]; }
 
   // Steps of the frame.
   void stepPlatformEvents();
-  void stepSceneActivation();
   void stepStart();
   void stepFixed();
   void stepUpdate();
   void stepTimers();
   void stepLateUpdate();
-  void stepLoading();
   void stepDraw();
   void stepEndOfFrame();
   void stepDestroy();
-  void resumeRoutine(size_t i);
+  void stepDone(FrameStep step);
+  template <class F>
+  void walkStarted(const std::vector<Component*>& list, F&& fn);
 
   std::vector<ObjSlot> objects_;
   std::vector<ObjectRef> rootList_;  // root objects in creation order
@@ -227,23 +218,19 @@ class Engine {
   std::vector<uint32_t> freeObjects_;
   std::vector<CompSlot> comps_;
   std::vector<uint32_t> freeComps_;
+  // Enabled components in the order they were enabled, as a whole, per per-frame hook and per class,
+  // so a step visits only those with its hook. Disabled ones stay, unlisted, until compacted: a walk
+  // is a snapshot of the list's length, and what a step adds runs from the next frame.
   std::vector<Component*> live_;
+  std::array<std::vector<Component*>, std::bit_width(uint32_t{kHookFocus})> hookLists_;
+  std::unordered_map<const ClassInfo*, std::vector<Component*>> byClass_;
   bool liveDirty_ = false;
   std::vector<ComponentId> pendingStart_;
   std::vector<ObjectRef> destroyQueue_;
   std::vector<ComponentId> destroyCompQueue_;
 
-  std::vector<Invoke> invokes_;
-  uint64_t invokeSeq_ = 0;
-  std::vector<RunningRoutine> routines_;
-
-  std::vector<std::pair<std::string, SceneBuilder>> scenes_;  // lower-case name → builder
-  std::string sceneName_;
-  uint32_t sceneId_ = 1;
-  uint32_t nextSceneId_ = 2;
-  uint32_t buildingScene_ = 0;  // scene whose objects are being created while it is built
-  std::unique_ptr<PendingScene> pending_;
-  bool activateRequested_ = false;
+  Scheduler scheduler_{*this};
+  SceneLoader scenes_{*this};
 
   bool focus_ = true;
   std::vector<bool> focusEvents_;

@@ -114,6 +114,7 @@ class Object {
 
  private:
   friend class Engine;
+  friend class SceneLoader;
   void attach(std::unique_ptr<Component> c);
 
   Engine& engine_;

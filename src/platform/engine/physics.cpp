@@ -83,6 +83,7 @@ bool Physics::less(const std::pair<ComponentId, ComponentId>& a, const std::pair
 void Physics::step() {
   // Collect this step's overlaps first, then hand out the changes: handlers may change the world.
   std::vector<Collider*> all = engine_.liveComponents<Collider>();
+  if (all.empty() && contacts_.empty()) return;  // nothing to touch, nothing to leave
   std::vector<std::pair<Collider*, RigidBody*>> everyone;
   everyone.reserve(all.size());
   for (Collider* c : all) {

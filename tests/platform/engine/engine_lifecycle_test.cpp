@@ -225,6 +225,19 @@ TEST(Snapshots, AComponentDisabledDuringUpdateSkipsTheRestOfTheFrame) {
   EXPECT_EQ(j, (Journal{"a:fixed", "b:fixed", "a:update", "b:disable", "a:late"}));
 }
 
+TEST(Snapshots, AComponentDisabledAndEnabledAgainBetweenFramesRunsOncePerFrame) {
+  Journal j;
+  engine::Engine e;
+  Probe& p = e.createObject("p")->add<Probe>("p", &j);
+  frames(e, 1);
+  p.setEnabled(false);
+  p.setEnabled(true);
+  j.clear();
+  frames(e, 2);
+  EXPECT_EQ(j, (Journal{"p:fixed", "p:update", "p:late", "p:fixed", "p:update", "p:late"}));
+  EXPECT_EQ(e.liveComponents<Probe>().size(), 1u);
+}
+
 TEST(Components, FindComponentReturnsTheFirstLiveEnabledOneIncludingKeptOnes) {
   engine::Engine e;
   e.addScene({"One"}, [](engine::SceneBuild&) {});

@@ -121,6 +121,43 @@ TEST(DelayedCalls, DieWithTheirComponentAndNameUnknownOperationsAsFaults) {
   EXPECT_TRUE(e.app().log.contains("fault: Probe.subStart: no operation named 'subStart'"));
 }
 
+TEST(DelayedCalls, RunInDueOrderThroughCancelsAndReusedSlots) {
+  Journal j;
+  engine::Engine e;
+  auto probe = [&](const char* name) -> Probe& { return e.createObject(name)->add<Probe>(name, &j, false); };
+  Probe& a = probe("a");
+  Probe& b = probe("b");
+  Probe& c = probe("c");
+  Probe& d = probe("d");
+  Probe& r = probe("r");
+  Probe& f = probe("f");
+  // All fall due in one long frame, which runs them in the order they fall due.
+  a.invoke("ping", 0.3);
+  b.invoke("ping", 0.1);
+  c.invoke("ping", 0.2);
+  d.invoke("ping", 0.1);  // same time as b, asked later: runs after it
+  c.cancelInvoke("ping");
+  c.invoke("ping", 0.15);  // takes the cancelled call's place
+  r.invokeRepeating("ping", 0.25, 1.0);
+  // Calls made and cancelled by the thousand leave nothing behind to run.
+  for (int i = 0; i < 1000; ++i) {
+    f.invoke("ping", 0.05 + i * 1e-4);
+    f.cancelInvoke("ping");
+  }
+  f.invoke("ping", 0.45);
+  EXPECT_EQ(e.pendingInvokes(), 6u);
+  frames(e, 1);  // starts them
+  j.clear();
+  e.frame(0.5);
+  EXPECT_EQ(j, (Journal{"b:ping", "d:ping", "c:ping", "r:ping", "a:ping", "f:ping"}));
+  EXPECT_EQ(e.pendingInvokes(), 1u);  // the repeating one
+  EXPECT_TRUE(r.isInvoking("ping"));
+  EXPECT_FALSE(f.isInvoking("ping"));
+  frames(e, 60);
+  EXPECT_EQ(r.hits, 2);
+  EXPECT_EQ(f.hits, 1);
+}
+
 // ---- Routines ----
 
 engine::Routine steps(Journal* j) {
