@@ -16,7 +16,7 @@ void PanelStates::describe(engine::ClassBuilder<PanelStates>& c) {
 std::string PanelStates::junctionSetting() {
   LineShift* ls = LineShift::instance.tryGet();
   if (!ls) return {};
-  const LineShift::JunctionRow* row = LineShift::junctionOf(ls->level());
+  const LineShift::JunctionRow* row = ls->junctionOf(ls->level());
   if (!row) return {};
   auto lane = [ls](LineShift::Lane l) -> std::vector<engine::ObjectRef>& {
     return l == LineShift::Lane::Right ? ls->RightLane : l == LineShift::Lane::Left ? ls->LeftLane : ls->StraightLane;
