@@ -23,24 +23,41 @@ void Input::releaseKey(const std::string& name) {
   if (held_.erase(name)) up_.insert(name);
 }
 
-void Input::pointerMove(const Vec2& pos) {
+void Input::pointerMove(const Vec2& pos, int pointer) {
+  if (pointer != kPrimaryPointer) {
+    others_[pointer] = pos;
+    pointer_.push_back({PointerEvent::Kind::Move, pos, pointer});
+    return;
+  }
   mouseDelta_ += pos - mouse_;
   mouse_ = pos;
-  pointer_.push_back({PointerEvent::Kind::Move, pos});
+  pointer_.push_back({PointerEvent::Kind::Move, pos, pointer});
   if (mouseHeld_) gui_.push_back({GuiEvent::Type::Drag, pos});
 }
 
-void Input::pointerDown(const Vec2& pos) {
+void Input::pointerDown(const Vec2& pos, int pointer) {
+  if (pointer != kPrimaryPointer) {
+    others_[pointer] = pos;
+    pointer_.push_back({PointerEvent::Kind::Down, pos, pointer});
+    return;
+  }
   if (pos != mouse_) pointerMove(pos);
   mouseHeld_ = true;
-  pointer_.push_back({PointerEvent::Kind::Down, pos});
+  pointer_.push_back({PointerEvent::Kind::Down, pos, pointer});
   gui_.push_back({GuiEvent::Type::Press, pos});
 }
 
-void Input::pointerUp(const Vec2& pos) {
+void Input::pointerUp(const Vec2& pos, int pointer) {
+  if (pointer != kPrimaryPointer) {
+    auto it = others_.find(pointer);
+    if (it != others_.end() && it->second != pos) pointerMove(pos, pointer);
+    others_.erase(pointer);
+    pointer_.push_back({PointerEvent::Kind::Up, pos, pointer});
+    return;
+  }
   if (pos != mouse_) pointerMove(pos);
   mouseHeld_ = false;
-  pointer_.push_back({PointerEvent::Kind::Up, pos});
+  pointer_.push_back({PointerEvent::Kind::Up, pos, pointer});
   gui_.push_back({GuiEvent::Type::Release, pos});
 }
 

@@ -1,6 +1,7 @@
 // Input state: keys, pointer, touches, the named axes and the GUI event stream of press, drag and release.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -47,15 +48,19 @@ class Input {
   // Fed by the platform (window, browser, scenario runner).
   void pressKey(const std::string& name);
   void releaseKey(const std::string& name);
-  void pointerMove(const Vec2& pos);
-  void pointerDown(const Vec2& pos);
-  void pointerUp(const Vec2& pos);
+  /// Pointer 0 is the mouse or the first finger: it alone moves the mouse position, holds the mouse button
+  /// and makes GUI events. Further fingers (ids 1 and up) reach only the UI's pointer events.
+  static constexpr int kPrimaryPointer = 0;
+  void pointerMove(const Vec2& pos, int pointer = kPrimaryPointer);
+  void pointerDown(const Vec2& pos, int pointer = kPrimaryPointer);
+  void pointerUp(const Vec2& pos, int pointer = kPrimaryPointer);
   void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
 
   /// Raw pointer events of this frame, in order, for the UI's hit tests.
   struct PointerEvent {
     enum class Kind { Down, Move, Up } kind;
     Vec2 position;
+    int pointer = kPrimaryPointer;
   };
   const std::vector<PointerEvent>& pointerEvents() const { return pointer_; }
 
@@ -70,6 +75,7 @@ class Input {
   std::vector<Touch> touches_;
   std::vector<GuiEvent> gui_;
   std::vector<PointerEvent> pointer_;
+  std::map<int, Vec2> others_;  // where the fingers other than the primary one are
 };
 
 }  // namespace engine

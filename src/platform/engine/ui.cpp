@@ -167,20 +167,29 @@ void Ui::processPointer(const Input& input) {
       case Input::PointerEvent::Kind::Down: {
         Object* target = hit(ev.position).tryGet();
         Object* ctl = controlOf(target);
-        pressed_ = ctl ? ctl->ref() : ObjectRef{};
-        if (ctl)
-          if (auto* s = ctl->find<UiSlider>(); s && s->interactable)
+        if (!ctl) {
+          pressed_.erase(ev.pointer);
+          break;
+        }
+        pressed_[ev.pointer] = ctl->ref();
+        if (auto* s = ctl->find<UiSlider>(); s && s->interactable)
+          engine_.guard(s, "drag", [&] { setSliderFromPointer(*s, ev.position); });
+        break;
+      }
+      case Input::PointerEvent::Kind::Move: {
+        auto it = pressed_.find(ev.pointer);
+        if (it == pressed_.end()) break;
+        if (Object* ctl = it->second.tryGet())
+          if (auto* s = ctl->find<UiSlider>(); s && s->interactable && ctl->activeInHierarchy() &&
+              groupInteractable(*ctl))
             engine_.guard(s, "drag", [&] { setSliderFromPointer(*s, ev.position); });
         break;
       }
-      case Input::PointerEvent::Kind::Move:
-        if (Object* ctl = pressed_.tryGet())
-          if (auto* s = ctl->find<UiSlider>(); s && s->interactable && ctl->activeInHierarchy() && groupInteractable(*ctl))
-            engine_.guard(s, "drag", [&] { setSliderFromPointer(*s, ev.position); });
-        break;
       case Input::PointerEvent::Kind::Up: {
-        Object* ctl = pressed_.tryGet();
-        pressed_ = {};
+        auto it = pressed_.find(ev.pointer);
+        if (it == pressed_.end()) break;
+        Object* ctl = it->second.tryGet();
+        pressed_.erase(it);
         if (!ctl || !ctl->activeInHierarchy()) break;
         if (ctl->find<UiSlider>()) {
           releaseSlider(ctl->ref());
@@ -203,6 +212,12 @@ void Ui::processPointer(const Input& input) {
       if (!id.tryGet()) break;
     }
   }
+}
+
+bool Ui::pressed(const Object& o) const {
+  for (const auto& [pointer, ref] : pressed_)
+    if (ref.tryGet() == &o) return true;
+  return false;
 }
 
 bool Ui::click(ObjectRef ref) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -144,8 +145,11 @@ class Ui {
   /// Active widget objects in drawing order (later ones on top).
   std::vector<ObjectRef> drawList() const;
 
-  /// Pointer events of this frame: presses, drags and releases of buttons, sliders and toggles.
+  /// Pointer events of this frame: presses, drags and releases of buttons, sliders and toggles. Each
+  /// pointer (the mouse, every finger) holds its own control from its press to its release.
   void processPointer(const Input& input);
+  /// Whether some pointer holds the control on `o` pressed.
+  bool pressed(const Object& o) const;
 
   /// Clicks the control on `obj` as a player would. False when it is inactive or not a touch target.
   bool click(ObjectRef obj);
@@ -166,7 +170,7 @@ class Ui {
   ObjectRef hit(const Vec2& p) const;
   void setSliderFromPointer(UiSlider& s, const Vec2& p);
   Engine& engine_;
-  ObjectRef pressed_;
+  std::map<int, ObjectRef> pressed_;  // by pointer id
   ScreenInfo screen_;
   uint64_t version_ = 0;
 };

@@ -199,7 +199,8 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
       // A button shows it can be pressed: lighter under the pointer, darker while held; a dead one fades.
       if (button) {
         if (!buttonLive || !img->touchTarget || !ui.groupInteractable(*o)) c.w *= 0.45f;
-        else if (over) c = shade(c, held ? 0.8f : 1.15f);
+        else if (ui.pressed(*o)) c = shade(c, 0.8f);
+        else if (over && !held) c = shade(c, 1.15f);
       }
       const ImU32 col = rgba(c);
       const std::string& shape = img->shape;

@@ -1,7 +1,7 @@
 // Everything the browser hands the game arrives as page events between animation frames; each is put
-// into the engine at once, as the desktop's window callbacks do during its event poll. Touches become
-// the pointer (first finger) and the engine's touch list; the browser's emulated mouse events that
-// would follow a touch are cancelled, so a tap is one press.
+// into the engine at once, as the desktop's window callbacks do during its event poll. Every finger is a
+// pointer of its own (the first one is the primary pointer, as the mouse is) and is in the engine's touch
+// list; the browser's emulated mouse events that would follow a touch are cancelled, so a tap is one press.
 #include "platform/web/web_frontend.h"
 
 #include <emscripten.h>
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "platform/adsdk/screen.h"
@@ -110,6 +111,7 @@ class WebFrontend final : public engine::Frontend {
     engine::Touch::Phase phase = engine::Touch::Phase::Began;
     bool reported = false;  // seen by the game at least once in its current phase
     bool ended = false;
+    int pointer = engine::Input::kPrimaryPointer;
   };
 
   static WebFrontend& self(void* p) { return *static_cast<WebFrontend*>(p); }
@@ -156,24 +158,21 @@ class WebFrontend final : public engine::Frontend {
     return false;
   }
 
-  void press(const engine::Vec2& p) {
+  void press(const engine::Vec2& p, int pointer) {
     if (pressOnAd(p)) {
-      swallowing_ = true;
+      swallowed_.insert(pointer);
       return;
     }
-    engine_->input().pointerDown(p);
+    engine_->input().pointerDown(p, pointer);
   }
 
-  void release(const engine::Vec2& p) {
-    if (swallowing_) {
-      swallowing_ = false;
-      return;
-    }
-    engine_->input().pointerUp(p);
+  void release(const engine::Vec2& p, int pointer) {
+    if (swallowed_.erase(pointer)) return;
+    engine_->input().pointerUp(p, pointer);
   }
 
-  void move(const engine::Vec2& p) {
-    if (!swallowing_) engine_->input().pointerMove(p);
+  void move(const engine::Vec2& p, int pointer) {
+    if (!swallowed_.count(pointer)) engine_->input().pointerMove(p, pointer);
   }
 
   static EM_BOOL onMouse(int type, const EmscriptenMouseEvent* ev, void* user) {
@@ -185,15 +184,15 @@ class WebFrontend final : public engine::Frontend {
       case EMSCRIPTEN_EVENT_MOUSEDOWN:
         if (ev->button != 0 || f.primary_ >= 0) return false;
         f.mouseDown_ = true;
-        f.press(p);
+        f.press(p, engine::Input::kPrimaryPointer);
         return true;
       case EMSCRIPTEN_EVENT_MOUSEUP:
         if (ev->button != 0 || !f.mouseDown_) return false;
         f.mouseDown_ = false;
-        f.release(p);
+        f.release(p, engine::Input::kPrimaryPointer);
         return false;
       case EMSCRIPTEN_EVENT_MOUSEMOVE:
-        if (f.primary_ < 0) f.move(p);
+        if (f.primary_ < 0) f.move(p, engine::Input::kPrimaryPointer);
         return false;
       default:
         return false;
@@ -209,12 +208,14 @@ class WebFrontend final : public engine::Frontend {
       const engine::Vec2 p = f.toScreen(t.targetX, t.targetY);
       const int id = static_cast<int>(t.identifier);
       if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-        f.fingers_[id] = Finger{p};
+        Finger& finger = f.fingers_[id] = Finger{p};
         if (f.primary_ < 0) {
           f.primary_ = id;
-          f.move(p);
-          f.press(p);
+          f.move(p, finger.pointer);
+        } else {
+          finger.pointer = f.nextPointer_++;
         }
+        f.press(p, finger.pointer);
         continue;
       }
       auto it = f.fingers_.find(id);
@@ -224,16 +225,14 @@ class WebFrontend final : public engine::Frontend {
       finger.position = p;
       if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
         if (finger.phase != engine::Touch::Phase::Began || finger.reported) finger.phase = engine::Touch::Phase::Moved;
-        if (id == f.primary_) f.move(p);
+        f.move(p, finger.pointer);
         continue;
       }
       finger.ended = true;
-      if (id == f.primary_) {
-        f.primary_ = -1;
-        f.move(p);
-        // A cancelled touch (the browser took the gesture) lets go where no control is.
-        f.release(type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? engine::Vec2{-1e6f, -1e6f} : p);
-      }
+      if (id == f.primary_) f.primary_ = -1;
+      f.move(p, finger.pointer);
+      // A cancelled touch (the browser took the gesture) lets go where no control is.
+      f.release(type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? engine::Vec2{-1e6f, -1e6f} : p, finger.pointer);
     }
     return true;  // no scrolling, zooming or emulated mouse events
   }
@@ -310,8 +309,9 @@ class WebFrontend final : public engine::Frontend {
   double pixelScale_ = 1;
   std::map<int, Finger> fingers_;
   int primary_ = -1;  // the finger that drives the pointer, -1 for none
+  int nextPointer_ = 1;  // the pointer id of the next finger that is not the primary one
   bool mouseDown_ = false;
-  bool swallowing_ = false;
+  std::set<int> swallowed_;  // pointers whose press went to an ad
   bool focused_ = true;
   bool drewOnce_ = false;
   bool announced_ = false;

@@ -149,6 +149,56 @@ TEST_F(Controls, ALockedGroupTakesNoPressesOrDragsAndFadesItsBranch) {
   EXPECT_EQ(target->hits, 1);
 }
 
+TEST_F(Controls, EachFingerDrivesItsOwnControl) {
+  auto& s = slider->get<engine::UiSlider>();
+  const engine::Rect sr = e.ui().rectOf(*slider);
+  const float y = sr.center().y;
+  const engine::Vec2 onButton = e.ui().rectOf(*button).center();
+
+  // One thumb holds the slider; the other taps the button meanwhile.
+  e.input().pointerDown({sr.min.x + sr.size().x * 0.75f, y}, 0);
+  frames(e, 1);
+  EXPECT_NEAR(s.value, 0.5f, 1e-3);
+  e.input().pointerDown(onButton, 1);
+  e.input().pointerUp(onButton, 1);
+  frames(e, 1);
+  EXPECT_EQ(target->hits, 1 + 1);  // the slider's change and the click
+  EXPECT_TRUE(e.ui().pressed(*slider));
+  EXPECT_FALSE(e.ui().pressed(*button));
+  // The second finger never moves the mouse position other code reads.
+  EXPECT_NEAR(e.input().mousePosition().y, y, 1e-3);
+
+  // The held thumb still drags, and its release over the button releases the slider, not a click.
+  e.input().pointerMove({sr.min.x, y}, 0);
+  frames(e, 1);
+  EXPECT_NEAR(s.value, -1.0f, 1e-3);
+  e.input().pointerMove(onButton, 0);
+  e.input().pointerUp(onButton, 0);
+  frames(e, 1);
+  EXPECT_EQ(target->hits, 2 + 2 + 10);  // two more changes (to the start, to the middle under the button), the release
+  EXPECT_FALSE(e.ui().pressed(*slider));
+}
+
+TEST_F(Controls, AFingerRestingOffTheControlsDoesNotStopADrag) {
+  auto& s = slider->get<engine::UiSlider>();
+  const engine::Rect sr = e.ui().rectOf(*slider);
+  e.input().pointerDown({2, 2}, 0);  // resting on the 3D view
+  e.input().pointerDown({sr.min.x, sr.center().y}, 1);
+  e.input().pointerMove({sr.max.x, sr.center().y}, 1);
+  frames(e, 1);
+  EXPECT_NEAR(s.value, 1.0f, 1e-3);
+  // The resting finger lifts first; the dragging one is still on the slider.
+  e.input().pointerUp({2, 2}, 0);
+  e.input().pointerMove({sr.center().x, sr.center().y}, 1);
+  frames(e, 1);
+  EXPECT_NEAR(s.value, 0.0f, 1e-3);
+  EXPECT_TRUE(e.ui().pressed(*slider));
+  e.input().pointerUp({sr.center().x, sr.center().y}, 1);
+  frames(e, 1);
+  EXPECT_FALSE(e.ui().pressed(*slider));
+  EXPECT_EQ(target->hits, 3 + 10);  // three changes, one release
+}
+
 TEST_F(Controls, ToggleFlipsAndABindingToAGoneTargetIsLogged) {
   engine::ObjectRef t = e.createObject("toggle");
   t->add<engine::UiRect>();
