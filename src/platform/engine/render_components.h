@@ -49,6 +49,7 @@ class Weather final : public Behaviour<Weather> {
   enum class Kind { Rain, Snow } kind = Kind::Rain;
   float intensity = 1;
   bool lightning = false;
+  std::string thunderClip;  // with lightning: the clip whose plays strike, and the one a strike of its own asks for
 };
 
 }  // namespace engine

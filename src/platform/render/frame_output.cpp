@@ -22,7 +22,9 @@ void FrameOutput::openSound(engine::Engine& e) {
 }
 
 void FrameOutput::tick(engine::Engine& e) {
-  if (lightning_.update(e, e.time().unscaledDelta) && lightning_.needsThunder() && sound_) sound_->playOnce("thunder");
+  if (lightning_.update(e, e.time().unscaledDelta) && lightning_.needsThunder() && sound_ &&
+      !lightning_.thunderClip().empty())
+    sound_->playOnce(lightning_.thunderClip());
   if (sound_) sound_->update(e);
 }
 

@@ -1,6 +1,9 @@
 #include "platform/render/lightning.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/audio/clips.h"
 #include "platform/engine/audio_source.h"
@@ -12,12 +15,23 @@ bool Lightning::update(engine::Engine& e, double dt) {
   sinceStrike_ += dt;
   bool strike = false;
 
+  // The stormy weathers name their thunder; the first one's is what a strike of our own asks for.
+  bool stormy = false;
+  std::vector<std::string> clips;
+  e.forEachLive<engine::Weather>([&](engine::Weather& w) {
+    if (!w.lightning) return;
+    stormy = true;
+    if (!w.thunderClip.empty() && std::find(clips.begin(), clips.end(), w.thunderClip) == clips.end())
+      clips.push_back(w.thunderClip);
+  });
+  thunderClip_ = clips.empty() ? std::string() : clips.front();
+
   // A thunder sound that starts (or loops round) is a strike seen with it.
   bool anyThunder = false;
-  const double clip = audio::clipSeconds("thunder");
   e.forEachLive<engine::AudioSource>([&](engine::AudioSource& s) {
-    if (s.clip != "thunder") return;
+    if (std::find(clips.begin(), clips.end(), s.clip) == clips.end()) return;
     anyThunder = true;
+    const double clip = audio::clipSeconds(s.clip);
     Seen& seen = thunder_[s.id().index];
     const bool playing = s.isPlaying() && !e.audio().paused;
     const long long loops = playing ? static_cast<long long>(std::floor(s.playTime() / clip)) : 0;
@@ -27,9 +41,6 @@ bool Lightning::update(engine::Engine& e, double dt) {
     seen.loops = loops;
     seen.playing = playing;
   });
-
-  bool stormy = false;
-  e.forEachLive<engine::Weather>([&](engine::Weather& w) { stormy = stormy || w.lightning; });
 
   ownStrike_ = false;
   if (stormy && !anyThunder && !e.audio().paused) {

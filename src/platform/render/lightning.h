@@ -1,9 +1,10 @@
 // Lightning: when it strikes and how bright the flash is. A strike comes with the start of a play (or a
-// loop) of a live "thunder" sound; while a lightning weather is active without one, a schedule of our
-// own strikes and asks the sound output for the thunder. No GL here.
+// loop) of a live sound of the clip a lightning weather names; while such a weather is active without
+// one, a schedule of our own strikes and asks the sound output for that clip. No GL here.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 
 #include "platform/engine/engine.h"
@@ -18,12 +19,15 @@ class Lightning {
   float flash() const;
   /// The last strike came from our own schedule: nobody plays its thunder unless the output does.
   bool needsThunder() const { return ownStrike_; }
+  /// The clip the stormy weather names for its thunder; empty when none does.
+  const std::string& thunderClip() const { return thunderClip_; }
 
  private:
   double sinceStrike_ = 1e9;
   double untilNext_ = 2.5;
   uint32_t seed_ = 0x9e3779b9u;
   bool ownStrike_ = false;
+  std::string thunderClip_;
   struct Seen {
     uint32_t generation = 0;
     uint64_t plays = 0;

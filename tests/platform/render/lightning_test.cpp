@@ -33,6 +33,9 @@ class LightningTest : public ::testing::Test {
 
 TEST_F(LightningTest, StrikesWithEachLoopOfTheThunderSound) {
   auto o = e.createObject("ThunderSound");
+  auto& storm = o->add<engine::Weather>();
+  storm.lightning = true;
+  storm.thunderClip = "thunder";
   auto& s = o->add<engine::AudioSource>();
   s.clip = "thunder";
   s.loop = true;
@@ -48,14 +51,21 @@ TEST_F(LightningTest, StrikesWithEachLoopOfTheThunderSound) {
   EXPECT_EQ(run(8), 0);
 }
 
-TEST_F(LightningTest, StormWithoutThunderSoundStrikesOnItsOwnAndAsksForThunder) {
+TEST_F(LightningTest, StormWithoutThunderSoundStrikesOnItsOwnAndAsksForItsClip) {
   auto o = e.createObject("Storm");
-  o->add<engine::Weather>().lightning = true;
+  auto& storm = o->add<engine::Weather>();
+  storm.lightning = true;
+  storm.thunderClip = "rumble";
+  // A sound of another clip is not this storm's thunder.
+  auto& other = e.createObject("Horn")->add<engine::AudioSource>();
+  other.clip = "thunder";
+  other.loop = true;
   bool asked = false;
   const int strikes = run(30, &asked);
   EXPECT_GE(strikes, 2);
   EXPECT_LE(strikes, 6);
   EXPECT_TRUE(asked);
+  EXPECT_EQ(l.thunderClip(), "rumble");
 }
 
 TEST_F(LightningTest, FairWeatherAndPausedAudioBringNoStrike) {
