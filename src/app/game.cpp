@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "content/ads_settings.h"
 #include "content/content.h"
 #include "platform/adsdk/ad_network.h"
 #include "platform/android/recording_backend.h"
@@ -35,6 +36,7 @@ Game::Game(const LaunchOptions& options) {
   // The ad network before the first scene: the splash's advertising manager asks it 0.2 s in;
   // "offline" overrides the reachability just set.
   adNetwork_ = std::make_unique<adsdk::AdNetwork>(e, adsMode);
+  adNetwork_->screen().setHouseAds(content::loadHouseAds(content::contentDir() / "ads.json"));
   // Platform classes (the share sheet): none on the desktop; headless runs record what would be shared.
   if (options.headless) bridge::setBackend(std::make_shared<bridge::RecordingBackend>());
   else bridge::setBackend(std::make_shared<bridge::UnavailableBackend>());

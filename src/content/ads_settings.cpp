@@ -1,5 +1,6 @@
 #include "content/ads_settings.h"
 
+#include <algorithm>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -36,7 +37,8 @@ ads::AdsSettings loadAdsSettings(const std::filesystem::path& path) {
   }
   if (!doc.is_object()) throw AdsSettingsError(file + ": the top level is not an object");
   static const std::set<std::string> known = {"comment",        "appId",          "bannerUnit", "interstitialUnit",
-                                              "testBannerUnit", "testInterstitialUnit", "testMode"};
+                                              "testBannerUnit", "testInterstitialUnit", "testMode",
+                                              "houseAds"};
   for (auto& [k, v] : doc.items())
     if (!known.count(k)) throw AdsSettingsError(file + ": unknown entry \"" + shortened(k) + "\"");
 
@@ -56,6 +58,44 @@ ads::AdsSettings loadAdsSettings(const std::filesystem::path& path) {
     s.testMode = doc["testMode"].get<bool>();
   }
   return s;
+}
+
+std::vector<adsdk::HouseAd> loadHouseAds(const std::filesystem::path& path) {
+  const std::string file = path.string();
+  json doc;
+  try {
+    doc = parseJsonText(readTextFile(path, kMaxSettingsBytes));
+  } catch (const std::exception& e) {
+    throw AdsSettingsError(file + ": " + e.what());
+  }
+  std::vector<adsdk::HouseAd> out;
+  if (!doc.is_object() || !doc.contains("houseAds")) return out;
+  const json& list = doc["houseAds"];
+  if (!list.is_array()) throw AdsSettingsError(file + ": entry \"houseAds\" should be a list of cards");
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string entry = "entry \"houseAds[" + std::to_string(i) + "]\"";
+    const json& c = list[i];
+    if (!c.is_object()) throw AdsSettingsError(file + ": " + entry + " should be an object");
+    adsdk::HouseAd ad;
+    for (auto [key, into] : {std::pair{"title", &ad.title}, std::pair{"line", &ad.line}, std::pair{"action", &ad.action}}) {
+      if (!c.contains(key) || !c[key].is_string() || c[key].get<std::string>().empty())
+        throw AdsSettingsError(file + ": " + entry + ": \"" + key + "\" needs a text");
+      *into = c[key].get<std::string>();
+    }
+    for (auto [key, into] : {std::pair{"top", &ad.top}, std::pair{"bottom", &ad.bottom}}) {
+      const bool ok = c.contains(key) && c[key].is_array() && c[key].size() == 3 &&
+                      std::all_of(c[key].begin(), c[key].end(), [](const json& v) {
+                        return v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() <= 255;
+                      });
+      if (!ok) throw AdsSettingsError(file + ": " + entry + ": \"" + key + "\" needs [red, green, blue], each 0 to 255");
+      for (size_t k = 0; k < 3; ++k) (*into)[k] = static_cast<uint8_t>(c[key][k].get<int>());
+    }
+    for (auto& [k, v] : c.items())
+      if (k != "title" && k != "line" && k != "action" && k != "top" && k != "bottom")
+        throw AdsSettingsError(file + ": " + entry + ": unknown entry \"" + shortened(k) + "\"");
+    out.push_back(std::move(ad));
+  }
+  return out;
 }
 
 const ads::AdsSettings& adsSettings() {

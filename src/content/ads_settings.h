@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "ads/ads_settings.h"
+#include "platform/adsdk/house_ad.h"
 #include "platform/engine/engine.h"
 
 namespace content {
@@ -18,6 +20,9 @@ class AdsSettingsError : public std::runtime_error {
 
 /// Reads and checks an advertising settings file.
 ads::AdsSettings loadAdsSettings(const std::filesystem::path& file);
+/// The house-ad creatives of an advertising settings file (its "houseAds"), for the stand-in network
+/// to serve; none when the file has no such entry.
+std::vector<adsdk::HouseAd> loadHouseAds(const std::filesystem::path& file);
 /// The settings of contentDir()/ads.json, read once.
 const ads::AdsSettings& adsSettings();
 

@@ -540,6 +540,7 @@ void buildEnvironments(Built& b) {
   flash.kind = engine::Weather::Kind::Rain;
   flash.intensity = rain.intensity;
   flash.lightning = true;
+  flash.thunderClip = "thunder";
 }
 
 // ---- Step 13: the driving panel, the menus and the hints ----

@@ -93,3 +93,37 @@ TEST_F(AdsSettingsFile, TestModeIsReadWhenSet) {
   doc.erase("testMode");
   EXPECT_FALSE(content::loadAdsSettings(write(doc.dump())).testMode);
 }
+
+TEST_F(AdsSettingsFile, HouseAdCardsAreReadAndCheckedEntryByEntry) {
+  json doc = shipped();
+  doc["houseAds"] = json::parse(R"([{"title": "T", "line": "L", "action": "A", "top": [1, 2, 3], "bottom": [4, 5, 255]}])");
+  const auto cards = content::loadHouseAds(write(doc.dump()));
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_EQ(cards[0].title, "T");
+  EXPECT_EQ(cards[0].action, "A");
+  EXPECT_EQ(cards[0].bottom[2], 255);
+
+  struct Case {
+    const char* card;
+    const char* message;
+  } cases[] = {
+      {R"({"line": "L", "action": "A", "top": [1, 2, 3], "bottom": [4, 5, 6]})", "houseAds[0]\": \"title\" needs a text"},
+      {R"({"title": "T", "line": "L", "action": "A", "top": [1, 2], "bottom": [4, 5, 6]})", "\"top\" needs [red, green, blue]"},
+      {R"({"title": "T", "line": "L", "action": "A", "top": [1, 2, 3], "bottom": [4, 5, 256]})", "\"bottom\" needs [red"},
+      {R"({"title": "T", "line": "L", "action": "A", "top": [1, 2, 3], "bottom": [4, 5, 6], "colour": 1})",
+       "unknown entry \"colour\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.card);
+    doc["houseAds"] = json::array({json::parse(c.card)});
+    const fs::path p = write(doc.dump());
+    try {
+      content::loadHouseAds(p);
+      ADD_FAILURE() << "accepted";
+    } catch (const content::AdsSettingsError& e) {
+      const std::string msg = e.what();
+      EXPECT_NE(msg.find(p.string() + ": "), std::string::npos) << msg;
+      EXPECT_NE(msg.find(c.message), std::string::npos) << msg;
+    }
+  }
+}

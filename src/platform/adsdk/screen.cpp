@@ -13,6 +13,15 @@ std::vector<BannerOnScreen> Screen::visibleBanners() const {
   return out;
 }
 
+const HouseAd* Screen::houseAdFor(const std::string& unit, int place) const {
+  if (houseAds_.empty()) return nullptr;
+  uint32_t h = 2166136261u;  // FNV-1a
+  for (char c : unit) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  h = (h ^ static_cast<uint32_t>(place)) * 16777619u;
+  h ^= h >> 15;
+  return &houseAds_[h % houseAds_.size()];
+}
+
 std::string Screen::interstitialUnit() const { return showing_ ? showing_->unitId() : std::string(); }
 
 bool Screen::closeInterstitial() {

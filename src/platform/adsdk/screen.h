@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/adsdk/ad_types.h"
+#include "platform/adsdk/house_ad.h"
 
 namespace adsdk {
 
@@ -41,6 +42,12 @@ class Screen {
   /// A tap on the interstitial: it raises its leaving-application event and stays on screen.
   bool tapInterstitial();
 
+  /// The creatives the network serves; none until the game hands them over.
+  void setHouseAds(std::vector<HouseAd> ads) { houseAds_ = std::move(ads); }
+  /// The creative served for a unit at a place (test units are shared by many slots, so the place
+  /// counts too); the same pair always gets the same card. nullptr when there are none.
+  const HouseAd* houseAdFor(const std::string& unit, int place = 0) const;
+
  private:
   friend class detail::Core;
   friend class BannerView;
@@ -52,6 +59,7 @@ class Screen {
   std::shared_ptr<Interstitial> showing_;
   std::vector<std::shared_ptr<Interstitial>> closing_;  // kept until their closed event is handed over
   int shownCount_ = 0;
+  std::vector<HouseAd> houseAds_;
 };
 
 /// The screen of the current ad network, or nullptr when none is installed.

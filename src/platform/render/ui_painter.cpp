@@ -80,25 +80,10 @@ void trainPicture(ImDrawList& dl, ImVec2 at, float s, ImU32 body) {
   dl.AddLine({at.x - s * 0.3f, at.y + s * 0.22f}, {at.x + s * 1.9f, at.y + s * 0.22f}, IM_COL32(200, 200, 210, 255), s * 0.05f);
 }
 
-struct HouseAd {
-  const char* title;
-  const char* line;
-  ImU32 top, bottom;
-};
-const HouseAd kHouseAds[] = {
-    {"Quorvel", "Four trains. One hundred lines.", IM_COL32(34, 92, 170, 255), IM_COL32(18, 40, 90, 255)},
-    {"Night Freight", "Drive the long haul - coming soon", IM_COL32(120, 40, 110, 255), IM_COL32(40, 16, 60, 255)},
-    {"Quorvel Garage", "Collect every locomotive", IM_COL32(200, 120, 20, 255), IM_COL32(110, 50, 10, 255)},
-};
+ImU32 colour(const std::array<uint8_t, 3>& c) { return IM_COL32(c[0], c[1], c[2], 255); }
 
-/// The card for a unit at a place: test units are shared by many slots, so the place counts too.
-const HouseAd& houseAd(const std::string& unit, int place = 0) {
-  uint32_t h = 2166136261u;  // FNV-1a
-  for (char c : unit) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  h = (h ^ static_cast<uint32_t>(place)) * 16777619u;
-  h ^= h >> 15;
-  return kHouseAds[h % (sizeof kHouseAds / sizeof kHouseAds[0])];
-}
+// Without creatives from the game a plain card still shows where the ad is.
+const adsdk::HouseAd kPlainCard{"", "", "", {70, 74, 84}, {40, 42, 50}};
 
 }  // namespace
 
@@ -278,8 +263,10 @@ void UiPainter::ads(ImDrawList& dl, float width, float height, float scale) {
   const engine::Vec2 size{width, height};
   for (const adsdk::BannerOnScreen& banner : screen->visibleBanners()) {
     const Box b = toImGui(bannerRect(banner.position, banner.size, size, scale), height);
-    const HouseAd& ad = houseAd(banner.unitId, static_cast<int>(banner.position) * 2 + (banner.size.height > 100));
-    dl.AddRectFilledMultiColor(b.min, b.max, ad.top, ad.top, ad.bottom, ad.bottom);
+    const adsdk::HouseAd* served =
+        screen->houseAdFor(banner.unitId, static_cast<int>(banner.position) * 2 + (banner.size.height > 100));
+    const adsdk::HouseAd& ad = served ? *served : kPlainCard;
+    dl.AddRectFilledMultiColor(b.min, b.max, colour(ad.top), colour(ad.top), colour(ad.bottom), colour(ad.bottom));
     dl.AddRect(b.min, b.max, IM_COL32(255, 255, 255, 90), 0, 0, 1.5f);
     const bool tall = banner.size.height > banner.size.width / 2;
     if (tall) {
@@ -302,12 +289,14 @@ void UiPainter::ads(ImDrawList& dl, float width, float height, float scale) {
   }
 
   if (screen->interstitialShowing()) {
-    const HouseAd& ad = houseAd(screen->interstitialUnit());
-    dl.AddRectFilledMultiColor({0, 0}, {width, height}, ad.top, ad.top, ad.bottom, ad.bottom);
+    const adsdk::HouseAd* served = screen->houseAdFor(screen->interstitialUnit());
+    const adsdk::HouseAd& ad = served ? *served : kPlainCard;
+    dl.AddRectFilledMultiColor({0, 0}, {width, height}, colour(ad.top), colour(ad.top), colour(ad.bottom),
+                               colour(ad.bottom));
     trainPicture(dl, {width * 0.5f - height * 0.32f, height * 0.55f}, height * 0.4f, IM_COL32(245, 245, 250, 255));
     text(dl, ad.title, 96 * scale, 0, height * 0.1f, width, height * 0.28f, IM_COL32(255, 255, 255, 255), 1);
     text(dl, ad.line, 36 * scale, 0, height * 0.72f, width, height * 0.8f, IM_COL32(235, 240, 250, 255), 1);
-    text(dl, "Tap to find out more", 26 * scale, 0, height * 0.84f, width, height * 0.9f, IM_COL32(250, 210, 80, 255), 1);
+    text(dl, ad.action, 26 * scale, 0, height * 0.84f, width, height * 0.9f, IM_COL32(250, 210, 80, 255), 1);
     const Box close = toImGui(interstitialCloseRect(size, scale), height);
     dl.AddCircleFilled(close.c(), close.w() / 2, IM_COL32(0, 0, 0, 170), 32);
     const float k = close.w() * 0.22f;

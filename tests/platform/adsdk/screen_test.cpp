@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "platform/adsdk/ad_network.h"
 #include "platform/adsdk/banner_view.h"
 #include "platform/adsdk/interstitial.h"
@@ -155,4 +158,16 @@ TEST_F(ScreenTest, TapsRaiseLeavingEventsOnTheNextFrame) {
   e.frame(kFrame);
   EXPECT_EQ(left, (std::vector<std::string>{"shown", "inter"}));
   EXPECT_TRUE(screen.interstitialShowing()) << "leaving does not close it";
+}
+
+TEST_F(ScreenTest, HouseAdsAreServedFromTheCardsHandedOverTheSameForTheSameUnitAndPlace) {
+  EXPECT_EQ(screen.houseAdFor("b"), nullptr) << "no cards, nothing served";
+  screen.setHouseAds({{"One", "", "", {}, {}}, {"Two", "", "", {}, {}}, {"Three", "", "", {}, {}}});
+  const adsdk::HouseAd* first = screen.houseAdFor("b", 1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(screen.houseAdFor("b", 1), first);
+  // Several units and places between them reach more than one card.
+  std::set<std::string> titles;
+  for (int place = 0; place < 8; ++place) titles.insert(screen.houseAdFor("b", place)->title);
+  EXPECT_GT(titles.size(), 1u);
 }
