@@ -31,6 +31,7 @@
 #include "gameplay/companions.h"
 #include "gameplay/crossing_train.h"
 #include "gameplay/demo_ui_v3.h"
+#include "gameplay/fail_reason.h"
 #include "gameplay/drive_info.h"
 #include "gameplay/engine_hum.h"
 #include "gameplay/follow_camera.h"
@@ -222,6 +223,7 @@ struct Built {
   ObjectRef throttle, maxSpeed, keyHelp, levelLabel, pauseButton, speedLabel, leverLabel, maxSpeedLabel;
   ObjectRef pauseMenu, failMenu, completeMenu, loadingPanel, fadePanel, coinLabel, dragArea, stationSign;
   ObjectRef resume, pauseRestart, pauseHome, failRestart, failHome, next, completeRestart, completeHome;
+  ObjectRef failReason;
   ObjectRef hints, lvl1Tutorial, stopHand, turnHand, endNote, goOnHint, stationSignShown, signalWarning, driveInfo;
   // The components the widgets call, made before the widgets so buttons can name them.
   ObjectRef managers;
@@ -615,6 +617,8 @@ void buildWidgets(Built& b) {
   b.pauseHome = button(centred("HomeButton", b.pauseMenu, {0, -80}, {260, 64}), "HOME", kGrey, gm, "OnHomeClick");
 
   b.failMenu = menuPanel("LevelFailMenu", canvas, "LEVEL FAILED", {1, 0.45f, 0.4f, 1});
+  b.failReason = centred("FailReason", b.failMenu, {0, 115}, {560, 60});
+  text(b.failReason, "", 20, {1, 0.85f, 0.8f, 1});
   b.failRestart = button(centred("RestartButton", b.failMenu, {0, 40}, {260, 64}), "RESTART", kBlue, gm, "OnRestartClick");
   b.failHome = button(centred("HomeButton", b.failMenu, {0, -50}, {260, 64}), "HOME", kGrey, gm, "OnHomeClick");
 
@@ -747,6 +751,7 @@ void wire(Built& b) {
   hud.stationSign = b.stationSign;
   hud.stationSignShown = b.stationSignShown;
   hud.leverLabel = b.leverLabel;
+  hud.failReason = b.failReason;
   hud.maxSpeedLabel = b.maxSpeedLabel;
   hud.goOnHint = b.goOnHint;
   hud.signalWarning = b.signalWarning;
@@ -778,6 +783,8 @@ void wire(Built& b) {
   states.maxSpeed = b.maxSpeed;
   states.maxSpeedLabel = b.maxSpeedLabel;
   states.leverLabel = b.leverLabel;
+
+  b.train->add<gameplay::FailReason>().label = &b.failReason->get<engine::UiText>();
 
   auto& coach = b.train->add<gameplay::TutorialCoach>();
   coach.train = b.loco;

@@ -30,6 +30,7 @@ void HudControls::describe(engine::ClassBuilder<HudControls>& c) {
   c.field("signalWarning", &H::signalWarning);
   c.field("driveInfo", &H::driveInfo);
   c.field("leverLabel", &H::leverLabel);
+  c.field("failReason", &H::failReason);
   c.field("maxSpeedLabel", &H::maxSpeedLabel);
   c.field("dragArea", &H::dragArea);
   c.field("fadePanel", &H::fadePanel);
