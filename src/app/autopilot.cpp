@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "app/headless.h"
 #include "content/level_geometry.h"
 #include "gameplay/game_manager.h"
@@ -33,6 +35,8 @@ constexpr float kCreep = 2.5f;       // m/s, to close the last metres to a stop 
 constexpr float kSignalStop = 12;    // metres before a red signal
 constexpr double kDwell = 2.0;       // game seconds standing at a tutorial stop
 constexpr double kMenuPatience = 30; // game seconds for a menu step before the bot gives up on the menu
+std::string metres(float m) { return std::to_string(static_cast<long>(std::lround(m))) + " m"; }
+
 constexpr double kMenuGlance = 0.5;  // game seconds before the first press in the menu
 
 bool sameName(const std::string& a, const char* b) {
@@ -120,6 +124,17 @@ class Pilot {
       }
     }
     r.result = outcome;
+    if (r.result == "failed") {
+      const std::string where = d ? "hit a hazard near " + metres(d->s) + " along the route" : "hit a hazard";
+      std::string deeds;
+      if (d)
+        for (const std::string& x : d->deeds) deeds += x + ", then ";
+      r.why = deeds + where;
+    } else if (r.result == "timeout") {
+      r.why = d ? "not at the finish within the level's " + std::to_string(std::lround(l.timeLimit)) + " s (" +
+                      metres(d->s) + " along the way)"
+                : "the level never came up to drive";
+    }
     r.gameSeconds = e_.time().now - t0;
     r.frames = frames_ - f0;
     return r;
@@ -189,6 +204,8 @@ class Pilot {
     enum class Stop { None, Braking, Standing, Done } stop = Stop::None;
     double standingSince = 0;
     bool stationStopDone = false;
+    std::vector<bool> ranRed;          // by signal: passed while it showed red
+    std::vector<std::string> deeds;    // what this drive did that may end the level, for the report
 
     Drive(Pilot& pilot, const content::LevelLayout& layout, int level) : p(pilot), l(layout), n(level) {
       auto* lm = p.lm();
@@ -241,9 +258,18 @@ class Pilot {
           const bool left = p.opt_.wrongJunction ? !junctionLeft : junctionLeft;
           e.ui().dragSlider(lever, left ? 0.f : 2.f);
           releaseLever = true;
+          if (!thrown && p.opt_.wrongJunction)
+            deeds.push_back("threw the junction at " + metres(l.switchAt) + " the wrong way");
           thrown = true;
         }
       }
+
+      ranRed.resize(signals.size());
+      for (size_t i = 0; i < signals.size() && i < l.signals.size(); ++i)
+        if (!ranRed[i] && s >= l.signals[i].s && signals[i]->redLight.alive() && signals[i]->redLight->activeSelf()) {
+          ranRed[i] = true;
+          deeds.push_back("ran the red signal at " + metres(l.signals[i].s));
+        }
 
       // The stop hint of level 1: stop at the station with the engine button, then drive on.
       const content::StationLayout* first = l.stations.empty() ? nullptr : &l.stations.front();
@@ -357,6 +383,17 @@ int runAutopilot(LaunchOptions launch, const AutopilotOptions& o, std::vector<Le
   if (!results) results = &local;
   int passed = 0, failed = 0;
   bool expected = true;
+  const bool wrongWay = o.wrongJunction || o.ignoreSignals;
+  if (wrongWay && !o.quiet) {
+    std::string touched;
+    for (int n : o.levels)
+      if (touches(o, n)) touched += (touched.empty() ? "" : ",") + std::to_string(n);
+    std::printf("expected to fail (%s): %s\n",
+                o.wrongJunction && o.ignoreSignals ? "a junction or a signal"
+                : o.wrongJunction                  ? "a junction thrown the wrong way"
+                                                   : "a red signal run",
+                touched.empty() ? "none of these levels" : touched.c_str());
+  }
   for (size_t i = 0; i < o.levels.size(); ++i) {
     const int n = o.levels[i];
     const bool next = i > 0 && o.levels[i - 1] + 1 == n && !results->empty() && results->back().result == "finished";
@@ -364,16 +401,23 @@ int runAutopilot(LaunchOptions launch, const AutopilotOptions& o, std::vector<Le
     LevelResult r = pilot.play(n);
     if (r.result == "finished") ++passed;
     else ++failed;
-    const bool wrongWay = o.wrongJunction || o.ignoreSignals;
-    expected = expected && (wrongWay && touches(o, n) ? r.result == "failed" : r.result == "finished");
+    const char* want = wrongWay && touches(o, n) ? "failed" : "finished";
+    expected = expected && r.result == want;
     if (!o.quiet) {
-      std::printf("{\"level\": %d, \"result\": \"%s\", \"game_seconds\": %.2f}\n", n, r.result.c_str(), r.gameSeconds);
+      std::string line = "{\"level\": " + std::to_string(n) + ", \"result\": \"" + r.result + "\"";
+      char secs[32];
+      std::snprintf(secs, sizeof secs, "%.2f", r.gameSeconds);
+      line += std::string(", \"game_seconds\": ") + secs;
+      if (wrongWay) line += std::string(", \"expected\": \"") + want + "\"";
+      if (!r.why.empty()) line += ", \"why\": " + nlohmann::json(r.why).dump();
+      std::printf("%s}\n", line.c_str());
       std::fflush(stdout);
     }
     results->push_back(r);
   }
   if (!o.quiet) {
     std::printf("%d passed, %d failed\n", passed, failed);
+    if (!expected) std::printf("not as expected: %s\n", wrongWay ? "a level that should fail finished, or one that should finish did not" : "a level did not finish");
     std::fprintf(stderr, "autopilot: levels reached %s\n",
                  pilot.viaMenu() ? "through the menu" : "by writing \"levelNumber\" and loading the gameplay scene");
   }

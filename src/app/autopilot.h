@@ -27,6 +27,7 @@ bool touches(const AutopilotOptions& o, int level);
 struct LevelResult {
   int level = 0;
   std::string result;  // "finished", "failed" or "timeout"
+  std::string why;     // for "failed" and "timeout": what happened, in words
   double gameSeconds = 0;
   long long frames = 0;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,11 @@ const char* kHelp =
     "                         or ~/.local/share/quorvel)\n"
     "  --content DIR          the game's data files (default $QUORVEL_CONTENT_DIR, else content/\n"
     "                         beside the binary, else the source tree's)\n"
-    "  --headless             no window and no sound; fixed 1/60 s frames as fast as the CPU allows\n"
-    "  --seconds S            with --headless: stop after S seconds of frame time\n"
-    "  --show-progress        print every stored key as key=value and exit\n"
+    "  --headless             no window and no sound; fixed 1/60 s frames as fast as the CPU allows,\n"
+    "                         until interrupted unless --seconds is given\n"
+    "  --seconds S            with --headless alone: stop after S seconds of frame time\n"
+    "  --show-progress        print every stored key as key=value, changing nothing; stderr says\n"
+    "                         where it looked and what it found; exit 1 when there is no readable store\n"
     "  --scenario FILE        run a scenario headless (see docs/scenarios.md); exit 0 when every\n"
     "                         expectation holds, 1 when one does not, 2 when the file is malformed\n"
     "  --screenshot FILE      open the window, run (the --scenario steps first, if given) until --at\n"
@@ -47,7 +50,8 @@ const char* kHelp =
     "  --bot-wrong-junction   the autopilot throws every junction the wrong way\n"
     "  --bot-ignore-signals   the autopilot never waits at a red signal; with either, exit 0 when every\n"
     "                         level they touch failed and every other one finished (default levels: the\n"
-    "                         ones they touch)\n";
+    "                         ones they touch)\n"
+    "An option given twice, or one that the chosen mode would ignore, is refused with exit 2.\n";
 
 int usageError(const std::string& msg) {
   std::fprintf(stderr, "quorvel: %s\n(try --help)\n", msg.c_str());
@@ -65,9 +69,13 @@ int runCli(int argc, char** argv) {
   std::optional<double> shotAt;
   AutopilotOptions bot;
   bool botRun = false;
+  std::string botOption;  // the first option that asked for the autopilot, for messages
+  std::set<std::string> given;
   std::vector<std::string> args(argv + 1, argv + argc);
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    // Two values for one option: which one was meant is a guess.
+    if (a.starts_with("--") && !given.insert(a).second) return usageError(a + " is given twice");
     auto value = [&](const char* name) -> std::optional<std::string> {
       if (i + 1 >= args.size()) return std::nullopt;
       (void)name;
@@ -113,9 +121,11 @@ int runCli(int argc, char** argv) {
       if (!list) return usageError("--bot needs levels such as 1-100 or 1,5,7-9");
       bot.levels = *list;
       botRun = true;
+      if (botOption.empty()) botOption = a;
     } else if (a == "--bot-wrong-junction" || a == "--bot-ignore-signals") {
       (a == "--bot-wrong-junction" ? bot.wrongJunction : bot.ignoreSignals) = true;
       botRun = true;
+      if (botOption.empty()) botOption = a;
     } else if (a == "--screenshot") {
       auto v = value("--screenshot");
       if (!v) return usageError("--screenshot needs a PNG file");
@@ -136,14 +146,29 @@ int runCli(int argc, char** argv) {
     }
   }
 
+  // Options that would be ignored, or modes that exclude each other, are refused: a run that
+  // silently does something else than asked is worse than none.
+  std::vector<std::string> modes;
+  if (showProgress) modes.push_back("--show-progress");
+  if (screenshot) modes.push_back("--screenshot");
+  else if (scenario) modes.push_back("--scenario");  // with --screenshot its steps run first: one mode
+  if (botRun) modes.push_back(botOption);
+  if (modes.size() > 1) return usageError(modes[0] + " and " + modes[1] + " cannot be used together");
+  if (opts.headless && screenshot) return usageError("--headless and --screenshot cannot be used together (a screenshot needs the window)");
+  if (opts.headless && showProgress) return usageError("--headless and --show-progress cannot be used together (listing runs no game)");
+  if (showProgress && given.count("--ads")) return usageError("--ads and --show-progress cannot be used together (listing runs no game)");
+  if (seconds && !opts.headless) return usageError("--seconds works only with --headless");
+  if (seconds && !modes.empty()) return usageError("--seconds and " + modes[0] + " cannot be used together (" + modes[0] + " decides when it ends)");
+  if (shotAt && !screenshot) return usageError("--at works only with --screenshot");
+
   opts.contentDir = engine::resolveContentDir(contentArg);
   try {
     if (showProgress) {
-      // Only the store: listing progress starts no scene and no ad network.
-      auto opened = engine::openProgressStore(engine::resolveDataDir(opts.dataDir));
-      if (opened.movedAside) std::fprintf(stderr, "%s\n", opened.message.c_str());
-      for (auto& [k, v] : opened.store->all()) std::printf("%s=%d\n", k.c_str(), v);
-      return 0;
+      // Only the store, read as it is: listing progress changes nothing, starts no scene and no ad network.
+      const engine::ProgressListing listed = engine::listProgress(engine::resolveDataDir(opts.dataDir));
+      std::fprintf(stderr, "quorvel: %s\n", listed.message.c_str());
+      for (auto& [k, v] : listed.keys) std::printf("%s=%d\n", k.c_str(), v);
+      return listed.readable ? 0 : 1;
     }
     if (screenshot) return runScreenshot(opts, *screenshot, shotAt.value_or(3.0), scenario);
     if (scenario) return runScenarioFile(*scenario, opts);
@@ -153,7 +178,10 @@ int runCli(int argc, char** argv) {
           if (touches(bot, n)) bot.levels.push_back(n);
       return runAutopilot(opts, bot);
     }
-    if (opts.headless) return runHeadless(opts, seconds);
+    if (opts.headless) {
+      if (!seconds) std::fputs("quorvel: running headless until interrupted (Ctrl+C); --seconds S stops after S seconds\n", stderr);
+      return runHeadless(opts, seconds);
+    }
     return runDesktop(opts);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quorvel: %s\n", e.what());

@@ -9,8 +9,19 @@
 #include "platform/android/recording_backend.h"
 #include "platform/android/unavailable_backend.h"
 #include "app/launch_store.h"
+#include "platform/engine/guarded_store.h"
+#include "state/store_notice.h"
 
 namespace app {
+
+namespace {
+// The store's line without its "progress store: " tag and the closing clause the notice says anyway.
+std::string shortReason(std::string line) {
+  if (line.starts_with("progress store: ")) line.erase(0, 16);
+  if (const size_t end = line.rfind("; progress will not be saved"); end != std::string::npos) line.erase(end);
+  return line;
+}
+}  // namespace
 
 Game::Game(const LaunchOptions& options) {
   const adsdk::NetworkMode adsMode = adsdk::networkMode(options.adsMode);  // an unknown mode stops the launch first
@@ -24,10 +35,29 @@ Game::Game(const LaunchOptions& options) {
   auto opened = openLaunchStore(options);
   dataDir_ = opened.dataDir;
   removeDataDir_ = opened.removeDataDir;
-  store_ = std::move(opened.store);
-  // A bad store file is news for the player; a normal open is only worth the debug log.
-  if (opened.tellPlayer) std::fprintf(stderr, "%s\n", opened.message.c_str());
+  std::unique_ptr<engine::GuardedStore> guarded;
+  try {
+    guarded = std::make_unique<engine::GuardedStore>(std::move(opened.store));
+  } catch (const std::exception& ex) {
+    // Opened but unreadable from the first read on: play on memory, as with no store at all.
+    opened.message = std::string("progress store: ") + ex.what() + "; progress will not be saved this session";
+    opened.tellPlayer = true;
+    opened.savesProgress = false;
+    guarded = std::make_unique<engine::GuardedStore>(std::make_unique<engine::MemoryStore>());
+  }
+  // A bad store file, or progress that will not be kept, is news for the player in every mode;
+  // a normal open is only worth the debug log.
+  if (opened.tellPlayer && options.headless) std::fprintf(stderr, "quorvel: %s\n", opened.message.c_str());
   e.app().log.write(opened.message);
+  // A write the disk refuses ends nothing: the value stays in memory, and the player hears of it once.
+  guarded->onFailure = [this](const std::string& why) {
+    engine::Engine& en = *engine_;
+    const std::string line = "progress cannot be saved: " + why + "; this session's progress lasts until the game closes";
+    if (!en.app().log.echo) std::fprintf(stderr, "quorvel: %s\n", line.c_str());
+    en.app().log.write(line);
+    state::StoreNotice::show(en, why);
+  };
+  store_ = std::move(guarded);
   for (auto& [k, v] : options.seed) store_->write(k, v);
   e.setStore(store_.get());
 
@@ -46,6 +76,7 @@ Game::Game(const LaunchOptions& options) {
   }
   content::registerScenes(e);
   e.loadSceneNow(content::firstScene());
+  if (!opened.savesProgress) state::StoreNotice::show(e, shortReason(opened.message));
 }
 
 Game::~Game() {

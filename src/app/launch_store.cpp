@@ -21,7 +21,8 @@ LaunchStore openLaunchStore(const LaunchOptions& options) {
   auto opened = engine::openProgressStore(s.dataDir);
   s.store = std::move(opened.store);
   s.message = std::move(opened.message);
-  s.tellPlayer = opened.movedAside.has_value();
+  s.savesProgress = opened.outcome != engine::StoreOpenOutcome::MemoryOnly;
+  s.tellPlayer = opened.movedAside.has_value() || !s.savesProgress;
   return s;
 }
 

@@ -14,7 +14,8 @@ namespace app {
 struct LaunchStore {
   std::unique_ptr<engine::Store> store;  // never null
   std::string message;                   // one line for the debug log, always set
-  bool tellPlayer = false;               // the line is news for the player too (a damaged file was moved aside)
+  bool tellPlayer = false;               // the line is news for the player too (moved aside, or not saving)
+  bool savesProgress = true;             // false: the store lives in memory and goes with the launch
   std::filesystem::path dataDir;         // the folder of the player's data; empty in the browser
   bool removeDataDir = false;            // a temporary folder that goes with the launch
 };

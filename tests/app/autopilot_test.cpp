@@ -53,14 +53,15 @@ TEST(Autopilot, WrongWayRunsFailWhatTheyTouchAndSayWhetherThatWasSo) {
     bool wrongJunction, ignoreSignals;
     std::vector<int> levels;
     std::vector<std::string> want;
+    const char* because;
   };
   const Case cases[] = {
       // Level 1 has no junction: untouched, it still finishes; level 2's junction thrown wrong fails.
-      {true, false, {1, 2}, {"finished", "failed"}},
+      {true, false, {1, 2}, {"finished", "failed"}, "the wrong way, then hit a hazard"},
       // Level 6 has a signal: running it red meets the goods train.
-      {false, true, {6}, {"failed"}},
+      {false, true, {6}, {"failed"}, "ran the red signal at"},
       // Level 5 reroutes at its signal: running it red leads onto the closed line.
-      {false, true, {5}, {"failed"}},
+      {false, true, {5}, {"failed"}, "ran the red signal at"},
   };
   for (const Case& c : cases) {
     app::AutopilotOptions o;
@@ -71,7 +72,12 @@ TEST(Autopilot, WrongWayRunsFailWhatTheyTouchAndSayWhetherThatWasSo) {
     std::vector<app::LevelResult> r;
     EXPECT_EQ(app::runAutopilot(quietLaunch(), o, &r), 0);
     ASSERT_EQ(r.size(), c.want.size());
-    for (size_t i = 0; i < r.size(); ++i) EXPECT_EQ(r[i].result, c.want[i]) << r[i].level;
+    for (size_t i = 0; i < r.size(); ++i) {
+      EXPECT_EQ(r[i].result, c.want[i]) << r[i].level;
+      // A failed level says what the autopilot did that failed it.
+      if (r[i].result == "failed") EXPECT_NE(r[i].why.find(c.because), std::string::npos) << r[i].why;
+      else EXPECT_EQ(r[i].why, "");
+    }
   }
   // Which levels a run touches: those with a junction for the wrong junction, every level otherwise.
   EXPECT_FALSE(app::touches({{}, true, false, true}, 1));

@@ -23,11 +23,12 @@ std::filesystem::path gameBinary() {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "quorvel";
 }
 
-// `env` is put before the command as NAME='value' pairs.
-Result cli(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+// `env` is put before the command as NAME='value' pairs; `shell` (shell words ending in "exec ",
+// say) before those.
+Result cli(const std::vector<std::string>& args, const std::vector<std::string>& env = {}, const std::string& shell = "") {
   const std::filesystem::path exe = gameBinary();
   const std::string errFile = std::filesystem::temp_directory_path() / ("quorvel-cli-err-" + std::to_string(getpid()));
-  std::string cmd;
+  std::string cmd = shell;
   for (const auto& e : env) cmd += e.substr(0, e.find('=') + 1) + "'" + e.substr(e.find('=') + 1) + "' ";
   cmd += "'" + exe.string() + "'";
   for (const auto& a : args) cmd += " '" + a + "'";
@@ -128,8 +129,7 @@ TEST_F(Cli, ContentFolderComesFromTheCommandLine) {
   EXPECT_NE(broken.err.find(level.string() + ": not valid JSON"), std::string::npos) << broken.err;
 }
 
-TEST_F(Cli, ShowProgressOnAnUnreadableStoreMovesItAsideAndSaysSo) {
-  std::filesystem::create_directories(dir);
+TEST_F(Cli, ShowProgressChangesNothingAndExitsOneWithoutAReadableStore) {
   {
     std::FILE* f = std::fopen((dir + "/progress.db").c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -137,13 +137,112 @@ TEST_F(Cli, ShowProgressOnAnUnreadableStoreMovesItAsideAndSaysSo) {
     std::fclose(f);
   }
   Result shown = cli({"--show-progress", "--data-dir", dir});
-  EXPECT_EQ(shown.code, 0);
+  EXPECT_EQ(shown.code, 1);
   EXPECT_EQ(shown.out, "");
-  EXPECT_NE(shown.err.find("progress.db"), std::string::npos) << shown.err;
-  int aside = 0;
-  for (auto& entry : std::filesystem::directory_iterator(dir))
-    if (entry.path().filename().string().rfind("progress.db.unreadable-", 0) == 0) ++aside;
-  EXPECT_EQ(aside, 1);
+  EXPECT_NE(shown.err.find(dir + "/progress.db cannot be read"), std::string::npos) << shown.err;
+  // Listing is no repair: the file stays where and as it is, and nothing joins it.
+  std::vector<std::string> names;
+  for (auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"progress.db"});
+  EXPECT_EQ(std::filesystem::file_size(dir + "/progress.db"), 16u);
+
+  Result none = cli({"--show-progress", "--data-dir", dir + "/never"});
+  EXPECT_EQ(none.code, 1);
+  EXPECT_NE(none.err.find("no progress store at " + dir + "/never/progress.db"), std::string::npos) << none.err;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/never"));
+}
+
+TEST_F(Cli, EveryModeSaysOnStderrWhenProgressWillNotBeSaved) {
+  std::filesystem::create_directories(dir + "/progress.db");  // a folder where the store file belongs
+  {
+    std::FILE* f = std::fopen((dir + "/empty.json").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("{}", f);
+    std::fclose(f);
+  }
+  const std::vector<std::vector<std::string>> modes = {
+      {"--headless", "--seconds", "1"}, {"--scenario", dir + "/empty.json"}, {"--bot", "1"}};
+  for (auto args : modes) {
+    SCOPED_TRACE(args[0]);
+    args.insert(args.end(), {"--data-dir", dir});
+    Result r = cli(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find(dir + "/progress.db cannot be used"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("progress will not be saved this session"), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(Cli, ASecondGameOnTheSameFolderSaysAnotherHoldsItAndLeavesItsProgressAlone) {
+  auto first = engine::openProgressStore(dir);
+  ASSERT_EQ(first.outcome, engine::StoreOpenOutcome::Created) << first.message;
+  first.store->write("coin_collect", 300);
+  Result second = cli({"--headless", "--seconds", "1", "--data-dir", dir});
+  EXPECT_EQ(second.code, 0);
+  EXPECT_NE(second.err.find("another running game holds the progress in " + dir), std::string::npos) << second.err;
+  EXPECT_EQ(first.store->all(), (std::vector<std::pair<std::string, int32_t>>{{"coin_collect", 300}}));
+}
+
+TEST_F(Cli, ADiskThatFillsDuringPlayEndsNoMenuOperationAndIsToldOnce) {
+  { engine::openProgressStore(dir); }
+  // More keys than the log can take under the file size limit below: writes fail from the seeds on.
+  std::string store;
+  for (int i = 0; i < 30; ++i) store += (i ? ", " : "") + std::string("\"filler") + std::to_string(i) + "\": " + std::to_string(i);
+  const std::string scenario = dir + "/full.json";
+  std::FILE* f = std::fopen(scenario.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fprintf(f, "%s", ("{\"store\": {" + store + R"(},
+    "steps": [
+      {"wait": 4.5},
+      {"expect": {"scene": "MainMenu", "store.filler29": 29, "value.StoreNotice.text": {"contains": "Progress cannot be saved"}}},
+      {"call": "GuiManager.play"},
+      {"press": "GuiManager.selectBtn"},
+      {"expect": {"store.CurrentPlayer": 0, "active.GuiManager.LevelPanel": true}},
+      {"press": "GuiManager.levels[0]"},
+      {"wait": 12},
+      {"expect": {"scene": "GamePlay", "store.levelNumber": 1}}
+    ]})").c_str());
+  std::fclose(f);
+  // A file size limit stands in for a full disk: 80 blocks (40 or 80 KiB, as the shell counts)
+  // hold the log's index but only a few log frames.
+  Result r = cli({"--scenario", scenario, "--data-dir", dir}, {}, "trap '' XFSZ; ulimit -f 80; exec ");
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  const std::string told = "progress cannot be saved: ";
+  const size_t at = r.err.find(told);
+  ASSERT_NE(at, std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find(told, at + 1), std::string::npos) << "told more than once:\n" << r.err;
+  EXPECT_NE(r.err.find(dir + "/progress.db"), std::string::npos) << r.err;
+}
+
+TEST_F(Cli, ConflictingOrIgnoredOptionsAreRefusedWithTwo) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--headless", "--screenshot", "a.png"}, "--headless and --screenshot cannot be used together"},
+      {{"--bot", "1", "--scenario", "a.json"}, "--scenario and --bot cannot be used together"},
+      {{"--bot-ignore-signals", "--screenshot", "a.png"}, "--screenshot and --bot-ignore-signals cannot be used together"},
+      {{"--show-progress", "--bot", "1"}, "--show-progress and --bot cannot be used together"},
+      {{"--show-progress", "--ads", "nofill"}, "--ads and --show-progress cannot be used together"},
+      {{"--seconds", "3"}, "--seconds works only with --headless"},
+      {{"--headless", "--seconds", "3", "--scenario", "a.json"}, "--seconds and --scenario cannot be used together"},
+      {{"--bot", "1", "--headless", "--seconds", "3"}, "--seconds and --bot cannot be used together"},
+      {{"--at", "2"}, "--at works only with --screenshot"},
+      {{"--scenario", "a.json", "--scenario", "b.json"}, "--scenario is given twice"},
+      {{"--data-dir", "a", "--data-dir", "b", "--show-progress"}, "--data-dir is given twice"},
+  };
+  for (const auto& c : cases) {
+    Result r = cli(c.args);
+    EXPECT_EQ(r.code, 2) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(Cli, HeadlessWithoutSecondsSaysItRunsUntilInterrupted) {
+  Result r = cli({"--headless", "--data-dir", dir}, {}, "timeout -s INT 2 ");
+  EXPECT_NE(r.err.find("running headless until interrupted"), std::string::npos) << r.err;
+  Result timed = cli({"--headless", "--seconds", "1", "--data-dir", dir});
+  EXPECT_EQ(timed.err.find("until interrupted"), std::string::npos) << timed.err;
 }
 
 TEST_F(Cli, ABrokenSettingsFileStopsTheLaunchNamingTheFile) {

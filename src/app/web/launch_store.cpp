@@ -11,6 +11,7 @@ LaunchStore openLaunchStore(const LaunchOptions&) {
   s.store = std::move(opened.store);
   s.message = std::move(opened.message);
   s.tellPlayer = !opened.persistent;  // progress that will not last is news for the player
+  s.savesProgress = opened.persistent;
   return s;
 }
 

@@ -2,9 +2,15 @@
 // files aside), and where that folder is.
 #include "platform/engine/sqlite_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <system_error>
@@ -49,16 +55,42 @@ void bindKey(sqlite3_stmt* stmt, std::string_view key) {
   sqlite3_bind_text(stmt, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_STATIC);
 }
 
+fs::path withSuffix(const fs::path& p, const std::string& suffix) {
+  fs::path out = p;
+  out += suffix;
+  return out;
+}
+
+bool present(const fs::path& p) {
+  std::error_code ec;
+  return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// A path as an SQLite file: URI, with the characters that URIs give a meaning escaped.
+std::string fileUri(const fs::path& file) {
+  std::string out = "file:";
+  for (const char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 // Runs the statements used while opening; failures become StoreOpenError naming the file.
 class Opener {
  public:
-  Opener(sqlite3* db, const fs::path& file) : db_(db), file_(file) {}
+  Opener(sqlite3* db, const fs::path& file) : db_(db), file_(&file) {}
 
   [[noreturn]] void unreadable(const std::string& reason) const {
-    throw StoreOpenError(StoreOpenError::Kind::Unreadable, file_.string() + " cannot be read: " + reason);
+    throw StoreOpenError(StoreOpenError::Kind::Unreadable, file_->string() + " cannot be read: " + reason);
   }
   [[noreturn]] void unavailable(const std::string& reason) const {
-    throw StoreOpenError(StoreOpenError::Kind::Unavailable, file_.string() + " cannot be used: " + reason);
+    throw StoreOpenError(StoreOpenError::Kind::Unavailable, file_->string() + " cannot be used: " + reason);
   }
   [[noreturn]] void failed(int rc) const {
     const std::string reason = sqlite3_errmsg(db_);
@@ -122,17 +154,37 @@ class Opener {
 
  private:
   sqlite3* db_;
-  const fs::path& file_;
+  const fs::path* file_;
 };
 
 }  // namespace
 
-SqliteStore::SqliteStore(const fs::path& file) : file_(file) {
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE;
-  const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
+SqliteStore::SqliteStore(const fs::path& file, Access access) : file_(file) {
+  const bool readOnly = access == Access::ReadOnly;
   Opener op(db_, file_);
+  // A file SQLite may only read would be opened read-only and every write would fail; worse,
+  // the -shm it made would inherit the file's mode and keep the store read-only after the
+  // player fixed the file. Checked before SQLite touches anything.
+  if (!readOnly && present(file) && ::access(file.c_str(), W_OK) != 0) {
+    const std::string why = std::strerror(errno);
+    throw StoreOpenError(StoreOpenError::Kind::Unavailable,
+                         file.string() + " cannot be used: the file cannot be written (" + why + ")");
+  }
+  int flags = SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOFOLLOW;
+  std::string name = file.string();
+  if (readOnly) {
+    flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    // Without a log beside it the file alone holds everything, and an immutable read makes no -shm.
+    const bool log = present(withSuffix(file, "-wal")) || present(withSuffix(file, "-shm"));
+    name = fileUri(file) + (log ? "?mode=ro" : "?mode=ro&immutable=1");
+  } else {
+    flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  }
+  const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+  op = Opener(db_, file_);
   try {
     if (rc != SQLITE_OK) op.failed(rc);
+    if (!readOnly && sqlite3_db_readonly(db_, "main") == 1) op.unavailable("the file can only be read here");
     // A second running game on the same file waits for the lock rather than failing.
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     // Everything is checked before anything is written, so a file found unreadable is moved
@@ -160,6 +212,15 @@ SqliteStore::SqliteStore(const fs::path& file) : file_(file) {
     op.exec("BEGIN");
     const bool empty = needsTable();
     op.exec("COMMIT");
+    if (readOnly) {
+      // An empty file holds no keys; the statements need the table, so there are none.
+      if (!empty) {
+        read_ = op.prepare(kReadSql);
+        has_ = op.prepare(kHasSql);
+        all_ = op.prepare(kAllSql);
+      }
+      return;
+    }
 
     const std::string mode = op.switchToWal();
     if (mode != "wal") op.unavailable("the write-ahead log cannot be used here (journal mode \"" + mode + "\")");
@@ -196,6 +257,7 @@ SqliteStore::SqliteStore(const fs::path& file) : file_(file) {
 SqliteStore::~SqliteStore() {
   for (sqlite3_stmt* s : {read_, write_, has_, all_}) sqlite3_finalize(s);
   sqlite3_close_v2(db_);
+  lock_.reset();  // only once the file is closed may another game take it
 }
 
 void SqliteStore::fail(const std::string& action, int rc) const {
@@ -205,6 +267,7 @@ void SqliteStore::fail(const std::string& action, int rc) const {
 }
 
 int32_t SqliteStore::read(std::string_view key) {
+  if (!read_) return 0;  // an empty file opened read-only
   ResetOnExit reset{read_};
   bindKey(read_, key);
   const int rc = sqlite3_step(read_);
@@ -214,6 +277,7 @@ int32_t SqliteStore::read(std::string_view key) {
 }
 
 void SqliteStore::write(std::string_view key, int32_t value) {
+  if (!write_) throw std::runtime_error("progress store: " + file_.string() + " is open for reading only");
   ResetOnExit reset{write_};
   bindKey(write_, key);
   sqlite3_bind_int(write_, 2, value);
@@ -222,6 +286,7 @@ void SqliteStore::write(std::string_view key, int32_t value) {
 }
 
 bool SqliteStore::has(std::string_view key) {
+  if (!has_) return false;
   ResetOnExit reset{has_};
   bindKey(has_, key);
   const int rc = sqlite3_step(has_);
@@ -231,8 +296,9 @@ bool SqliteStore::has(std::string_view key) {
 }
 
 std::vector<std::pair<std::string, int32_t>> SqliteStore::all() {
-  ResetOnExit reset{all_};
   std::vector<std::pair<std::string, int32_t>> out;
+  if (!all_) return out;
+  ResetOnExit reset{all_};
   int rc;
   while ((rc = sqlite3_step(all_)) == SQLITE_ROW) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all_, 0));
@@ -243,17 +309,48 @@ std::vector<std::pair<std::string, int32_t>> SqliteStore::all() {
   return out;
 }
 
-namespace {
-
-fs::path withSuffix(const fs::path& p, const std::string& suffix) {
-  fs::path out = p;
-  out += suffix;
-  return out;
+std::unique_ptr<DataDirLock> DataDirLock::acquire(const fs::path& dataDir, std::string& why) {
+  const fs::path file = dataDir / "progress.lock";
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) {
+    why = "cannot make the lock file " + file.string() + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  // flock, not fcntl locks: those are per process, so a second store in one process would pass.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    why = err == EWOULDBLOCK ? "another running game holds the progress in " + dataDir.string() + " (its " +
+                                   file.filename().string() + ")"
+                             : "cannot lock " + file.string() + ": " + std::strerror(err);
+    return nullptr;
+  }
+  return std::unique_ptr<DataDirLock>(new DataDirLock(fd));
 }
 
-bool present(const fs::path& p) {
-  std::error_code ec;
-  return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+// The file stays: removing it could let a game starting now lock a name another has just unlinked.
+DataDirLock::~DataDirLock() { ::close(fd_); }
+
+namespace {
+
+// A link at any of the store's names would put the player's progress wherever it points.
+std::optional<fs::path> linkAmongStoreFiles(const fs::path& file) {
+  for (const char* side : {"", "-wal", "-shm", "-journal"}) {
+    std::error_code ec;
+    const fs::path p = withSuffix(file, side);
+    if (fs::symlink_status(p, ec).type() == fs::file_type::symlink) return p;
+  }
+  return std::nullopt;
+}
+
+// A -shm that only an earlier read-only run could write (it takes the mode of the file it
+// indexes) keeps the store read-only after the player has fixed that file. It holds nothing
+// durable, and with the folder locked nobody else uses it: it is given its file's mode back.
+void repairSharedMemoryFile(const fs::path& file) {
+  const fs::path shm = withSuffix(file, "-shm");
+  struct stat db{}, sh{};
+  if (::lstat(file.c_str(), &db) != 0 || ::lstat(shm.c_str(), &sh) != 0 || !S_ISREG(sh.st_mode)) return;
+  if (::access(file.c_str(), W_OK) == 0 && ::access(shm.c_str(), W_OK) != 0) ::chmod(shm.c_str(), db.st_mode & 07777);
 }
 
 // Renames the unreadable file, and its logs and index, to a dated name that no file holds yet.
@@ -295,17 +392,11 @@ OpenStoreResult memoryOnly(const std::string& reason) {
           "progress store: " + reason + "; progress will not be saved this session", std::nullopt};
 }
 
-}  // namespace
-
-OpenStoreResult openProgressStore(const fs::path& dataDir) {
-  const fs::path file = dataDir / "progress.db";
-  std::error_code ec;
-  fs::create_directories(dataDir, ec);
-  if (ec) return memoryOnly("cannot create the folder " + dataDir.string() + ": " + ec.message());
-
+OpenStoreResult openStoreFile(const fs::path& file, std::unique_ptr<DataDirLock>& lock) {
   std::string damage;
   try {
     auto store = std::make_unique<SqliteStore>(file);
+    store->holdLock(std::move(lock));
     if (store->createdFresh()) {
       return {std::move(store), StoreOpenOutcome::Created, "progress store: started new progress in " + file.string(),
               std::nullopt};
@@ -329,11 +420,54 @@ OpenStoreResult openProgressStore(const fs::path& dataDir) {
   }
   try {
     auto store = std::make_unique<SqliteStore>(file);
+    store->holdLock(std::move(lock));
     return {std::move(store), StoreOpenOutcome::Recovered,
             "progress store: " + damage + "; moved it to " + aside.string() + " and started new progress", aside};
   } catch (const StoreOpenError& e) {
     return memoryOnly(damage + "; moved it to " + aside.string() + ", but " + e.what());
   }
+}
+
+}  // namespace
+
+OpenStoreResult openProgressStore(const fs::path& dataDir) {
+  const fs::path file = dataDir / "progress.db";
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  if (ec) return memoryOnly("cannot create the folder " + dataDir.string() + ": " + ec.message());
+  if (const auto link = linkAmongStoreFiles(file))
+    return memoryOnly(link->string() + " is a symbolic link; the game keeps progress only in a file of its own there");
+  std::string busy;
+  std::unique_ptr<DataDirLock> lock = DataDirLock::acquire(dataDir, busy);
+  if (!lock) return memoryOnly(busy);
+  repairSharedMemoryFile(file);
+  // The store keeps the lock; a memory-only fallback lets it go with `lock` here.
+  return openStoreFile(file, lock);
+}
+
+ProgressListing listProgress(const fs::path& dataDir) {
+  const fs::path file = dataDir / "progress.db";
+  ProgressListing out;
+  std::error_code ec;
+  const fs::file_status st = fs::symlink_status(file, ec);
+  if (ec || st.type() == fs::file_type::not_found) {
+    out.message = "no progress store at " + file.string() + " (nothing has been saved there)";
+  } else if (st.type() == fs::file_type::symlink) {
+    out.message = file.string() + " is a symbolic link; the game never follows one to find progress";
+  } else if (st.type() != fs::file_type::regular) {
+    out.message = file.string() + " is not a file, so it holds no progress";
+  } else {
+    try {
+      SqliteStore store(file, SqliteStore::Access::ReadOnly);
+      out.keys = store.all();
+      out.readable = true;
+      const size_t n = out.keys.size();
+      out.message = "progress store " + file.string() + ": " + std::to_string(n) + (n == 1 ? " key" : " keys");
+    } catch (const std::exception& e) {
+      out.message = e.what();
+    }
+  }
+  return out;
 }
 
 fs::path resolveDataDir(const std::optional<std::string>& cliDataDir) {

@@ -34,6 +34,20 @@ class StoreOpenError : public std::runtime_error {
   Kind kind_;
 };
 
+/// Holds `progress.lock` in a data folder for as long as it lives: one running game per folder.
+class DataDirLock {
+ public:
+  /// Takes the lock, or returns null with `why` set when another process holds it or it cannot be made.
+  static std::unique_ptr<DataDirLock> acquire(const std::filesystem::path& dataDir, std::string& why);
+  ~DataDirLock();
+  DataDirLock(const DataDirLock&) = delete;
+  DataDirLock& operator=(const DataDirLock&) = delete;
+
+ private:
+  explicit DataDirLock(int fd) : fd_(fd) {}
+  int fd_;
+};
+
 /// A store in one SQLite file. Opening checks the file and its schema (creating both when the
 /// file is new or empty); a read or write that SQLite fails throws std::runtime_error, so a
 /// write never reports success it did not have. Several instances may share one file: a
@@ -43,8 +57,11 @@ class SqliteStore final : public Store {
   /// How long a write waits for another instance holding the file's lock before it fails.
   static constexpr int kBusyTimeoutMs = 10000;
 
-  /// Opens or creates `file`; throws StoreOpenError when it is not a usable store.
-  explicit SqliteStore(const std::filesystem::path& file);
+  enum class Access { ReadWrite, ReadOnly };
+
+  /// Opens or creates `file`; throws StoreOpenError when it is not a usable store. ReadOnly opens
+  /// only an existing file, changes nothing in it or beside it, and throws on every write.
+  explicit SqliteStore(const std::filesystem::path& file, Access access = Access::ReadWrite);
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
@@ -58,6 +75,8 @@ class SqliteStore final : public Store {
   const std::filesystem::path& file() const { return file_; }
   /// Whether the file was created (or found empty) by this open rather than holding a store already.
   bool createdFresh() const { return createdFresh_; }
+  /// Keeps `lock` as long as this store lives.
+  void holdLock(std::unique_ptr<DataDirLock> lock) { lock_ = std::move(lock); }
 
  private:
   [[noreturn]] void fail(const std::string& action, int rc) const;
@@ -69,6 +88,7 @@ class SqliteStore final : public Store {
   sqlite3_stmt* has_ = nullptr;
   sqlite3_stmt* all_ = nullptr;
   bool createdFresh_ = false;
+  std::unique_ptr<DataDirLock> lock_;  // released after the file is closed
 };
 
 /// What opening the progress store came to.
@@ -89,8 +109,19 @@ struct OpenStoreResult {
 
 /// Opens `dataDir/progress.db`, creating the folder when missing. An unreadable file is renamed
 /// to `progress.db.unreadable-YYYYMMDD-HHMMSS` beside it (its -wal and -shm with it), never
-/// deleted, and a fresh store is started. Never throws for a bad or missing file.
+/// deleted, and a fresh store is started. A store file that is a symbolic link is never followed,
+/// and a folder whose lock another running game holds is left to it: both give a memory-only store.
+/// Never throws for a bad or missing file.
 OpenStoreResult openProgressStore(const std::filesystem::path& dataDir);
+
+/// What `--show-progress` found: the keys of `dataDir/progress.db`, read without changing
+/// anything, or why there are none.
+struct ProgressListing {
+  bool readable = false;  ///< a store file was found and read
+  std::vector<std::pair<std::string, int32_t>> keys;
+  std::string message;  ///< where it looked and what it found, one line
+};
+ProgressListing listProgress(const std::filesystem::path& dataDir);
 
 /// The folder that holds the player's data: the `--data-dir` value when given, else
 /// `$XDG_DATA_HOME/quorvel` when that is an absolute path, else `$HOME/.local/share/quorvel`.

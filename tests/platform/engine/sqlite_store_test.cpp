@@ -16,7 +16,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <random>
+#include <set>
 
 namespace engine {
 namespace {
@@ -382,7 +384,8 @@ TEST_F(OpenProgressStoreTest, CreatesMissingFoldersThenReopensTheSameStore) {
 TEST_F(OpenProgressStoreTest, UnusablePlaceFallsBackToMemoryAndMovesNothing) {
   spit(dir_ / "plainfile", "x");
   fs::create_directories(dir_ / "dbIsFolder" / "progress.db");
-  for (const fs::path& dataDir : {dir_ / "plainfile" / "quorvel", dir_ / "dbIsFolder"}) {
+  fs::create_directories(dir_ / "logIsFolder" / "progress.db-wal");
+  for (const fs::path& dataDir : {dir_ / "plainfile" / "quorvel", dir_ / "dbIsFolder", dir_ / "logIsFolder"}) {
     SCOPED_TRACE(dataDir.string());
     auto opened = openProgressStore(dataDir);
     EXPECT_EQ(opened.outcome, StoreOpenOutcome::MemoryOnly);
@@ -392,7 +395,106 @@ TEST_F(OpenProgressStoreTest, UnusablePlaceFallsBackToMemoryAndMovesNothing) {
     EXPECT_EQ(opened.store->read("Sound"), 1);
   }
   EXPECT_TRUE(fs::is_directory(dir_ / "dbIsFolder" / "progress.db"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "dbIsFolder"), fs::directory_iterator()), 1);
+  // Nothing but the folder's lock file joins it.
+  std::set<std::string> names;
+  for (auto& e : fs::directory_iterator(dir_ / "dbIsFolder")) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"progress.db", "progress.lock"}));
+}
+
+TEST_F(OpenProgressStoreTest, ALinkAtAnyStoreNameIsRefusedAndNeverFollowed) {
+  const fs::path outside = dir_ / "outside";
+  fs::create_directories(outside);
+  spit(outside / "real.db", "");
+  const struct {
+    const char* name;
+    const char* side;
+    fs::path target;
+  } cases[] = {
+      {"dangling link", "", outside / "made-there.db"},
+      {"link to a file", "", outside / "real.db"},
+      {"link at the log", "-wal", outside / "made-there.db-wal"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path data = dir_ / (std::string("data-") + c.name);
+    fs::create_directories(data);
+    const fs::path link = fs::path(data / "progress.db") += c.side;
+    fs::create_symlink(c.target, link);
+    auto opened = openProgressStore(data);
+    EXPECT_EQ(opened.outcome, StoreOpenOutcome::MemoryOnly);
+    EXPECT_NE(opened.message.find("symbolic link"), std::string::npos) << opened.message;
+    opened.store->write("coin_collect", 300);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_FALSE(fs::exists(outside / "made-there.db"));
+    EXPECT_FALSE(fs::exists(outside / "made-there.db-wal"));
+    EXPECT_EQ(fs::file_size(outside / "real.db"), 0u);
+  }
+}
+
+TEST_F(OpenProgressStoreTest, OneGameAtATimeHoldsAFolderTheNextRunsOnMemoryUntilItCloses) {
+  auto first = openProgressStore(dir_);
+  ASSERT_EQ(first.outcome, StoreOpenOutcome::Created) << first.message;
+  first.store->write("coin_collect", 300);
+
+  auto second = openProgressStore(dir_);
+  EXPECT_EQ(second.outcome, StoreOpenOutcome::MemoryOnly);
+  EXPECT_NE(second.message.find("another running game holds the progress in " + dir_.string()), std::string::npos)
+      << second.message;
+  // The second game's read, add, write never reaches the file the first one keeps.
+  second.store->write("coin_collect", second.store->read("coin_collect") + 300);
+  first.store->write("coin_collect", first.store->read("coin_collect") + 300);
+  EXPECT_EQ(first.store->read("coin_collect"), 600);
+
+  first.store.reset();
+  auto third = openProgressStore(dir_);
+  EXPECT_EQ(third.outcome, StoreOpenOutcome::Opened) << third.message;
+  EXPECT_EQ(third.store->read("coin_collect"), 600);
+}
+
+// Every file of a data folder with its bytes, to show that listing changed none of them.
+std::map<std::string, std::string> folderBytes(const fs::path& dir) {
+  std::map<std::string, std::string> out;
+  for (auto& e : fs::directory_iterator(dir))
+    out[e.path().filename().string()] = fs::is_regular_file(e.symlink_status()) ? slurp(e.path()) : "<not a file>";
+  return out;
+}
+
+TEST_F(OpenProgressStoreTest, ListingReadsWithoutChangingAnythingAndSaysWhatItFound) {
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    bool readable;
+    const char* says;
+  } cases[] = {
+      {"saved progress",
+       [](const fs::path& d) {
+         SqliteStore s(d / "progress.db");
+         s.write("coin_collect", 900);
+         s.write("LevelPlayed", 2);
+       },
+       true, ": 2 keys"},
+      {"nothing saved yet", [](const fs::path&) {}, false, "no progress store at"},
+      {"garbage", [](const fs::path& d) { spit(d / "progress.db", "this is no store"); }, false, "cannot be read"},
+      {"a folder", [](const fs::path& d) { fs::create_directories(d / "progress.db"); }, false, "is not a file"},
+      {"a link", [](const fs::path& d) { fs::create_symlink(d / "elsewhere.db", d / "progress.db"); }, false,
+       "symbolic link"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path data = dir_ / c.name;
+    fs::create_directories(data);
+    c.make(data);
+    const auto before = folderBytes(data);
+    const ProgressListing listed = listProgress(data);
+    EXPECT_EQ(listed.readable, c.readable);
+    EXPECT_NE(listed.message.find(c.says), std::string::npos) << listed.message;
+    EXPECT_NE(listed.message.find((data / "progress.db").string()), std::string::npos) << listed.message;
+    EXPECT_EQ(folderBytes(data), before);
+    if (c.readable)
+      EXPECT_EQ(listed.keys, (std::vector<std::pair<std::string, int32_t>>{{"LevelPlayed", 2}, {"coin_collect", 900}}));
+  }
+  EXPECT_FALSE(listProgress(dir_ / "no such folder").readable);
+  EXPECT_FALSE(fs::exists(dir_ / "no such folder"));
 }
 
 // Sets or clears an environment variable for one scope.

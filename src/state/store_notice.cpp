@@ -1,0 +1,58 @@
+#include "state/store_notice.h"
+
+#include "platform/engine/ui.h"
+
+namespace state {
+
+namespace {
+
+engine::ObjectRef box(engine::Engine& e, const char* name, engine::ObjectRef parent, engine::Vec2 offset,
+                      engine::Vec2 size) {
+  engine::ObjectRef o = e.createObject(name, parent);
+  auto& r = o->add<engine::UiRect>();
+  r.anchor = {0.5f, 1.0f};
+  r.pivot = {0.5f, 1.0f};
+  r.offset = offset;
+  r.size = size;
+  return o;
+}
+
+void caption(engine::ObjectRef o, const std::string& s, float size) {
+  auto& t = o->add<engine::UiText>();
+  t.text = s;
+  t.fontSize = size;
+}
+
+}  // namespace
+
+void StoreNotice::describe(engine::ClassBuilder<StoreNotice>& c) {
+  c.name("StoreNotice");
+  c.value("text", &StoreNotice::text);
+}
+
+engine::ObjectRef StoreNotice::show(engine::Engine& e, const std::string& why) {
+  engine::ObjectRef root = e.createObject("StoreNotice");
+  root->add<engine::UiRect>().stretch = true;
+  // Top centre, below the row of banners and the balance; it takes no touches, so nothing under
+  // it is blocked.
+  engine::ObjectRef card = box(e, "Card", root, {0, -66}, {620, 60});
+  auto& img = card->add<engine::UiImage>();
+  img.color = {0.55f, 0.12f, 0.1f, 0.92f};
+  img.touchTarget = false;
+  img.shape = "round";
+  caption(box(e, "Title", card, {0, -4}, {600, 28}), "Progress cannot be saved", 24);
+  std::string reason = why.size() > 90 ? why.substr(0, 87) + "..." : why;
+  caption(box(e, "Reason", card, {0, -33}, {600, 22}), reason, 17);
+  auto& n = root->add<StoreNotice>();
+  n.text = "Progress cannot be saved: " + why;
+  n.until = e.time().unscaledNow + kShownSeconds;
+  e.keepAcrossLoads(root);
+  return root;
+}
+
+void StoreNotice::onUpdate() {
+  engine::Engine& e = engine::engine();
+  if (e.time().unscaledNow >= until) e.destroy(objectRef());
+}
+
+}  // namespace state

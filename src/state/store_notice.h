@@ -1,0 +1,26 @@
+// The notice that tells the player their progress cannot be saved, shown once over any scene.
+#pragma once
+
+#include <string>
+
+#include "platform/engine/engine.h"
+
+namespace state {
+
+class StoreNotice final : public engine::Behaviour<StoreNotice> {
+ public:
+  static void describe(engine::ClassBuilder<StoreNotice>& c);
+
+  /// Real seconds on screen: long enough to read, then it stands aside for the game.
+  static constexpr double kShownSeconds = 10;
+
+  /// Puts the notice on screen, kept across scene loads, saying why in `why`.
+  static engine::ObjectRef show(engine::Engine& e, const std::string& why);
+
+  void onUpdate() override;
+
+  std::string text;  // what the notice says
+  double until = 0;  // unscaled time at which it goes
+};
+
+}  // namespace state
