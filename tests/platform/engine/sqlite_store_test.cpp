@@ -490,8 +490,9 @@ TEST_F(OpenProgressStoreTest, ListingReadsWithoutChangingAnythingAndSaysWhatItFo
     EXPECT_NE(listed.message.find(c.says), std::string::npos) << listed.message;
     EXPECT_NE(listed.message.find((data / "progress.db").string()), std::string::npos) << listed.message;
     EXPECT_EQ(folderBytes(data), before);
-    if (c.readable)
+    if (c.readable) {
       EXPECT_EQ(listed.keys, (std::vector<std::pair<std::string, int32_t>>{{"LevelPlayed", 2}, {"coin_collect", 900}}));
+    }
   }
   EXPECT_FALSE(listProgress(dir_ / "no such folder").readable);
   EXPECT_FALSE(fs::exists(dir_ / "no such folder"));
