@@ -223,7 +223,7 @@ struct Built {
   ObjectRef throttle, maxSpeed, keyHelp, levelLabel, pauseButton, speedLabel, leverLabel, maxSpeedLabel;
   ObjectRef pauseMenu, failMenu, completeMenu, loadingPanel, fadePanel, coinLabel, dragArea, stationSign;
   ObjectRef resume, pauseRestart, pauseHome, failRestart, failHome, next, completeRestart, completeHome;
-  ObjectRef failReason;
+  ObjectRef failReason, viewButton;
   ObjectRef hints, lvl1Tutorial, stopHand, turnHand, endNote, goOnHint, stationSignShown, signalWarning, driveInfo;
   // The components the widgets call, made before the widgets so buttons can name them.
   ObjectRef managers;
@@ -232,6 +232,7 @@ struct Built {
   gameplay::LineShift* lineShift = nullptr;
   gameplay::DemoUI_v3* panel = nullptr;
   gameplay::RG_RotateAround* orbit = nullptr;
+  gameplay::FollowCamera* follow = nullptr;
 };
 
 std::vector<ObjectRef>& laneArray(Built& b, const std::string& array) {
@@ -305,10 +306,12 @@ void buildTrain(Built& b) {
   auto& follow = b.camera->add<FollowCamera>();
   follow.target = b.train;
   follow.yieldTo = b.orbit->id();
-  // High over the cars, looking past the locomotive down the line: signals and the junction show early.
-  follow.back = 28;
-  follow.up = 11;
-  follow.lookAhead = 45;
+  // Close behind and above the locomotive, over the first car's roof: the locomotive fills the middle of
+  // the view and the line ahead shows above it.
+  follow.back = 15;
+  follow.up = 9.5f;
+  follow.lookAhead = 20;
+  b.follow = &follow;
 
   b.failSound = make("failsound", {}, false);
   sound(b.failSound, "fail", 2.0, false);
@@ -608,6 +611,7 @@ void buildWidgets(Built& b) {
   b.driveInfo->add<gameplay::DriveInfo>().label = &b.driveInfo->get<engine::UiText>();
   b.levelLabel = widget("Lvl_num", canvas, {650, 690}, {70, 40});
   text(b.levelLabel, "", 30, kGold);
+  b.viewButton = button(widget("ViewButton", b.controls, {885, 685}, {100, 56}), "VIEW", kGrey, b.follow->id(), "nextView");
   b.pauseButton = button(widget("PauseButton", b.controls, {790, 685}, {70, 56}), "II", kGrey, gm, "OnPauseClick");
 
   // Menus, in the middle of the screen.
@@ -752,6 +756,7 @@ void wire(Built& b) {
   hud.stationSignShown = b.stationSignShown;
   hud.leverLabel = b.leverLabel;
   hud.failReason = b.failReason;
+  hud.viewButton = b.viewButton;
   hud.maxSpeedLabel = b.maxSpeedLabel;
   hud.goOnHint = b.goOnHint;
   hud.signalWarning = b.signalWarning;
@@ -770,6 +775,7 @@ void wire(Built& b) {
   keys.throttle = b.throttle;
   keys.maxSpeed = b.maxSpeed;
   keys.pauseButton = b.pauseButton;
+  keys.viewButton = b.viewButton;
   keys.resumeButton = b.resume;
 
   auto& states = b.controls->add<gameplay::PanelStates>();

@@ -1,6 +1,10 @@
-// The driving camera: stays behind and above its target, looking a little ahead of it. It steps aside
-// while `yieldTo` (the finish orbit on the same camera) is enabled.
+// The driving camera, in three views the player cycles through: the chase view behind and above the
+// locomotive, the cab view from the driver's seat and a trackside view from a spot beside the line
+// ahead that the train passes. It steps aside while `yieldTo` (the finish orbit on the same camera) is
+// enabled.
 #pragma once
+
+#include <string>
 
 #include "platform/engine/component.h"
 
@@ -10,16 +14,33 @@ class FollowCamera final : public engine::Behaviour<FollowCamera> {
  public:
   static void describe(engine::ClassBuilder<FollowCamera>& c);
 
+  enum class View { Chase, Cab, Trackside };
+
   engine::ObjectRef target;
   engine::ComponentId yieldTo;
+  // Chase view, from the target's centre: behind, up, and where it looks ahead.
   float back = 20, up = 7, lookAhead = 12;
-  float stiffness = 6;  // how fast the camera catches up, per second
+  float stiffness = 6;  // how fast the chase view catches up, per second
+  // Cab view: the driver's eye, ahead of the centre and up.
+  float cabForward = 5, cabUp = 3.6f;
+  // Trackside view: the spot stands this far ahead and aside, and moves on once the train is past it.
+  float tracksideAhead = 110, tracksideAside = 12, tracksidePassed = 40;
+
+  View view() const { return view_; }
+  static const char* viewName(View v);
+  /// The next view: chase, cab, trackside, chase...
+  void nextView();
 
   void onStart() override;
   void onLateUpdate() override;
 
  private:
   void follow(float t);
+  engine::Object* findCab(engine::Object& root);
+  engine::ObjectRef cab_;
+  View view_ = View::Chase;
+  engine::Vec3 spot_{0, 0, 0};
+  bool spotSet_ = false;
 };
 
 }  // namespace gameplay

@@ -31,6 +31,7 @@ void HudControls::describe(engine::ClassBuilder<HudControls>& c) {
   c.field("driveInfo", &H::driveInfo);
   c.field("leverLabel", &H::leverLabel);
   c.field("failReason", &H::failReason);
+  c.field("viewButton", &H::viewButton);
   c.field("maxSpeedLabel", &H::maxSpeedLabel);
   c.field("dragArea", &H::dragArea);
   c.field("fadePanel", &H::fadePanel);

@@ -27,6 +27,7 @@ void KeyControls::onUpdate() {
     // Back: pause while driving, resume while paused; a press the screen cannot take does nothing.
     if (!ui.click(resumeButton)) ui.click(pauseButton);
   }
+  if (in.keyDown("C")) ui.click(viewButton);
   const std::pair<const std::string*, engine::ObjectRef> presses[] = {
       {&b.engine, engineButton}, {&b.lights, lightsButton}, {&b.cabinLights, cabinLightsButton},
       {&b.horn, hornButton},     {&b.bell, bellButton},     {&b.cabinDoorRight, doorButton}};

@@ -15,7 +15,7 @@ class KeyControls final : public engine::Behaviour<KeyControls> {
   engine::Ref<rail::KeyboardInput> keys;
   engine::ObjectRef engineButton, lightsButton, cabinLightsButton, hornButton, bellButton, doorButton;
   engine::ObjectRef throttle, maxSpeed;
-  engine::ObjectRef pauseButton, resumeButton;
+  engine::ObjectRef pauseButton, resumeButton, viewButton;  // Escape; C cycles the camera views
   float throttleRate = 0.8f;  // throttle units per second while forward or reverse is held
 
   void onUpdate() override;

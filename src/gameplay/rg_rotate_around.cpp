@@ -86,7 +86,7 @@ void RG_RotateAround::onLateUpdate() {
   if (!target.alive()) return;
   engine::Input& in = engine().input();
   if (isMove && isDrag) {
-    engine::Vec2 d = mobile() ? in.touch(0).delta : engine::Vec2(in.axis("Mouse X"), in.axis("Mouse Y"));
+    engine::Vec2 d = mobile() ? in.touch(0).delta * kTouchToAxis : engine::Vec2(in.axis("Mouse X"), in.axis("Mouse Y"));
     x += d.x * xSpeed * kStep;
     y -= d.y * ySpeed * kStep;
     y = ClampAngle(y, yMinLimit, yMaxLimit);

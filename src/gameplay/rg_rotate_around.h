@@ -14,6 +14,9 @@ class RG_RotateAround final : public engine::Behaviour<RG_RotateAround> {
   static constexpr float kMinDragPixels = 5.0f;    // per axis, for a release to end through StartCounting
   static constexpr float kCountLimit = 0.01f;      // counted seconds after which StartCounting ends the drag
   static constexpr size_t kCancelTouches = 2;
+  /// A finger's movement in pixels counts as the mouse axes count the pointer's (pixels × 0.1), so the
+  /// same drag turns the orbit as far on a phone as with a mouse.
+  static constexpr float kTouchToAxis = 0.1f;
 
   /// Wraps once by 360 degrees, then clamps to [min, max].
   static float ClampAngle(float angle, float min, float max);

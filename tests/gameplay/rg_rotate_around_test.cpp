@@ -156,7 +156,8 @@ TEST_F(OrbitCamera, SecondFingerCancelsTheDragOnAPhone) {
   e.input().setTouches({touchAt(0, Vec2(130, 100), Vec2(10, 0))});
   const float x0 = orbit().x;
   frames(1);
-  EXPECT_NEAR(orbit().x - x0, 10 * 50 * 0.02f, 1e-3);  // the finger's movement turns it
+  // The finger's 10 pixels turn it as far as 10 pixels of mouse movement would (the axes' pixels × 0.1).
+  EXPECT_NEAR(orbit().x - x0, 10 * 0.1f * 50 * 0.02f, 1e-3);
   e.input().setTouches({touchAt(0, Vec2(130, 100)), touchAt(1, Vec2(400, 300))});
   frames(1);
   EXPECT_FALSE(RG_RotateAround::isDrag);
