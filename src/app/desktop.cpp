@@ -51,6 +51,8 @@ int runScreenshot(LaunchOptions opts, const std::string& file, double atSeconds,
   // Frames of a fixed 1/60 s, as the scenario's steps run: the same shot every time.
   auto finish = [&](Game& game) {
     engine::Engine& e = game.engine();
+    // The figures cover the frames after the scenario's steps (with no scenario, the whole run).
+    if (scenario) fe->restartFrameStats();
     while (e.time().unscaledNow + 1e-9 < atSeconds && !e.app().quitRequested()) {
       if (!fe->pollEvents(e)) break;
       game.frame(kHeadlessFrame);

@@ -29,6 +29,9 @@ class Frontend {
   virtual double seconds() = 0;
   /// Saves the last drawn frame as PNG; false when it cannot.
   virtual bool saveScreenshot(const std::string& path) = 0;
+  /// Forgets the frame times gathered so far, so the figures printed at exit cover only what follows
+  /// (benchmarks: the driving after a scenario's menu and loading steps).
+  virtual void restartFrameStats() {}
 };
 
 /// The desktop front-end, or nullptr (with the reason in `error`) when no window can be opened.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/component.h"
 
@@ -16,6 +17,39 @@ class MeshRenderer final : public Behaviour<MeshRenderer> {
   std::string mesh = "box";
   Vec4 color{0.8f, 0.8f, 0.8f, 1};
   Vec4 emissive{0, 0, 0, 0};  // lamps and lit windows glow
+  bool additive = false;      // adds its light to what lies behind (beams, pools of light), unlit
+};
+
+/// Scenery that never moves, as plain data rather than objects: the renderer merges the pieces near
+/// each other into one mesh, so a forest costs a few draws. Poses are in the object's space.
+class StaticScenery final : public Behaviour<StaticScenery> {
+ public:
+  static void describe(ClassBuilder<StaticScenery>& c) { c.name("StaticScenery"); }
+  struct Piece {
+    uint16_t mesh = 0;  // index into `meshes`
+    Vec3 position{0};
+    float heading = 0;  // radians about +y; 0 faces +z
+    Vec3 scale{1};
+    Vec4 color{1};
+  };
+  std::vector<std::string> meshes;
+  std::vector<Piece> pieces;
+  /// Index of `name` in `meshes`, added when new.
+  uint16_t meshId(const std::string& name) {
+    for (size_t i = 0; i < meshes.size(); ++i)
+      if (meshes[i] == name) return static_cast<uint16_t>(i);
+    meshes.push_back(name);
+    return static_cast<uint16_t>(meshes.size() - 1);
+  }
+};
+
+/// A lamp that lights what lies ahead of it (a train's headlight): along the object's +z, within a cone.
+class SpotLight final : public Behaviour<SpotLight> {
+ public:
+  static void describe(ClassBuilder<SpotLight>& c) { c.name("SpotLight"); }
+  Vec3 color{1, 0.92f, 0.75f};
+  float range = 120;    // metres to where it has faded out
+  float cosAngle = 0.94f;  // of the cone's half angle
 };
 
 class Camera final : public Behaviour<Camera> {
@@ -39,6 +73,8 @@ class EnvironmentLook final : public Behaviour<EnvironmentLook> {
   Vec3 sunDirection{-0.4f, -1, 0.3f};
   Vec3 ambient{0.35f, 0.38f, 0.42f};
   Vec3 groundColor{0.3f, 0.5f, 0.25f};
+  float night = 0;       // 0 day to 1 night: stars and a moon in the sky, lit windows
+  float wetness = 0;     // 0 dry to 1 soaked: the ground darkens and shines in the light
   int priority = 0;
 };
 

@@ -24,13 +24,14 @@ class Builder {
     nxf_ = glm::transpose(glm::inverse(glm::mat3(xf)));
   }
   void color(Vec3 c) { col_ = c; }
+  void glow(float g) { glow_ = g; }
 
   uint32_t vertex(Vec3 p, Vec3 n) {
     const glm::vec4 wp = xf_ * glm::vec4(p, 1);
     Vec3 wn = nxf_ * n;
     const float len = glm::length(wn);
     wn = len > 1e-8f ? wn / len : Vec3(0, 1, 0);
-    m_.vertices.push_back({wp.x, wp.y, wp.z, wn.x, wn.y, wn.z, col_.x, col_.y, col_.z});
+    m_.vertices.push_back({wp.x, wp.y, wp.z, wn.x, wn.y, wn.z, col_.x, col_.y, col_.z, glow_});
     return static_cast<uint32_t>(m_.vertices.size() - 1);
   }
 
@@ -149,6 +150,7 @@ class Builder {
   glm::mat4 xf_{1};
   glm::mat3 nxf_{1};
   Vec3 col_{1, 1, 1};
+  float glow_ = 0;
 };
 
 float hash01(int x, int y) {
@@ -180,18 +182,172 @@ void roundTree(Builder& b) {
   b.sphere({0, 0.68f, 0}, {0.32f, 0.3f, 0.32f}, 12, 8);
 }
 
-void building(Builder& b) {
+void building(Builder& b, float lit) {
   b.color({0.86f, 0.8f, 0.68f});
   b.box({0, 0.325f, 0}, {0.5f, 0.325f, 0.5f}, false);
   b.color({0.62f, 0.24f, 0.18f});
   b.prism({0, 0.825f, 0}, {0.56f, 0.175f, 0.56f});
   b.color({0.18f, 0.22f, 0.28f});
+  b.glow(lit);
   for (float z : {-0.505f, 0.505f})
     for (float x : {-0.27f, 0.27f}) b.box({x, 0.42f, z}, {0.08f, 0.08f, 0.01f}, false);
   for (float x : {-0.505f, 0.505f})
     for (float z : {-0.22f, 0.22f}) b.box({x, 0.42f, z}, {0.01f, 0.08f, 0.08f}, false);
+  b.glow(0);
   b.color({0.35f, 0.22f, 0.14f});
   b.box({0, 0.14f, 0.505f}, {0.08f, 0.14f, 0.01f}, false);
+}
+
+void person(Builder& b) {
+  // Coat, legs and a head; the renderer's colour tints the coat.
+  b.color({0.25f, 0.25f, 0.3f});
+  for (float x : {-0.09f, 0.09f}) b.box({x, 0.42f, 0}, {0.07f, 0.42f, 0.08f}, false);
+  b.color({1, 1, 1});
+  b.box({0, 1.12f, 0}, {0.22f, 0.3f, 0.13f});
+  b.color({0.85f, 0.68f, 0.55f});
+  b.sphere({0, 1.6f, 0}, {0.12f, 0.14f, 0.12f}, 6, 4);
+}
+
+void pole(Builder& b) {
+  b.color({0.4f, 0.3f, 0.2f});
+  b.cylinder({0, 3.5f, 0}, 0.11f, 3.5f, 6, false);
+  b.box({0, 6.6f, 0}, {0.8f, 0.06f, 0.06f});
+  b.color({0.85f, 0.85f, 0.8f});
+  for (float x : {-0.65f, -0.2f, 0.2f, 0.65f}) b.box({x, 6.72f, 0}, {0.04f, 0.07f, 0.04f}, false);
+}
+
+void fence(Builder& b) {
+  b.color({0.55f, 0.42f, 0.28f});
+  b.box({0, 0.55f, 0}, {0.05f, 0.55f, 0.05f}, false);
+  for (float y : {0.45f, 0.9f}) b.box({0, y, 0}, {0.03f, 0.05f, 0.5f}, false);
+}
+
+void field(Builder& b) {
+  // Furrows along z: alternate light and dark strips, tinted by the crop's colour.
+  constexpr int kStrips = 12;
+  for (int i = 0; i < kStrips; ++i) {
+    const float x0 = -0.5f + float(i) / kStrips, x1 = x0 + 1.0f / kStrips;
+    const float k = i % 2 ? 0.82f : 1.0f;
+    b.color({k, k, k});
+    b.face({x0, 0, -0.5f}, {x0, 0, 0.5f}, {x1, 0, 0.5f}, {x1, 0, -0.5f}, {0, 1, 0});
+  }
+}
+
+void bridge(Builder& b) {
+  b.color({0.55f, 0.53f, 0.5f});
+  b.box({0, -0.55f, 0}, {2.6f, 0.1f, 0.5f});  // the deck, under the ballast
+  b.color({0.4f, 0.42f, 0.45f});
+  b.box({0, -1.1f, 0}, {1.8f, 0.5f, 0.5f}, false);  // the girder
+  b.color({0.62f, 0.6f, 0.56f});
+  for (float x : {-2.5f, 2.5f}) b.box({x, 0.1f, 0}, {0.1f, 0.6f, 0.5f}, false);  // parapets
+}
+
+void pier(Builder& b) {
+  b.color({0.58f, 0.55f, 0.5f});
+  b.box({0, -0.5f, 0}, {0.5f, 0.5f, 0.5f}, false);
+}
+
+void sheet(Builder& b, Vec3 edge, Vec3 middle) {
+  // Across x: the edges, then the middle, so the banks or slopes read apart from the floor.
+  const float xs[] = {-0.5f, -0.3f, 0.3f, 0.5f};
+  for (int i = 0; i < 3; ++i) {
+    const Vec3 c0 = i == 0 ? edge : middle, c1 = i == 2 ? edge : middle;
+    b.color(c0);
+    const uint32_t a = b.vertex({xs[i], 0, -0.5f}, {0, 1, 0}), d = b.vertex({xs[i], 0, 0.5f}, {0, 1, 0});
+    b.color(c1);
+    const uint32_t c = b.vertex({xs[i + 1], 0, 0.5f}, {0, 1, 0}), e = b.vertex({xs[i + 1], 0, -0.5f}, {0, 1, 0});
+    b.quad(a, d, c, e);
+  }
+}
+
+void tunnel(Builder& b) {
+  // The bore (seen from inside, dark) and the hill over it, 1 m along z.
+  constexpr int kSegs = 10;
+  const float r = 4.2f;
+  b.color({0.16f, 0.15f, 0.14f});
+  for (int i = 0; i < kSegs; ++i) {
+    const float a0 = kPi * i / kSegs, a1 = kPi * (i + 1) / kSegs;
+    const Vec3 p0(std::cos(a0) * r, std::sin(a0) * r * 1.3f, 0), p1(std::cos(a1) * r, std::sin(a1) * r * 1.3f, 0);
+    const Vec3 n = -glm::normalize(Vec3(std::cos((a0 + a1) / 2), std::sin((a0 + a1) / 2), 0));
+    b.face(p0 + Vec3(0, 0, -0.5f), p1 + Vec3(0, 0, -0.5f), p1 + Vec3(0, 0, 0.5f), p0 + Vec3(0, 0, 0.5f), n);
+  }
+  b.color({0.3f, 0.42f, 0.22f});
+  const float xs[] = {-16, -9, -4.8f, 0, 4.8f, 9, 16};
+  const float ys[] = {-0.5f, 5.5f, 8.2f, 9.0f, 8.2f, 5.5f, -0.5f};
+  for (int i = 0; i < 6; ++i) {
+    const Vec3 p0(xs[i], ys[i], 0), p1(xs[i + 1], ys[i + 1], 0);
+    const Vec3 d = p1 - p0;
+    const Vec3 n = glm::normalize(Vec3(-d.y, d.x, 0));
+    b.face(p0 + Vec3(0, 0, -0.5f), p0 + Vec3(0, 0, 0.5f), p1 + Vec3(0, 0, 0.5f), p1 + Vec3(0, 0, -0.5f), n);
+  }
+}
+
+void portal(Builder& b) {
+  // A stone face with the arch's dark mouth in front of it.
+  b.color({0.55f, 0.52f, 0.48f});
+  b.box({-7.5f, 4.5f, 0}, {3.1f, 4.5f, 0.4f});
+  b.box({7.5f, 4.5f, 0}, {3.1f, 4.5f, 0.4f});
+  b.box({0, 7.6f, 0}, {4.4f, 1.4f, 0.4f});
+  b.color({0.45f, 0.43f, 0.4f});
+  b.box({0, 9.2f, 0}, {10.8f, 0.3f, 0.5f});
+}
+
+void road(Builder& b) {
+  b.color({0.3f, 0.3f, 0.32f});
+  b.face({-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0});
+  b.color({0.9f, 0.9f, 0.85f});
+  b.face({-0.02f, 0.01f, -0.5f}, {-0.02f, 0.01f, 0.5f}, {0.02f, 0.01f, 0.5f}, {0.02f, 0.01f, -0.5f}, {0, 1, 0});
+}
+
+void car(Builder& b) {
+  b.color({1, 1, 1});
+  b.box({0, 0.55f, 0}, {0.85f, 0.35f, 2.0f});
+  b.color({0.2f, 0.25f, 0.3f});
+  b.glow(0.35f);
+  b.box({0, 1.1f, -0.2f}, {0.75f, 0.25f, 1.1f});
+  b.glow(0);
+  b.color({0.1f, 0.1f, 0.1f});
+  b.setTransform(glm::rotate(glm::mat4(1), kPi / 2, Vec3(0, 0, 1)));
+  // Rotated: local (x, y, z) → (-y, x, z): wheels at x = ±0.85.
+  for (float x : {-0.85f, 0.85f})
+    for (float z : {-1.3f, 1.3f}) b.cylinder({0.3f, -x, z}, 0.3f, 0.12f, 8);
+  b.setTransform(glm::mat4(1));
+  b.color({1, 0.95f, 0.7f});
+  b.glow(1);
+  for (float x : {-0.6f, 0.6f}) b.box({x, 0.6f, 2.01f}, {0.12f, 0.08f, 0.02f}, false);
+  b.glow(0);
+}
+
+void barrier(Builder& b) {
+  for (int i = 0; i < 6; ++i) {
+    const float k = i % 2 ? 1.0f : 0.0f;
+    b.color({0.95f, 0.95f * k + 0.1f * (1 - k), 0.95f * k + 0.1f * (1 - k)});
+    b.box({(float(i) + 0.5f) / 6.0f, 0, 0}, {0.5f / 6.0f, 0.05f, 0.04f});
+  }
+}
+
+void lampPost(Builder& b) {
+  b.color({0.25f, 0.26f, 0.28f});
+  b.cylinder({0, 2.5f, 0}, 0.07f, 2.5f, 6, false);
+  b.box({0, 5.0f, 0.4f}, {0.05f, 0.05f, 0.45f});
+  b.color({1, 0.9f, 0.6f});
+  b.glow(1);
+  b.box({0, 4.9f, 0.8f}, {0.15f, 0.06f, 0.2f});
+  b.glow(0);
+}
+
+void lightPool(Builder& b) {
+  // A fan: white at the middle, black (adds nothing) at the rim.
+  constexpr int kSegs = 16;
+  b.color({1, 1, 1});
+  const uint32_t mid = b.vertex({0, 0, 0}, {0, 1, 0});
+  b.color({0, 0, 0});
+  const uint32_t ring = static_cast<uint32_t>(b.vertex({0.5f, 0, 0}, {0, 1, 0}));
+  for (int i = 1; i <= kSegs; ++i) {
+    const float a = 2 * kPi * i / kSegs;
+    b.vertex({0.5f * std::cos(a), 0, 0.5f * std::sin(a)}, {0, 1, 0});
+  }
+  for (int i = 0; i < kSegs; ++i) b.tri(mid, ring + i, ring + i + 1);
 }
 
 void station(Builder& b) {
@@ -342,8 +498,24 @@ const std::map<std::string, Gen, std::less<>>& generators() {
       {"tree-palm", palm8},
       {"shelter", shelter},
       {"bush", roundTree},
-      {"building", building},
-      {"house", building},
+      {"building", [](Builder& b) { building(b, 0); }},
+      {"house", [](Builder& b) { building(b, 0); }},
+      {"house-lit", [](Builder& b) { building(b, 1); }},
+      {"person", person},
+      {"pole", pole},
+      {"fence", fence},
+      {"field", field},
+      {"bridge", bridge},
+      {"pier", pier},
+      {"water", [](Builder& b) { sheet(b, {0.45f, 0.55f, 0.5f}, {0.2f, 0.35f, 0.5f}); }},
+      {"valley", [](Builder& b) { sheet(b, {0.5f, 0.45f, 0.35f}, {0.22f, 0.2f, 0.16f}); }},
+      {"tunnel", tunnel},
+      {"portal", portal},
+      {"road", road},
+      {"car", car},
+      {"barrier", barrier},
+      {"lamp-post", lampPost},
+      {"light-pool", lightPool},
       {"station", station},
       {"signal", signalPost},
       {"signal-post", signalPost},

@@ -20,6 +20,23 @@
 //                           the lamps are separate objects
 //   "buffer" / "buffer-stop" a frame with two red pads facing +z
 //   "rock"                  a lumpy stone, "hill" / "mountain" a wide low cone with a light top
+// Lineside scenery (foot at y = 0; lengths along z, so a scale of (1, 1, L) stretches them along the line):
+//   "house-lit"             a house whose windows glow at night (as "building" otherwise)
+//   "person"                someone waiting, 1.75 m tall at scale 1
+//   "pole"                  a telegraph pole 7 m tall with its cross-arm
+//   "fence"                 1 m of post-and-rail fence
+//   "field"                 a field in furrows, 1 × 1 at y = 0
+//   "bridge"                1 m of deck under the track with parapets, its girder below to y = -1.6
+//   "pier"                  a bridge pier, 1 × 1 × 1, its top at y = 0
+//   "water"                 a sheet of water 1 × 1 at y = 0, paler at its banks (x = ±0.5)
+//   "valley"                a dry valley floor 1 × 1 at y = 0, darker towards its middle
+//   "tunnel"                1 m of tunnel: a dark bore round the track inside a grassy hill, 9 m high
+//   "portal"                a tunnel mouth's stone face, facing +z
+//   "road"                  1 × 1 of road at y = 0 with a centre line along z
+//   "car"                   a small car 4 m long at scale 1, facing +z
+//   "barrier"               a crossing's arm, 1 m long along +x from its pivot, striped
+//   "lamp-post"             a street lamp 5 m tall whose lamp glows at night
+//   "light-pool"            a round pool of light on the ground, bright in the middle (additive)
 // Signal lamps, centred, facing +z, filling their unit cube, so their outlines differ for drivers who
 // cannot tell red from green:
 //   "lamp-round"            a round disc              "lamp-square"  a square plate
@@ -40,6 +57,7 @@ struct Vertex {
   float px, py, pz;
   float nx, ny, nz;
   float r, g, b;  // multiplies the renderer's tint; 1 for plain meshes
+  float glow = 0;  // windows: lit from inside as night falls
 };
 
 struct MeshData {

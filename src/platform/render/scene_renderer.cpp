@@ -33,6 +33,7 @@ layout(location = 8) in vec3 iN1;
 layout(location = 9) in vec3 iN2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iEmissive;
+layout(location = 12) in float aGlow;
 uniform mat4 uViewProj;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
@@ -42,19 +43,39 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uCamPos;
 uniform float uFlash;
+uniform float uNight;
+uniform float uWet;
+uniform float uAdditive;
+uniform vec3 uSpotPos;
+uniform vec3 uSpotDir;
+uniform vec3 uSpotColor;
+uniform vec2 uSpotShape;  // range in metres, cosine of the half angle
 out vec4 vColor;
 void main() {
   vec4 w = mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
+  float d = length(w.xyz - uCamPos) * uFogDensity;
+  float fog = 1.0 - exp(-d * d);
+  gl_Position = uViewProj * w;
+  if (uAdditive > 0.5) {
+    vColor = vec4(aTint * iColor.rgb * iColor.a * (1.0 - fog), 1.0);
+    return;
+  }
   vec3 n = normalize(mat3(iN0, iN1, iN2) * aNormal);
   float up = n.y * 0.5 + 0.5;
   vec3 light = uAmbient * mix(0.55, 1.0, up) + uGround * 0.25 * (1.0 - up);
   light += uSunColor * max(dot(n, uSunDir), 0.0);
   light += vec3(0.9, 0.92, 1.0) * uFlash * (0.4 + 0.6 * up);
-  vec3 c = aTint * iColor.rgb * light + iEmissive.rgb;
-  float d = length(w.xyz - uCamPos) * uFogDensity;
-  float fog = 1.0 - exp(-d * d);
+  // The headlight: a cone fading with distance; wet ground throws more of it back.
+  vec3 toV = w.xyz - uSpotPos;
+  float dist = max(length(toV), 0.01);
+  float cone = smoothstep(uSpotShape.y, mix(uSpotShape.y, 1.0, 0.6), dot(toV / dist, uSpotDir));
+  float fade = clamp(1.0 - dist / uSpotShape.x, 0.0, 1.0);
+  float facing = max(dot(n, -toV / dist), 0.0) * 0.6 + 0.4;
+  light += uSpotColor * cone * fade * fade * (facing * 2.2 + uWet * up * 1.5);
+  vec3 c = aTint * iColor.rgb * light * (1.0 - uWet * 0.3 * max(n.y, 0.0)) + iEmissive.rgb;
+  // Windows: dark glass by day, lamplight by night.
+  c = mix(c, vec3(1.0, 0.8, 0.45), aGlow * uNight);
   vColor = vec4(mix(c, uFogColor * (1.0 + uFlash * 0.6), fog), iColor.a);
-  gl_Position = uViewProj * w;
 }
 )";
 
@@ -65,38 +86,42 @@ out vec4 outColor;
 void main() { outColor = vColor; }
 )";
 
+// The sky is a dome round the camera coloured per vertex: a per-pixel sky is the dearest thing on a
+// software renderer, as it covers half the screen. The sun or moon and the stars are geometry of
+// their own on the dome, their extra light in aGlow.
 const char* kSkyVs = R"(#version 300 es
-uniform mat4 uInvViewProj;
+layout(location = 0) in vec3 aDir;
+layout(location = 1) in vec3 aGlow;
+uniform mat4 uViewProj;
 uniform vec3 uCamPos;
-out vec3 vDir;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
-  vDir = far.xyz / far.w - uCamPos;  // interpolates exactly across the screen; normalised per pixel
-  gl_Position = vec4(p, 1.0, 1.0);  // at the far plane: only where nothing was drawn
-}
-)";
-
-const char* kSkyFs = R"(#version 300 es
-precision highp float;
-in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uFog;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform float uFlash;
-out vec4 outColor;
+uniform float uNight;
+out vec3 vColor;
 void main() {
-  vec3 dir = normalize(vDir);
+  vec3 dir = normalize(aDir);
   vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, sqrt(dir.y)) : mix(uHorizon, uFog, clamp(-dir.y * 6.0, 0.0, 1.0));
   float s = max(dot(dir, uSunDir), 0.0);
   float s4 = s * s * s * s;
   float s16 = s4 * s4 * s4 * s4;
-  c += uSunColor * (s16 * s16 * s16 * 1.2 + s16 * 0.15);
-  c = mix(c, vec3(0.92, 0.94, 1.0), uFlash * 0.65);
-  outColor = vec4(c, 1.0);
+  c += uSunColor * s16 * mix(0.15, 0.25, uNight);
+  c += aGlow;
+  vColor = mix(c, vec3(0.92, 0.94, 1.0), uFlash * 0.65);
+  gl_PointSize = 2.0;
+  vec4 p = uViewProj * vec4(uCamPos + dir * 1000.0, 1.0);
+  gl_Position = p.xyww;  // at the far plane: only where nothing was drawn
 }
+)";
+
+const char* kSkyFs = R"(#version 300 es
+precision mediump float;
+in vec3 vColor;
+out vec4 outColor;
+void main() { outColor = vec4(vColor, 1.0); }
 )";
 
 // Particles live in a box around the camera; their place is worked out from a seed and the time, so
@@ -231,7 +256,15 @@ bool SceneRenderer::init(std::string& error) {
   uFogDensity_ = loc(meshProgram_, "uFogDensity");
   uCamPos_ = loc(meshProgram_, "uCamPos");
   uFlash_ = loc(meshProgram_, "uFlash");
-  sInvViewProj_ = loc(skyProgram_, "uInvViewProj");
+  uNight_ = loc(meshProgram_, "uNight");
+  uWet_ = loc(meshProgram_, "uWet");
+  uAdditive_ = loc(meshProgram_, "uAdditive");
+  uSpotPos_ = loc(meshProgram_, "uSpotPos");
+  uSpotDir_ = loc(meshProgram_, "uSpotDir");
+  uSpotColor_ = loc(meshProgram_, "uSpotColor");
+  uSpotShape_ = loc(meshProgram_, "uSpotShape");
+  sNight_ = loc(skyProgram_, "uNight");
+  sInvViewProj_ = loc(skyProgram_, "uViewProj");
   sCamPos_ = loc(skyProgram_, "uCamPos");
   sTop_ = loc(skyProgram_, "uTop");
   sHorizon_ = loc(skyProgram_, "uHorizon");
@@ -250,6 +283,14 @@ bool SceneRenderer::init(std::string& error) {
 
   glGenBuffers(1, &instanceVbo_);
   glGenVertexArrays(1, &skyVao_);
+  glGenBuffers(1, &skyVbo_);
+  glBindVertexArray(skyVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(float) * 6, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(float) * 6, reinterpret_cast<void*>(sizeof(float) * 3));
+  glBindVertexArray(0);
 
   // Particle seeds: pairs of vertices (streak top and bottom) for rain; snow takes one of each pair.
   std::vector<float> seeds;
@@ -298,6 +339,8 @@ SceneRenderer::GpuMesh SceneRenderer::upload(const MeshData& data) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, nx)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+  glEnableVertexAttribArray(12);
+  glVertexAttribPointer(12, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, glow)));
   for (GLuint a = 3; a <= 11; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
@@ -385,14 +428,126 @@ void SceneRenderer::buildTrack(TrackMesh& t, const std::vector<engine::Vec3>& pt
   t.mesh = upload(data);
 }
 
+const MeshData& SceneRenderer::meshData(const std::string& name, engine::Engine& e) {
+  auto it = shapes_.find(name);
+  if (it != shapes_.end()) return it->second;
+  bool known = true;
+  MeshData data = generateMesh(name, &known);
+  if (!known) e.app().log.write("render: no mesh named '" + name + "'; it is drawn as a box");
+  float radius = 0;
+  for (const Vertex& v : data.vertices) radius = std::max(radius, glm::length(glm::vec3(v.px, v.py, v.pz)));
+  shapeRadii_[name] = radius;
+  return shapes_.emplace(name, std::move(data)).first->second;
+}
+
+namespace {
+
+constexpr float kSceneryCell = 50.0f;
+
+glm::mat4 pieceMatrix(const glm::mat4& owner, const engine::StaticScenery::Piece& p) {
+  return glm::scale(glm::rotate(glm::translate(owner, p.position), p.heading, {0, 1, 0}), p.scale);
+}
+
+}  // namespace
+
+void SceneRenderer::planScenery(SceneryMesh& m, const engine::StaticScenery& s, engine::Engine& e) {
+  for (SceneryCell& c : m.cells)
+    if (c.mesh.vao) release(c.mesh);
+  m.cells.clear();
+  const glm::mat4 owner = s.object().worldMatrix();
+  std::map<std::pair<int, int>, size_t> byKey;
+  for (size_t i = 0; i < s.pieces.size(); ++i) {
+    const auto& p = s.pieces[i];
+    if (p.mesh >= s.meshes.size()) continue;
+    const engine::Vec3 at = engine::Vec3(owner * glm::vec4(p.position, 1));
+    const std::pair<int, int> key{static_cast<int>(std::floor(at.x / kSceneryCell)),
+                                  static_cast<int>(std::floor(at.z / kSceneryCell))};
+    auto [it, fresh] = byKey.emplace(key, m.cells.size());
+    if (fresh) {
+      m.cells.emplace_back();
+      m.cells.back().x = key.first;
+      m.cells.back().z = key.second;
+    }
+    SceneryCell& c = m.cells[it->second];
+    meshData(s.meshes[p.mesh], e);
+    const float r = shapeRadii_[s.meshes[p.mesh]] * std::max({p.scale.x, p.scale.y, p.scale.z});
+    c.lo = glm::min(c.lo, at - engine::Vec3(r));
+    c.hi = glm::max(c.hi, at + engine::Vec3(r));
+    c.pieces.push_back(static_cast<uint32_t>(i));
+  }
+  m.pieces = s.pieces.size();
+}
+
+void SceneRenderer::mergeCell(SceneryCell& c, const engine::StaticScenery& s, engine::Engine& e) {
+  MeshData merged;
+  const glm::mat4 owner = s.object().worldMatrix();
+  for (uint32_t i : c.pieces) {
+    const auto& p = s.pieces[i];
+    const MeshData& shape = meshData(s.meshes[p.mesh], e);
+    const glm::mat4 xf = pieceMatrix(owner, p);
+    const glm::mat3 nxf = glm::inverseTranspose(glm::mat3(xf));
+    const uint32_t base = static_cast<uint32_t>(merged.vertices.size());
+    for (Vertex v : shape.vertices) {
+      const glm::vec3 w = glm::vec3(xf * glm::vec4(v.px, v.py, v.pz, 1));
+      glm::vec3 n = nxf * glm::vec3(v.nx, v.ny, v.nz);
+      n = glm::length(n) > 1e-8f ? glm::normalize(n) : glm::vec3(0, 1, 0);
+      v.px = w.x, v.py = w.y, v.pz = w.z;
+      v.nx = n.x, v.ny = n.y, v.nz = n.z;
+      v.r *= p.color.x, v.g *= p.color.y, v.b *= p.color.z;
+      merged.vertices.push_back(v);
+    }
+    for (uint32_t k : shape.indices) merged.indices.push_back(base + k);
+  }
+  c.mesh = upload(merged);
+  c.pieces.clear();
+  c.pieces.shrink_to_fit();
+}
+
 void SceneRenderer::collect(engine::Engine& e) {
   for (Batch& b : batches_) {
     b.ground.clear();
     b.opaque.clear();
     b.blended.clear();
+    b.additive.clear();
   }
   trackDraws_.clear();
   for (auto& [k, t] : tracks_) t.seen = false;
+  for (auto& [k, m] : scenery_) m.seen = false;
+
+  // Scenery: whole cells in view, merged the first time they are (a few a frame, so a level's first
+  // look does not stall).
+  int merges = 4;
+  e.forEachLive<engine::StaticScenery>([&](engine::StaticScenery& s) {
+    SceneryMesh& m = scenery_[s.id().index];
+    if (m.generation != s.id().generation || m.pieces != s.pieces.size()) {
+      planScenery(m, s, e);
+      m.generation = s.id().generation;
+    }
+    m.seen = true;
+    Instance in;
+    fill(in.model, glm::mat4(1));
+    fill3(in.normal, glm::mat3(1));
+    fill4(in.color, {1, 1, 1, 1});
+    fill4(in.emissive, {0, 0, 0, 0});
+    for (SceneryCell& c : m.cells) {
+      const float d = glm::length(glm::clamp(eye_, c.lo, c.hi) - eye_);
+      if (d > fogEnd_ || !boxVisible(c.lo, c.hi)) continue;
+      if (!c.mesh.vao) {
+        if (merges-- <= 0) continue;
+        mergeCell(c, s, e);
+      }
+      trackDraws_.push_back({&c.mesh, in, 0, c.mesh.count});
+    }
+  });
+  for (auto it = scenery_.begin(); it != scenery_.end();) {
+    if (!it->second.seen && !e.tryGet(engine::ComponentId{it->first, it->second.generation})) {
+      for (SceneryCell& c : it->second.cells)
+        if (c.mesh.vao) release(c.mesh);
+      it = scenery_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 
   e.forEachLive<engine::MeshRenderer>([&](engine::MeshRenderer& mr) {
     const engine::Object& o = mr.object();
@@ -436,7 +591,7 @@ void SceneRenderer::collect(engine::Engine& e) {
     fill3(in.normal, glm::inverseTranspose(m3));
     Batch& b = batches_[static_cast<size_t>(mesh)];
     // Ground lies under everything: drawn first, it never hides the track bed laid just below it.
-    (mr.mesh == "terrain" ? b.ground : mr.color.w < 0.99f ? b.blended : b.opaque).push_back(in);
+    (mr.mesh == "terrain" ? b.ground : mr.additive ? b.additive : mr.color.w < 0.99f ? b.blended : b.opaque).push_back(in);
   });
 
   // Pieces gone or switched off give their buffers back.
@@ -477,11 +632,69 @@ void SceneRenderer::drawQueued(int pass) {
   }
 }
 
-void SceneRenderer::drawSky(const glm::mat4& invViewProj) {
+void SceneRenderer::buildSky(const engine::Vec3& toSun, float night, const engine::Vec3& sunColor) {
+  std::vector<float> v;
+  auto put = [&](const glm::vec3& d, const glm::vec3& glow) { v.insert(v.end(), {d.x, d.y, d.z, glow.x, glow.y, glow.z}); };
+  // The dome: rings from below the horizon to the top, finest near the horizon where the colour turns.
+  constexpr int kAround = 40;
+  const float rings[] = {-0.5f, -0.15f, -0.04f, 0.0f, 0.03f, 0.08f, 0.16f, 0.28f, 0.45f, 0.65f, 0.85f, 1.0f};
+  constexpr int kRings = sizeof rings / sizeof rings[0];
+  auto dir = [&](int ring, int k) {
+    const float y = rings[ring], r = std::sqrt(std::max(0.0f, 1 - y * y));
+    const float a = 6.2831853f * static_cast<float>(k) / kAround;
+    return glm::vec3(r * std::cos(a), y, r * std::sin(a));
+  };
+  for (int j = 0; j + 1 < kRings; ++j)
+    for (int k = 0; k < kAround; ++k) {
+      const glm::vec3 a = dir(j, k), b = dir(j, k + 1), c = dir(j + 1, k + 1), d = dir(j + 1, k);
+      for (const glm::vec3& p : {a, b, c, a, c, d}) put(p, glm::vec3(0));
+    }
+  skyDome_ = static_cast<GLsizei>(v.size() / 6);
+  // The sun, or by night the moon: a disc of light at its direction.
+  const glm::vec3 sd = glm::normalize(toSun);
+  const glm::vec3 u = glm::normalize(glm::cross(std::fabs(sd.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0), sd));
+  const glm::vec3 w = glm::cross(sd, u);
+  const float radius = night > 0.5f ? 0.035f : 0.03f;
+  const glm::vec3 core = night > 0.5f ? glm::vec3(0.85f, 0.84f, 0.78f) : glm::vec3(sunColor) * 1.1f;
+  const glm::vec3 rim = night > 0.5f ? core : glm::vec3(sunColor) * 0.6f;
+  constexpr int kDisc = 20;
+  for (int k = 0; k < kDisc; ++k) {
+    const float a0 = 6.2831853f * static_cast<float>(k) / kDisc, a1 = 6.2831853f * static_cast<float>(k + 1) / kDisc;
+    put(sd, core);
+    put(sd + (u * std::cos(a0) + w * std::sin(a0)) * radius, rim);
+    put(sd + (u * std::cos(a1) + w * std::sin(a1)) * radius, rim);
+  }
+  skyDisc_ = static_cast<GLsizei>(v.size() / 6) - skyDome_;
+  // Stars: points at fixed places on the upper sky, each its own brightness.
+  uint32_t seed = 2024;
+  auto rnd = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  skyStars_ = 0;
+  if (night > 0) {
+    for (int i = 0; i < 450; ++i) {
+      const float y = 0.06f + 0.94f * std::sqrt(rnd()), a = 6.2831853f * rnd(), r = std::sqrt(1 - y * y);
+      const glm::vec3 d(r * std::cos(a), y, r * std::sin(a));
+      if (glm::dot(d, sd) > 0.995f) continue;  // none in front of the moon
+      put(d, glm::vec3(0.8f, 0.82f, 0.95f) * (0.35f + 0.65f * rnd()) * night);
+      ++skyStars_;
+    }
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+  skyKey_ = glm::vec4(toSun, night);
+  skySun_ = sunColor;
+}
+
+void SceneRenderer::drawSky(const glm::mat4& viewProj, const engine::Vec3& toSun, float night,
+                            const engine::Vec3& sunColor) {
+  if (!skyDome_ || skyKey_ != glm::vec4(toSun, night) || skySun_ != sunColor) buildSky(toSun, night, sunColor);
   glUseProgram(skyProgram_);
-  glUniformMatrix4fv(sInvViewProj_, 1, GL_FALSE, glm::value_ptr(invViewProj));
+  glUniformMatrix4fv(sInvViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
   glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, skyDome_ + skyDisc_);
+  if (skyStars_) glDrawArrays(GL_POINTS, skyDome_ + skyDisc_, skyStars_);
 }
 
 void SceneRenderer::drawWeather(engine::Engine& e, const glm::mat4& viewProj, const engine::Vec3& eye) {
@@ -590,6 +803,24 @@ void SceneRenderer::draw(engine::Engine& e, int width, int height, float flash) 
   fogEnd_ = env.fogDensity > 0 ? 2.63f / env.fogDensity : 1e30f;
   uniform3(uCamPos_, eye);
   glUniform1f(uFlash_, flash);
+  glUniform1f(uNight_, std::clamp(env.night, 0.0f, 1.0f));
+  glUniform1f(uWet_, std::clamp(env.wetness, 0.0f, 1.0f));
+  glUniform1f(uAdditive_, 0);
+  // The first lit headlight: the train the player drives.
+  const engine::SpotLight* spot = nullptr;
+  e.forEachLive<engine::SpotLight>([&](engine::SpotLight& l) {
+    if (!spot) spot = &l;
+  });
+  if (spot) {
+    const engine::Object& so = spot->object();
+    uniform3(uSpotPos_, so.position());
+    uniform3(uSpotDir_, glm::normalize(so.rotation() * engine::Vec3(0, 0, 1)));
+    uniform3(uSpotColor_, spot->color);
+    glUniform2f(uSpotShape_, std::max(1.0f, spot->range), std::clamp(spot->cosAngle, 0.0f, 0.999f));
+  } else {
+    uniform3(uSpotColor_, {0, 0, 0});
+    glUniform2f(uSpotShape_, 1, 0.9f);
+  }
 
   collect(e);
 
@@ -614,6 +845,7 @@ void SceneRenderer::draw(engine::Engine& e, int width, int height, float flash) 
     queue(meshes_[i], batches_[i].ground.data(), batches_[i].ground.size(), 0);
     queue(meshes_[i], batches_[i].opaque.data(), batches_[i].opaque.size(), 1);
     queue(meshes_[i], batches_[i].blended.data(), batches_[i].blended.size(), 2);
+    queue(meshes_[i], batches_[i].additive.data(), batches_[i].additive.size(), 3);
   }
   for (const TrackDraw& t : trackDraws_) queue(*t.mesh, &t.instance, 1, 1, t.first, t.count);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -639,13 +871,18 @@ void SceneRenderer::draw(engine::Engine& e, int width, int height, float flash) 
   uniform3(sSunDir_, toSun);
   uniform3(sSunColor_, env.sunColor);
   glUniform1f(sFlash_, flash);
-  drawSky(glm::inverse(viewProj));
+  glUniform1f(sNight_, std::clamp(env.night, 0.0f, 1.0f));
+  drawSky(viewProj, toSun, std::clamp(env.night, 0.0f, 1.0f), env.sunColor);
   glUseProgram(meshProgram_);
   glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthRangef(0.0f, 0.99997f);
   drawQueued(2);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glUniform1f(uAdditive_, 1);
+  drawQueued(3);
+  glUniform1f(uAdditive_, 0);
   glDepthRangef(0.0f, 1.0f);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

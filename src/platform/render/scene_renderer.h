@@ -11,6 +11,7 @@
 #include <GLES3/gl3.h>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/render_components.h"
 #include "platform/render/meshes.h"
 
 namespace render {
@@ -43,7 +44,20 @@ class SceneRenderer {
     float emissive[4];
   };
   struct Batch {
-    std::vector<Instance> ground, opaque, blended;
+    std::vector<Instance> ground, opaque, blended, additive;
+  };
+  /// A square of ground's worth of a scenery component, merged into one mesh when first in view.
+  struct SceneryCell {
+    int x = 0, z = 0;
+    engine::Vec3 lo{1e30f}, hi{-1e30f};
+    std::vector<uint32_t> pieces;  // indices into the component's pieces, until merged
+    GpuMesh mesh;
+  };
+  struct SceneryMesh {
+    uint32_t generation = 0;
+    size_t pieces = 0;
+    std::vector<SceneryCell> cells;
+    bool seen = false;
   };
   /// A square of ground's worth of one track piece: drawn only when in view and nearer than the fog's
   /// end, its sleepers only near the camera (a long line is most of a level's triangles).
@@ -81,19 +95,29 @@ class SceneRenderer {
   void queue(const GpuMesh& mesh, const Instance* list, size_t count, int pass, size_t indexFirst = 0,
              GLsizei indexCount = -1);
   void buildTrack(TrackMesh& t, const std::vector<engine::Vec3>& points);
+  void planScenery(SceneryMesh& m, const engine::StaticScenery& s, engine::Engine& e);
+  void mergeCell(SceneryCell& c, const engine::StaticScenery& s, engine::Engine& e);
+  const MeshData& meshData(const std::string& name, engine::Engine& e);
   bool sphereVisible(const engine::Vec3& c, float r) const;
   bool boxVisible(const engine::Vec3& lo, const engine::Vec3& hi) const;
   void drawQueued(int pass);
-  void drawSky(const glm::mat4& invViewProj);
+  void buildSky(const engine::Vec3& toSun, float night, const engine::Vec3& sunColor);
+  void drawSky(const glm::mat4& viewProj, const engine::Vec3& toSun, float night, const engine::Vec3& sunColor);
   void drawWeather(engine::Engine& e, const glm::mat4& viewProj, const engine::Vec3& eye);
 
   GLuint meshProgram_ = 0, skyProgram_ = 0, rainProgram_ = 0, snowProgram_ = 0;
-  GLuint instanceVbo_ = 0, particleVbo_ = 0, particleVao_ = 0, snowVao_ = 0, skyVao_ = 0;
+  GLuint instanceVbo_ = 0, particleVbo_ = 0, particleVao_ = 0, snowVao_ = 0, skyVao_ = 0, skyVbo_ = 0;
+  GLsizei skyDome_ = 0, skyDisc_ = 0, skyStars_ = 0;  // vertices of the dome, the sun or moon, the stars
+  glm::vec4 skyKey_{0};                               // what the sky's geometry was built for
+  engine::Vec3 skySun_{0};
   std::vector<GpuMesh> meshes_;
   std::vector<float> radii_;  // by mesh index: the farthest vertex from the mesh's origin
   std::vector<Batch> batches_;  // by mesh index
   std::unordered_map<std::string, int> byName_;
   std::unordered_map<uint32_t, TrackMesh> tracks_;  // by the TrackPiece's component index
+  std::unordered_map<uint32_t, SceneryMesh> scenery_;  // by the StaticScenery's component index
+  std::unordered_map<std::string, MeshData> shapes_;  // CPU copies of the shapes scenery is merged from
+  std::unordered_map<std::string, float> shapeRadii_;
   std::vector<TrackDraw> trackDraws_;
   glm::vec4 planes_[6];       // this frame's view volume, normals inwards
   float fogEnd_ = 1e30f;      // beyond this the fog hides everything on the ground
@@ -105,7 +129,8 @@ class SceneRenderer {
 
   // Uniform locations.
   GLint uViewProj_ = -1, uSunDir_ = -1, uSunColor_ = -1, uAmbient_ = -1, uGround_ = -1, uFogColor_ = -1,
-        uFogDensity_ = -1, uCamPos_ = -1, uFlash_ = -1;
+        uFogDensity_ = -1, uCamPos_ = -1, uFlash_ = -1, uNight_ = -1, uWet_ = -1, uAdditive_ = -1, uSpotPos_ = -1,
+        uSpotDir_ = -1, uSpotColor_ = -1, uSpotShape_ = -1, sNight_ = -1;
   GLint sInvViewProj_ = -1, sTop_ = -1, sHorizon_ = -1, sFog_ = -1, sSunDir_ = -1, sSunColor_ = -1, sFlash_ = -1,
         sCamPos_ = -1;
   struct ParticleUniforms {

@@ -122,6 +122,11 @@ bool UiPainter::init(engine::Engine& e, std::string& error) {
   }
   // The atlas lives on in the GL texture; the CPU copies are not needed after the upload.
   ImGui_ImplOpenGL3_CreateDeviceObjects();
+  if (!renderer_.init(error)) {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext();
+    return false;
+  }
   io.Fonts->ClearTexData();
   ready_ = true;
   return true;
@@ -333,13 +338,15 @@ void UiPainter::paint(engine::Engine& e, int width, int height, double dt) {
   io.DisplayFramebufferScale = ImVec2(1, 1);
   io.DeltaTime = static_cast<float>(std::max(dt, 1e-4));
   ImGui_ImplOpenGL3_NewFrame();
+
   ImGui::NewFrame();
   ImDrawList& dl = *ImGui::GetBackgroundDrawList();
   const float h = static_cast<float>(height);
   widgets(e, dl, h);
   ads(dl, static_cast<float>(width), h, e.ui().scale());
   ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  renderer_.draw(*ImGui::GetDrawData(), static_cast<GLuint>(reinterpret_cast<intptr_t>(io.Fonts->TexID)),
+                 io.Fonts->TexUvWhitePixel.x, io.Fonts->TexUvWhitePixel.y, width, height);
 }
 
 }  // namespace render

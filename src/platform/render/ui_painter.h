@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/render/ui_renderer.h"
 
 struct ImDrawList;
 struct ImFont;
@@ -34,6 +35,7 @@ class UiPainter {
             int align,
             unsigned outline = 0);
 
+  UiRenderer renderer_;
   bool ready_ = false;
   ImFont* small_ = nullptr;
   ImFont* large_ = nullptr;

@@ -100,6 +100,11 @@ class DesktopFrontend final : public Frontend {
     return stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3) != 0;
   }
 
+  void restartFrameStats() override {
+    frameTimes_.clear();
+    lastSwap_ = 0;
+  }
+
  private:
   static DesktopFrontend& self(GLFWwindow* w) { return *static_cast<DesktopFrontend*>(glfwGetWindowUserPointer(w)); }
 
@@ -206,8 +211,12 @@ class DesktopFrontend final : public Frontend {
     if (!firstShown_) {
       firstShown_ = true;
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kLaunched).count();
-      char line[96];
-      std::snprintf(line, sizeof line, "window: first frame %.0f ms after launch", ms);
+      // The wall clock too: a benchmark that noted it just before exec can tell the time from exec,
+      // loading and linking included.
+      const double wall =
+          std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+      char line[128];
+      std::snprintf(line, sizeof line, "window: first frame %.0f ms after launch, at %.6f s", ms, wall);
       engine_->app().log.write(line);
     } else if (lastSwap_ > 0) {
       frameTimes_.push_back(now - lastSwap_);
