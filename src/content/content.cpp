@@ -1,5 +1,6 @@
 #include "content/content.h"
 
+#include "content/environments.h"
 
 namespace content {
 
@@ -18,6 +19,7 @@ void setContentDir(const std::filesystem::path& dir) {
 }
 
 void registerScenes(engine::Engine& e) {
+  environments();  // a bad environments file stops the launch before a scene half-builds
   registerSplashScene(e);
   registerMainMenuScene(e);
   registerGameplayScene(e);

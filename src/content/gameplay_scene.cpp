@@ -23,6 +23,7 @@
 #include <string>
 
 #include "content/content.h"
+#include "content/environments.h"
 #include "content/junction_table.h"
 #include "content/level_data.h"
 #include "content/level_geometry.h"
@@ -474,48 +475,25 @@ void buildLevel(Built& b, int n) {
 
 // ---- Step 12: environments and weather ----
 
-struct EnvironmentStyle {
-  const char* name;
-  Vec3 skyTop, skyHorizon, fog, sun, sunDir, ambient, ground;
-  float fogDensity;
-  Vec4 hills;
-  const char* decor;  // "mountain", "building", "tree-pine", "tree-round", "tree-palm"
-  Vec4 decorColor;
-};
-
-// Summer noon, rainy dusk, snow, autumn storm and a desert night: told apart by sky, light and ground.
-const EnvironmentStyle kStyles[5] = {
-    {"Summer", {0.3f, 0.55f, 0.95f}, {0.75f, 0.87f, 1}, {0.75f, 0.87f, 1}, {1, 0.96f, 0.85f}, {-0.4f, -1, 0.3f},
-     {0.38f, 0.4f, 0.44f}, {0.32f, 0.55f, 0.25f}, 0.0008f, {0.35f, 0.5f, 0.3f, 1}, "tree-round", {0.25f, 0.5f, 0.2f, 1}},
-    {"RainyDusk", {0.2f, 0.22f, 0.3f}, {0.55f, 0.45f, 0.45f}, {0.45f, 0.42f, 0.45f}, {0.9f, 0.6f, 0.45f},
-     {-0.8f, -0.3f, 0.2f}, {0.25f, 0.25f, 0.3f}, {0.25f, 0.35f, 0.22f}, 0.003f, {0.3f, 0.3f, 0.35f, 1}, "building",
-     {0.35f, 0.33f, 0.38f, 1}},
-    {"Snow", {0.6f, 0.7f, 0.85f}, {0.9f, 0.92f, 0.96f}, {0.88f, 0.9f, 0.95f}, {0.95f, 0.95f, 1}, {-0.3f, -0.8f, 0.5f},
-     {0.5f, 0.52f, 0.58f}, {0.92f, 0.93f, 0.96f}, 0.0025f, {0.95f, 0.96f, 1, 1}, "tree-pine", {0.15f, 0.3f, 0.2f, 1}},
-    {"AutumnStorm", {0.25f, 0.27f, 0.3f}, {0.5f, 0.48f, 0.42f}, {0.45f, 0.44f, 0.4f}, {0.75f, 0.7f, 0.6f},
-     {-0.5f, -0.7f, -0.3f}, {0.3f, 0.28f, 0.26f}, {0.45f, 0.35f, 0.18f}, 0.002f, {0.4f, 0.32f, 0.2f, 1}, "tree-round",
-     {0.8f, 0.45f, 0.12f, 1}},
-    {"DesertNight", {0.02f, 0.03f, 0.1f}, {0.12f, 0.1f, 0.2f}, {0.08f, 0.07f, 0.12f}, {0.4f, 0.45f, 0.7f},
-     {0.3f, -0.6f, -0.5f}, {0.12f, 0.12f, 0.2f}, {0.6f, 0.5f, 0.32f}, 0.0015f, {0.55f, 0.42f, 0.28f, 1}, "tree-palm",
-     {0.2f, 0.35f, 0.15f, 1}},
-};
-
+// The variants of content/environments.json: told apart by sky, light, ground and landmarks.
 void buildEnvironments(Built& b) {
-  for (int i = 0; i < 5; ++i) {
-    const EnvironmentStyle& st = kStyles[i];
-    ObjectRef env = make(std::string("Environment ") + st.name, {}, false);
+  const auto& variants = environments().variants;
+  for (size_t vi = 0; vi < variants.size(); ++vi) {
+    const EnvironmentVariant& st = variants[vi];
+    const int i = static_cast<int>(vi);
+    ObjectRef env = make("Environment " + st.name, {}, false);
     auto& look = env->add<engine::EnvironmentLook>();
     look.skyTop = st.skyTop;
     look.skyHorizon = st.skyHorizon;
-    look.fogColor = st.fog;
+    look.fogColor = st.fogColor;
     look.fogDensity = st.fogDensity;
-    look.sunColor = st.sun;
-    look.sunDirection = st.sunDir;
+    look.sunColor = st.sunColor;
+    look.sunDirection = st.sunDirection;
     look.ambient = st.ambient;
-    look.groundColor = st.ground;
+    look.groundColor = st.groundColor;
     look.priority = 1;
     prop("Terrain", env, "terrain", {{0, -0.05f, 0}, 0}, {9000, 1, 9000},
-         {st.ground.x, st.ground.y, st.ground.z, 1});
+         {st.groundColor.x, st.groundColor.y, st.groundColor.z, 1});
     // A ring of far hills and the environment's own landmarks between the lines and the hills.
     for (int k = 0; k < 12; ++k) {
       const float a = float(k) * 0.5236f + 0.2f * float(i);
@@ -523,8 +501,9 @@ void buildEnvironments(Built& b) {
       const float h = 300 + 120 * float((k * 7 + i) % 4);
       prop("Hill", env, "mountain", p, {900, h, 900}, st.hills);
       Pose q{{3100 * std::sin(a + 0.26f), 0, 3100 * std::cos(a + 0.26f)}, a};
-      const bool house = std::string(st.decor) == "building";
-      prop("Landmark", env, st.decor, q, house ? Vec3(40, 25 + 10 * float(k % 3), 40) : Vec3(4, 4, 4), st.decorColor);
+      const bool house = st.landmark == "building";
+      prop("Landmark", env, st.landmark.c_str(), q, house ? Vec3(40, 25 + 10 * float(k % 3), 40) : Vec3(4, 4, 4),
+           st.landmarkColor);
     }
     b.environments.push_back(env);
   }
@@ -691,6 +670,7 @@ void wire(Built& b) {
   lm.startPos = b.starts;
   lm.players = b.models;
   lm.Environment = b.environments;
+  lm.cycle = environments().cycle;
   lm.player = b.train;
   lm.Rain = b.rain;
   lm.Snow = b.snow;

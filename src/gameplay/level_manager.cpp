@@ -22,9 +22,11 @@ void LevelManager::describe(engine::ClassBuilder<LevelManager>& c) {
   c.op("OnNextClick", &LevelManager::OnNextClick);
 }
 
-std::optional<LevelManager::EnvironmentRow> LevelManager::environmentOf(int32_t level) {
+std::optional<LevelManager::EnvironmentRow> LevelManager::environmentOf(int32_t level) const {
   if (level < 1 || level > 100) return std::nullopt;
-  return kEnvironmentTable[static_cast<size_t>(state::patternPosition(level) - 1)];
+  const auto position = static_cast<size_t>(state::patternPosition(level));
+  if (position > cycle.size()) return std::nullopt;
+  return cycle[position - 1];
 }
 
 void LevelManager::onCreate() {

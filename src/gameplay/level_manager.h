@@ -2,7 +2,6 @@
 // and switches on the level's environment and weather from the 20-level cycle.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -26,16 +25,8 @@ class LevelManager final : public engine::Behaviour<LevelManager> {
     Weather weather;
     bool thunder;
   };
-  /// The environment cycle, by pattern position 1 to 20 (row 0 is position 1).
-  static constexpr std::array<EnvironmentRow, 20> kEnvironmentTable{{
-      {0, Weather::None, false}, {2, Weather::Snow, false}, {1, Weather::Rain, true},  {1, Weather::Rain, true},
-      {2, Weather::Snow, false}, {2, Weather::Snow, false}, {3, Weather::Rain, true},  {3, Weather::Rain, true},
-      {4, Weather::Rain, false}, {4, Weather::Rain, false}, {3, Weather::Rain, true},  {0, Weather::None, false},
-      {2, Weather::Snow, false}, {2, Weather::Snow, false}, {0, Weather::None, false}, {4, Weather::Rain, false},
-      {3, Weather::Rain, true},  {0, Weather::None, false}, {1, Weather::Rain, true},  {3, Weather::Rain, true},
-  }};
-  /// The environment row of level n, or none outside 1 to 100.
-  static std::optional<EnvironmentRow> environmentOf(int32_t level);
+  /// The environment row of level n from `cycle`, or none outside 1 to 100 or past the cycle's end.
+  std::optional<EnvironmentRow> environmentOf(int32_t level) const;
 
   static constexpr double kEnvironmentDelay = 0.01;
 
@@ -43,7 +34,8 @@ class LevelManager final : public engine::Behaviour<LevelManager> {
   std::vector<engine::ObjectRef> levels;       // element n − 1 is level n
   std::vector<engine::ObjectRef> startPos;     // element n − 1 is level n's start pose
   std::vector<engine::ObjectRef> players;      // train models by the zero-based "CurrentPlayer"
-  std::vector<engine::ObjectRef> Environment;  // environment variants 0 to 4
+  std::vector<engine::ObjectRef> Environment;  // environment variants, by index
+  std::vector<EnvironmentRow> cycle;           // by pattern position 1 to 20 (row 0 is position 1)
   engine::ObjectRef player;                    // the train root, with the train's rigid body
   engine::ObjectRef Rain;
   engine::ObjectRef Snow;

@@ -111,7 +111,7 @@ TEST_F(EveryLevel, SetsUpOnItsOwnTrackWithItsEnvironment) {
         EXPECT_TRUE(arr[size_t(sw.index)]->activeInHierarchy() || arr[size_t(sw.index)]->parent()->activeInHierarchy());
       }
     }
-    const auto row = gameplay::LevelManager::environmentOf(n);
+    const auto row = lm->environmentOf(n);
     for (int k = 0; k < 5; ++k) EXPECT_EQ(lm->Environment[size_t(k)]->activeSelf(), k == row->environment);
     EXPECT_EQ(lm->players[size_t((n - 1) % 4)]->activeSelf(), true);
     EXPECT_EQ(faults(), 0u) << game.engine().app().log.lines().back();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ads/ads_manager.h"
+#include "content/environments.h"
 #include "content/junction_table.h"
 #include "gameplay/demo_ui_v3.h"
 #include "gameplay/game_manager.h"
@@ -231,6 +232,7 @@ class GameplayTest : public ::testing::Test {
     s.lm->startPos = s.startPos;
     s.lm->players = s.players;
     s.lm->Environment = s.env;
+    s.lm->cycle = content::environments().cycle;
     s.lm->player = s.train;
     s.lm->Rain = s.rain;
     s.lm->Snow = s.snow;
