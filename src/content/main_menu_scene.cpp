@@ -13,6 +13,8 @@
 #include "content/menu_widgets.h"
 #include "content/train_models.h"
 #include "menu/back_key.h"
+#include "menu/garage_card.h"
+#include "menu/lock_notice.h"
 #include "menu/gui_manager.h"
 #include "menu/loading_bar.h"
 #include "menu/share_btn.h"
@@ -48,6 +50,7 @@ struct Build {
   engine::ComponentId gmId;
   ObjectRef canvas;
   int levels = 0;
+  menu::LockNotice* lockNotice = nullptr;
 };
 
 ObjectRef mesh(const std::string& name, ObjectRef parent, const char* shape, Vec3 pos, Vec3 scale, Vec4 color,
@@ -204,13 +207,26 @@ void buildTrainPanel(Build& b) {
   gm.NextBtn = w::button("NextBtn", gm.TrainPanel, {1190, 430}, {110, 110}, "", w::kButtonColor, b.gmId, "nextTrain",
                          {}, "arrow-right");
   // The price sits on the Back button's row, opposite it: under the balance it read as a second balance.
-  w::picture("PriceIcon", gm.TrainPanel, {800, 620}, {40, 40}, w::kCoinColor, "round");
-  ObjectRef price = w::label("Price", gm.TrainPanel, {900, 620}, {160, 50}, "0", 36, w::kCoinColor,
+  // It is labelled, and an owned train says so instead.
+  ObjectRef priceGroup = w::fill("PriceGroup", gm.TrainPanel);
+  w::label("PriceCaption", priceGroup, {715, 620}, {110, 50}, "Price", 30, {1, 1, 1, 1}, engine::UiText::Align::Right);
+  w::picture("PriceIcon", priceGroup, {810, 620}, {40, 40}, w::kCoinColor, "round");
+  ObjectRef price = w::label("Price", priceGroup, {910, 620}, {160, 50}, "0", 36, w::kCoinColor,
                              engine::UiText::Align::Left);
   gm.Text1 = &price->get<engine::UiText>();
-  gm.selectBtn = w::button("SelectButton", gm.TrainPanel, {640, 210}, {260, 76}, "Choose", w::kGoColor, b.gmId, "selectTrain");
-  gm.purchaseBtn = w::button("PurchaseButton", gm.TrainPanel, {640, 210}, {260, 76}, "Buy", w::kCoinColor, b.gmId,
+  ObjectRef owned = w::label("Owned", gm.TrainPanel, {820, 620}, {200, 50}, "Owned", 34, w::kGoColor);
+  ObjectRef name = w::label("TrainName", gm.TrainPanel, {640, 545}, {520, 56}, "", 40);
+  name->get<engine::UiText>().outline = true;
+  // Below the train, clear of it from every carousel stop.
+  gm.selectBtn = w::button("SelectButton", gm.TrainPanel, {640, 80}, {260, 76}, "Choose", w::kGoColor, b.gmId, "selectTrain");
+  gm.purchaseBtn = w::button("PurchaseButton", gm.TrainPanel, {640, 80}, {260, 76}, "Buy", w::kCoinColor, b.gmId,
                              "purchaseTrain");
+  auto& card = gm.TrainPanel->add<menu::GarageCard>();
+  for (int i = 0; i < kTrainModels; ++i) card.names.push_back(trainName(i));
+  card.nameLabel = name;
+  card.priceGroup = priceGroup;
+  card.ownedLabel = owned;
+  card.purchaseBtn = gm.purchaseBtn;
   gm.purchaseBtn->setActive(false);
   gm.purchaseWarning = w::picture("PurchaseWarning", gm.TrainPanel, {640, 390}, {540, 70}, {0.6f, 0.12f, 0.1f, 0.95f});
   auto& notice = w::fill("Notice", gm.purchaseWarning)->add<engine::UiText>();
@@ -229,6 +245,13 @@ void buildLevelPanelFrame(Build& b) {
   w::picture("Backdrop", gm.LevelPanel, {640, 360}, {1280, 720}, {0.07f, 0.09f, 0.13f, 0.97f});
   w::label("Heading", gm.LevelPanel, {640, 640}, {500, 50}, "Choose a level", 36);
   w::button("CloseButton", gm.LevelPanel, {640, 200}, {220, 64}, "Back", w::kButtonColor, b.gmId, "closeLevelPanel");
+  // Above the grid, where the heading stands: what a tapped lock is waiting for.
+  ObjectRef note = w::picture("LockNote", gm.LevelPanel, {640, 640}, {700, 56}, {0.6f, 0.12f, 0.1f, 0.95f});
+  ObjectRef noteText = w::label("Text", note, {640, 640}, {700, 56}, "", 26);
+  note->setActive(false);
+  b.lockNotice = &gm.LevelPanel->add<menu::LockNotice>();
+  b.lockNotice->notice = note;
+  b.lockNotice->text = &noteText->get<engine::UiText>();
   gm.LevelPanel->setActive(false);
 }
 
@@ -242,8 +265,12 @@ void buildLevelSlots(Build& b, int first, int last) {
     // Level 1 has no lock; the others start locked until the menu opens them.
     if (k > 0) {
       btn->setActive(false);
-      gm.locks.push_back(w::picture("Lock" + std::to_string(level), gm.LevelPanel, slotCentre(k), {54, 60},
-                                    {0.35f, 0.35f, 0.4f, 1}, "lock"));
+      ObjectRef lock = w::picture("Lock" + std::to_string(level), gm.LevelPanel, slotCentre(k), {54, 60},
+                                  {0.35f, 0.35f, 0.4f, 1}, "lock");
+      // A tap on a lock says what opens it.
+      lock->get<engine::UiImage>().touchTarget = true;
+      lock->add<engine::UiButton>().onClick.push_back({b.lockNotice->id(), "tell", {int64_t{level}}});
+      gm.locks.push_back(lock);
     }
   }
 }

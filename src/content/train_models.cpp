@@ -220,6 +220,13 @@ constexpr std::array<const char*, kTrainModels> kNames{"Steam", "Diesel", "Elect
 
 }  // namespace
 
+const char* trainName(int index) {
+  static constexpr std::array<const char*, kTrainModels> kShown{"Old Ironside", "Yellow Jacket", "Red Volt",
+                                                                "Blue Streak"};
+  engine::require(index >= 0 && index < kTrainModels, "no such train model");
+  return kShown[size_t(index)];
+}
+
 engine::ObjectRef buildTrainModel(int index, engine::ObjectRef parent) {
   engine::require(index >= 0 && index < kTrainModels, "no such train model");
   ObjectRef model = engine::engine().createObject(std::string("Train") + std::to_string(index) + kNames[size_t(index)], parent);

@@ -1,0 +1,24 @@
+#include "menu/lock_notice.h"
+
+#include <string>
+
+namespace menu {
+
+void LockNotice::describe(engine::ClassBuilder<LockNotice>& c) {
+  c.name("LockNotice");
+  c.field("notice", &LockNotice::notice);
+  c.op("tell", &LockNotice::tell);
+  c.op("hide", &LockNotice::hide);
+}
+
+void LockNotice::tell(int32_t level) {
+  // Levels open one after another: finishing the one before opens this one.
+  text->text = "Level " + std::to_string(level) + " opens when you finish level " + std::to_string(level - 1);
+  notice->setActive(true);
+  cancelInvoke("hide");
+  invoke("hide", seconds);
+}
+
+void LockNotice::hide() { notice->setActive(false); }
+
+}  // namespace menu
