@@ -90,8 +90,13 @@ std::vector<adsdk::HouseAd> loadHouseAds(const std::filesystem::path& path) {
       if (!ok) throw AdsSettingsError(file + ": " + entry + ": \"" + key + "\" needs [red, green, blue], each 0 to 255");
       for (size_t k = 0; k < 3; ++k) (*into)[k] = static_cast<uint8_t>(c[key][k].get<int>());
     }
+    if (c.contains("clickAction")) {
+      if (!c["clickAction"].is_string() || c["clickAction"].get<std::string>().empty())
+        throw AdsSettingsError(file + ": " + entry + ": \"clickAction\" needs a text");
+      ad.clickAction = c["clickAction"].get<std::string>();
+    }
     for (auto& [k, v] : c.items())
-      if (k != "title" && k != "line" && k != "action" && k != "top" && k != "bottom")
+      if (k != "title" && k != "line" && k != "action" && k != "clickAction" && k != "top" && k != "bottom")
         throw AdsSettingsError(file + ": " + entry + ": unknown entry \"" + shortened(k) + "\"");
     out.push_back(std::move(ad));
   }

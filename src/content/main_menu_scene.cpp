@@ -92,11 +92,11 @@ void buildMainPanel(Build& b) {
   gm.MainMenu = w::fill("MainMenu", gm.MainPanel);
   w::label("Title", gm.MainMenu, {640, 560}, {640, 110}, "Quorvel", 80);
   w::button("PlayButton", gm.MainMenu, {640, 420}, {320, 90}, "Play", w::kGoColor, b.gmId, "play");
-  w::button("SettingsButton", gm.MainMenu, {440, 300}, {200, 70}, "Settings", w::kButtonColor, b.gmId, "openSetting");
-  ObjectRef share = w::button("ShareButton", gm.MainMenu, {640, 300}, {200, 70}, "Share", w::kButtonColor, {}, "");
+  w::button("SettingsButton", gm.MainMenu, {420, 300}, {190, 70}, "Settings", w::kButtonColor, b.gmId, "openSetting");
+  ObjectRef share = w::button("ShareButton", gm.MainMenu, {640, 300}, {190, 70}, "Share", w::kButtonColor, {}, "");
   auto& sb = share->add<menu::ShareBtn>(menuSettings().storeLink);
   share->get<engine::UiButton>().onClick = {{sb.id(), "OnAndroidTextSharingClick", {}}};
-  w::button("QuitButton", gm.MainMenu, {840, 300}, {200, 70}, "Quit", w::kStopColor, b.gmId, "quit");
+  w::button("QuitButton", gm.MainMenu, {860, 300}, {190, 70}, "Quit", w::kStopColor, b.gmId, "quit");
 }
 
 void buildSettingsAndQuit(Build& b) {
@@ -138,7 +138,6 @@ void buildGarageShell(Build& b) {
   look.priority = 1;
 
   mesh("Floor", gm.Garage, "box", {0, -0.1f, 0}, {200, 0.2f, 200}, {0.36f, 0.34f, 0.32f, 1});
-  mesh("Turntable", gm.Garage, "cylinder", {0, 0.05f, 0}, {16, 0.1f, 16}, {0.25f, 0.24f, 0.22f, 1});
   for (int k = 0; k < kTrainModels; ++k) {
     const float yaw = kStallAngle * static_cast<float>(k);
     ObjectRef track = engine::engine().createObject("Stall" + std::to_string(k + 1), gm.Garage);

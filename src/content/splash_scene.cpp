@@ -3,6 +3,7 @@
 #include "content/ads_settings.h"
 #include "content/content.h"
 #include "content/menu_widgets.h"
+#include "menu/splash_bar.h"
 #include "menu/splash_loading.h"
 
 namespace content {
@@ -18,8 +19,12 @@ void buildSplash(engine::SceneBuild& sb) {
     w::picture("Backdrop", canvas, {640, 360}, {1280, 720}, {0.06f, 0.08f, 0.12f, 1});
     w::label("Title", canvas, {640, 420}, {800, 130}, "Quorvel", 96);
     w::label("Tagline", canvas, {640, 335}, {800, 40}, "Drive the line", 30, {0.75f, 0.8f, 0.9f, 1});
-    w::picture("BarTrack", canvas, {640, 270}, {520, 16}, {0.2f, 0.22f, 0.28f, 1}, "round");
-    w::picture("BarFill", canvas, {550, 270}, {340, 16}, {0.98f, 0.78f, 0.2f, 1}, "round");
+    ObjectRef barObj = w::box("Progress", canvas, {640, 270}, {520, 16});
+    auto& slider = barObj->add<engine::UiSlider>();
+    slider.interactable = false;  // a bar to watch, not a control
+    auto& fill = barObj->add<menu::SplashBar>();
+    fill.bar = &slider;
+    fill.seconds = menu::splashLoading::kMenuDelay;
 
     ObjectRef splash = e.createObject("Splash");
     auto& loading = splash->add<menu::splashLoading>();

@@ -132,12 +132,17 @@ TEST_F(MenuScene, GarageHoldsFourTrainsAndTheCameraEveryMove) {
   }
 }
 
-TEST_F(MenuScene, LoadingBarShowsTheRealProgress) {
+TEST_F(MenuScene, LoadingBarMovesFromThePickAndFollowsTheRealProgress) {
   gm->selectLevel(1);
   auto* bar = gm->loadPanel->find<menu::LoadingBar>();
   ASSERT_NE(bar, nullptr);
-  run(2.0);
-  EXPECT_FLOAT_EQ(bar->bar->value, 0);
+  // Before the load starts the bar moves with the wait alone.
+  run(1.0);
+  const float early = bar->bar->value;
+  run(1.0);
+  EXPECT_GT(early, 0);
+  EXPECT_GT(bar->bar->value, early);
+  EXPECT_LT(bar->bar->value, menu::LoadingBar::kWaitShare);
   run(0.9);
   ASSERT_NE(gm->sync, nullptr);
   float last = bar->bar->value;
@@ -147,7 +152,8 @@ TEST_F(MenuScene, LoadingBarShowsTheRealProgress) {
     const float before = gm->sync->progress;
     e.frame(1.0 / 60);
     if (e.sceneName() != "MainMenu") break;
-    EXPECT_FLOAT_EQ(bar->bar->value, before / 0.9f) << "the bar does not follow the load";
+    EXPECT_NEAR(bar->bar->value, menu::LoadingBar::kWaitShare + menu::LoadingBar::kBuildShare * before / 0.9f, 1e-5)
+        << "the bar does not follow the load";
     rose = rose || bar->bar->value > last;
     last = bar->bar->value;
   }

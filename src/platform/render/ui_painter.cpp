@@ -262,7 +262,7 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
   }
 }
 
-void UiPainter::ads(ImDrawList& dl, float width, float height, float scale) {
+void UiPainter::ads(ImDrawList& dl, float width, float height, float scale, bool touch) {
   adsdk::Screen* screen = adsdk::screen();
   if (!screen) return;
   const engine::Vec2 size{width, height};
@@ -301,7 +301,9 @@ void UiPainter::ads(ImDrawList& dl, float width, float height, float scale) {
     trainPicture(dl, {width * 0.5f - height * 0.32f, height * 0.55f}, height * 0.4f, IM_COL32(245, 245, 250, 255));
     text(dl, ad.title, 96 * scale, 0, height * 0.1f, width, height * 0.28f, IM_COL32(255, 255, 255, 255), 1);
     text(dl, ad.line, 36 * scale, 0, height * 0.72f, width, height * 0.8f, IM_COL32(235, 240, 250, 255), 1);
-    text(dl, ad.action, 26 * scale, 0, height * 0.84f, width, height * 0.9f, IM_COL32(250, 210, 80, 255), 1);
+    // "Tap" is for touch screens; a mouse clicks.
+    const std::string& action = touch || ad.clickAction.empty() ? ad.action : ad.clickAction;
+    text(dl, action, 26 * scale, 0, height * 0.84f, width, height * 0.9f, IM_COL32(250, 210, 80, 255), 1);
     const Box close = toImGui(interstitialCloseRect(size, scale), height);
     dl.AddCircleFilled(close.c(), close.w() / 2, IM_COL32(0, 0, 0, 170), 32);
     const float k = close.w() * 0.22f;
@@ -343,7 +345,7 @@ void UiPainter::paint(engine::Engine& e, int width, int height, double dt) {
   ImDrawList& dl = *ImGui::GetBackgroundDrawList();
   const float h = static_cast<float>(height);
   widgets(e, dl, h);
-  ads(dl, static_cast<float>(width), h, e.ui().scale());
+  ads(dl, static_cast<float>(width), h, e.ui().scale(), e.app().platform == engine::PlatformKind::Mobile);
   ImGui::Render();
   renderer_.draw(*ImGui::GetDrawData(), static_cast<GLuint>(reinterpret_cast<intptr_t>(io.Fonts->TexID)),
                  io.Fonts->TexUvWhitePixel.x, io.Fonts->TexUvWhitePixel.y, width, height);
