@@ -9,6 +9,36 @@ Component* ComponentId::tryGet() const {
   return e ? e->tryGet(*this) : nullptr;
 }
 
+std::string fieldMismatch(const FieldInfo& f, const FieldInput& in) {
+  auto list = [&](size_t n) -> std::string {
+    if (in.isList && in.numbers.size() == n) return "";
+    return "should be a list of " + std::to_string(n) + " numbers";
+  };
+  switch (f.kind) {
+    case FieldKind::None: return "cannot be set from a file";
+    case FieldKind::Bool: return !in.isList && std::holds_alternative<bool>(in.value) ? "" : "should be true or false";
+    case FieldKind::Integer:
+      return !in.isList && std::holds_alternative<int64_t>(in.value) ? "" : "should be a whole number";
+    case FieldKind::Number:
+      return !in.isList && (std::holds_alternative<int64_t>(in.value) || std::holds_alternative<double>(in.value))
+                 ? ""
+                 : "should be a number";
+    case FieldKind::Text: return !in.isList && std::holds_alternative<std::string>(in.value) ? "" : "should be a text";
+    case FieldKind::Vec2: return list(2);
+    case FieldKind::Vec3: return list(3);
+    case FieldKind::Vec4: return list(4);
+    case FieldKind::Choice: {
+      std::string words;
+      for (const auto& w : f.choices) words += (words.empty() ? "" : ", ") + w;
+      if (!in.isList && std::holds_alternative<std::string>(in.value))
+        for (const auto& w : f.choices)
+          if (w == std::get<std::string>(in.value)) return "";
+      return "should be one of " + words;
+    }
+  }
+  return "cannot be set";
+}
+
 void Component::setEnabled(bool on) {
   if (on == enabled_) return;
   enabled_ = on;

@@ -18,12 +18,29 @@ class Collider;
 class Routine;
 struct GuiEvent;
 
-/// A published field: the scene objects it refers to (one, or an array), or a plain value.
+/// What a scene file may write into a field: one plain value, or a list of numbers (vectors, colours).
+struct FieldInput {
+  Value value;
+  std::vector<double> numbers;
+  bool isList = false;
+};
+
+/// The kind of value a settable field takes, so a scene file can be checked before anything is built.
+enum class FieldKind { None, Bool, Integer, Number, Text, Vec2, Vec3, Vec4, Choice };
+
+/// A published field: the scene objects it refers to (one, or an array), or a plain value; value fields
+/// published with `value` can also be set by name.
 struct FieldInfo {
   bool isArray = false;
   std::function<std::vector<ObjectRef>(Component&)> objects;  // set for object-like fields
   std::function<Value(Component&)> value;                     // set for value fields
+  FieldKind kind = FieldKind::None;                           // None: cannot be set
+  std::vector<std::string> choices;                           // the words a Choice field takes
+  std::function<void(Component&, const FieldInput&)> set;     // takes input already checked against `kind`
 };
+
+/// Why `in` does not fit a field of `f`'s kind, or "" when it does.
+std::string fieldMismatch(const FieldInfo& f, const FieldInput& in);
 
 /// Per-frame hooks, as bits: the frame calls a component's hook only when its class overrides it.
 enum HookBits : uint32_t {
@@ -180,15 +197,58 @@ class ClassBuilder {
                               },
                               {}};
   }
+  /// A field read and set by name (bool, whole or real number, text, or a 2-, 3- or 4-vector).
   template <class V>
   void value(const char* n, V T::*m) {
-    ci_.fields[n] = FieldInfo{false, {}, [m](Component& c) -> Value {
-                                const V& v = static_cast<T&>(c).*m;
-                                if constexpr (std::is_same_v<V, bool>) return v;
-                                else if constexpr (std::is_integral_v<V>) return static_cast<int64_t>(v);
-                                else if constexpr (std::is_floating_point_v<V>) return static_cast<double>(v);
-                                else return std::string(v);
-                              }};
+    FieldInfo f;
+    if constexpr (std::is_same_v<V, Vec2> || std::is_same_v<V, Vec3> || std::is_same_v<V, Vec4>) {
+      constexpr int len = V::length();
+      f.kind = len == 2 ? FieldKind::Vec2 : len == 3 ? FieldKind::Vec3 : FieldKind::Vec4;
+      f.value = [m](Component& c) -> Value {
+        const V& v = static_cast<T&>(c).*m;
+        std::string out;
+        for (int i = 0; i < len; ++i) out += (i ? " " : "") + describe(Value{double(v[i])});
+        return out;
+      };
+      f.set = [m](Component& c, const FieldInput& in) {
+        V& v = static_cast<T&>(c).*m;
+        for (int i = 0; i < len; ++i) v[i] = static_cast<float>(in.numbers[size_t(i)]);
+      };
+    } else {
+      f.kind = std::is_same_v<V, bool>         ? FieldKind::Bool
+               : std::is_integral_v<V>         ? FieldKind::Integer
+               : std::is_floating_point_v<V>   ? FieldKind::Number
+                                               : FieldKind::Text;
+      f.value = [m](Component& c) -> Value {
+        const V& v = static_cast<T&>(c).*m;
+        if constexpr (std::is_same_v<V, bool>) return v;
+        else if constexpr (std::is_integral_v<V>) return static_cast<int64_t>(v);
+        else if constexpr (std::is_floating_point_v<V>) return static_cast<double>(v);
+        else return std::string(v);
+      };
+      f.set = [m](Component& c, const FieldInput& in) {
+        V& v = static_cast<T&>(c).*m;
+        if constexpr (std::is_same_v<V, bool>) v = std::get<bool>(in.value);
+        else if constexpr (std::is_integral_v<V>) v = static_cast<V>(argInt({in.value}, 0));
+        else if constexpr (std::is_floating_point_v<V>) v = static_cast<V>(argFloat({in.value}, 0));
+        else v = std::get<std::string>(in.value);
+      };
+    }
+    ci_.fields[n] = std::move(f);
+  }
+  /// An enumeration read and set by its words, in the order of its values.
+  template <class E>
+  void choice(const char* n, E T::*m, std::vector<std::string> words) {
+    FieldInfo f;
+    f.kind = FieldKind::Choice;
+    f.choices = words;
+    f.value = [m, words](Component& c) -> Value { return words.at(static_cast<size_t>(static_cast<T&>(c).*m)); };
+    f.set = [m, words](Component& c, const FieldInput& in) {
+      const auto& w = std::get<std::string>(in.value);
+      for (size_t i = 0; i < words.size(); ++i)
+        if (words[i] == w) static_cast<T&>(c).*m = static_cast<E>(i);
+    };
+    ci_.fields[n] = std::move(f);
   }
   /// A value computed by the component.
   void value(const char* n, std::function<Value(T&)> f) {

@@ -13,7 +13,12 @@ namespace engine {
 /// scaled by the object's scale and tinted.
 class MeshRenderer final : public Behaviour<MeshRenderer> {
  public:
-  static void describe(ClassBuilder<MeshRenderer>& c) { c.name("MeshRenderer"); }
+  static void describe(ClassBuilder<MeshRenderer>& c) {
+    c.name("MeshRenderer");
+    c.value("mesh", &MeshRenderer::mesh);
+    c.value("color", &MeshRenderer::color);
+    c.value("emissive", &MeshRenderer::emissive);
+  }
   std::string mesh = "box";
   Vec4 color{0.8f, 0.8f, 0.8f, 1};
   Vec4 emissive{0, 0, 0, 0};  // lamps and lit windows glow

@@ -7,23 +7,55 @@
 
 namespace engine {
 
-void UiRect::describe(ClassBuilder<UiRect>& c) { c.name("RectTransform"); }
-void UiImage::describe(ClassBuilder<UiImage>& c) { c.name("Image"); }
+void UiRect::describe(ClassBuilder<UiRect>& c) {
+  c.name("RectTransform");
+  c.value("anchor", &UiRect::anchor);
+  c.value("pivot", &UiRect::pivot);
+  c.value("offset", &UiRect::offset);
+  c.value("size", &UiRect::size);
+  c.value("stretch", &UiRect::stretch);
+}
+void UiImage::describe(ClassBuilder<UiImage>& c) {
+  c.name("Image");
+  c.value("color", &UiImage::color);
+  c.value("touchTarget", &UiImage::touchTarget);
+  c.value("shape", &UiImage::shape);
+}
 void UiText::describe(ClassBuilder<UiText>& c) {
   c.name("Text");
   c.value("text", &UiText::text);
+  c.value("fontSize", &UiText::fontSize);
+  c.value("color", &UiText::color);
+  c.choice("align", &UiText::align, {"left", "center", "right"});
 }
-void UiButton::describe(ClassBuilder<UiButton>& c) { c.name("Button"); }
+void UiButton::describe(ClassBuilder<UiButton>& c) {
+  c.name("Button");
+  c.value("interactable", &UiButton::interactable);
+}
 void UiSlider::describe(ClassBuilder<UiSlider>& c) {
   c.name("Slider");
   c.value("value", &UiSlider::value);
+  c.value("minValue", &UiSlider::minValue);
+  c.value("maxValue", &UiSlider::maxValue);
+  c.value("wholeNumbers", &UiSlider::wholeNumbers);
+  c.value("interactable", &UiSlider::interactable);
+  c.choice("direction", &UiSlider::direction, {"left-to-right", "bottom-to-top"});
 }
-void UiToggle::describe(ClassBuilder<UiToggle>& c) { c.name("Toggle"); }
+void UiToggle::describe(ClassBuilder<UiToggle>& c) {
+  c.name("Toggle");
+  c.value("isOn", &UiToggle::isOn);
+}
 void UiPointerEvents::describe(ClassBuilder<UiPointerEvents>& c) { c.name("EventTrigger"); }
 void UiGroup::describe(ClassBuilder<UiGroup>& c) {
   c.name("CanvasGroup");
   c.value("alpha", &UiGroup::alpha);
   c.value("interactable", &UiGroup::interactable);
+}
+void UiGrid::describe(ClassBuilder<UiGrid>& c) {
+  c.name("GridLayout");
+  c.value("columns", &UiGrid::columns);
+  c.value("cell", &UiGrid::cell);
+  c.value("spacing", &UiGrid::spacing);
 }
 
 void UiSlider::setValue(float v) {
@@ -89,8 +121,26 @@ Rect Ui::rectOf(const Object& o) const {
   // Backdrops stretch over the whole parent, under notches too; what is placed stays in the safe area.
   if (r->stretch) return {parent.min + r->offset * s, parent.max - r->offset * s};
   const Rect area = intersect(parent, safeRect());
-  const Vec2 at = area.min + area.size() * r->anchor + r->offset * s;
+  Vec2 at = area.min + area.size() * r->anchor + r->offset * s;
   Vec2 size = r->size * s;
+  if (const Object* p = o.parent().tryGet(); p && p->find<UiGrid>()) {
+    // A grid's cells fill rows from the top-left, the block centred in the grid's rect; each child
+    // sits centred in its cell.
+    const UiGrid& g = *p->find<UiGrid>();
+    const long long cols = std::max(1, g.columns);
+    const long long n = static_cast<long long>(p->childCount());
+    const long long rows = (n + cols - 1) / cols;
+    long long i = 0;
+    while (i < n && p->child(i).tryGet() != &o) ++i;
+    const Vec2 step = (g.cell + g.spacing) * s;
+    const Vec2 block{static_cast<float>(cols) * step.x - g.spacing.x * s, static_cast<float>(rows) * step.y - g.spacing.y * s};
+    const Vec2 topLeft{parent.center().x - block.x / 2, parent.center().y + block.y / 2};
+    at = {topLeft.x + (static_cast<float>(i % cols) + 0.5f) * step.x - g.spacing.x * s / 2,
+          topLeft.y - (static_cast<float>(i / cols) + 0.5f) * step.y + g.spacing.y * s / 2};
+    at += r->offset * s;
+    const Vec2 min = at - size * 0.5f;
+    return {min, min + size};
+  }
   if (screen_.touch && takesTaps(o)) {
     const float least = kMinTouchTarget * screen_.ratio;
     size = {std::max(size.x, least), std::max(size.y, least)};

@@ -106,6 +106,16 @@ class UiGroup final : public Behaviour<UiGroup> {
   bool interactable = true;
 };
 
+/// Places its children in a grid: `columns` cells a row, filled from the top-left, the block centred in
+/// the grid's rect; each child keeps its own size, centred in its cell. Sizes in reference units.
+class UiGrid final : public Behaviour<UiGrid> {
+ public:
+  static void describe(ClassBuilder<UiGrid>& c);
+  int columns = 5;
+  Vec2 cell{100, 100};
+  Vec2 spacing{10, 10};
+};
+
 class Engine;
 
 /// The screen the UI lays out for. Sizes are logical (CSS) pixels; `ratio` device pixels per logical one.

@@ -2,6 +2,8 @@
 // backdrops under the insets, and tap targets a thumb can hit on touch screens.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
 
@@ -89,6 +91,23 @@ TEST(ScreenRule, TapTargetsOnTouchScreensAreAtLeastAThumbWide) {
   EXPECT_NEAR(r.size().y, 48 * 3, 0.01);
   EXPECT_NEAR(r.center().x, 844 * 3 / 2.0f, 0.01);  // grown about its own centre
   EXPECT_LT(e.ui().rectOf(*label).size().y, 48 * 3);  // only what takes taps grows
+}
+
+TEST(ScreenRule, AGridFillsRowsFromTheTopLeftCentredInItsRect) {
+  engine::Engine e;  // 1280 × 720, one pixel a unit
+  engine::ObjectRef grid = rect(e, {}, {0.5f, 0.5f}, {0, 0}, {1000, 600});
+  auto& g = grid->add<engine::UiGrid>();
+  g.columns = 3;
+  g.cell = {100, 80};
+  g.spacing = {20, 10};
+  std::vector<engine::ObjectRef> cells;
+  for (int i = 0; i < 5; ++i) cells.push_back(rect(e, grid, {0.5f, 0.5f}, {0, 0}, {90, 60}));
+  // Block: 3 × 100 + 2 × 20 = 340 wide, 2 × 80 + 10 = 170 high, centred on (640, 360).
+  expectRect(e.ui().rectOf(*cells[0]), {{470 + 5, 445 - 70}, {470 + 95, 445 - 10}}, "first");
+  expectRect(e.ui().rectOf(*cells[2]), {{710 + 5, 445 - 70}, {710 + 95, 445 - 10}}, "end of the first row");
+  expectRect(e.ui().rectOf(*cells[3]), {{470 + 5, 355 - 70}, {470 + 95, 355 - 10}}, "second row");
+  cells[1]->setActive(false);  // a hidden cell keeps its place: the others do not move
+  expectRect(e.ui().rectOf(*cells[2]), {{710 + 5, 445 - 70}, {710 + 95, 445 - 10}}, "after hiding one");
 }
 
 }  // namespace
