@@ -50,7 +50,11 @@ std::vector<std::string> publishedClassNames() {
 
 Component& addComponent(Object& o, std::string_view name) {
   const ClassEntry* c = findClass(name);
-  if (!c) throw EngineFault("no component class named '" + std::string(name) + "'");
+  if (!c) {
+    std::string msg = "no component class named '";
+    msg.append(name).append("'");
+    throw EngineFault(msg);
+  }
   return c->make(o);
 }
 

@@ -177,15 +177,16 @@ class ClassBuilder {
   }
 
   void field(const char* n, ObjectRef T::*m) {
-    ci_.fields[n] = FieldInfo{false, [m](Component& c) { return std::vector<ObjectRef>{static_cast<T&>(c).*m}; }, {}};
+    ci_.fields[n] = FieldInfo{false, [m](Component& c) { return std::vector<ObjectRef>{static_cast<T&>(c).*m}; }, {}, FieldKind::None, {}, {}};
   }
   void field(const char* n, std::vector<ObjectRef> T::*m) {
-    ci_.fields[n] = FieldInfo{true, [m](Component& c) { return static_cast<T&>(c).*m; }, {}};
+    ci_.fields[n] = FieldInfo{true, [m](Component& c) { return static_cast<T&>(c).*m; }, {}, FieldKind::None, {}, {}};
   }
   template <class U>
   void field(const char* n, Ref<U> T::*m) {
     ci_.fields[n] =
-        FieldInfo{false, [m](Component& c) { return std::vector<ObjectRef>{(static_cast<T&>(c).*m).object()}; }, {}};
+        FieldInfo{false, [m](Component& c) { return std::vector<ObjectRef>{(static_cast<T&>(c).*m).object()}; }, {},
+                  FieldKind::None, {}, {}};
   }
   template <class U>
   void field(const char* n, std::vector<Ref<U>> T::*m) {
@@ -195,7 +196,7 @@ class ClassBuilder {
                                 for (auto& r : static_cast<T&>(c).*m) out.push_back(r.object());
                                 return out;
                               },
-                              {}};
+                              {}, FieldKind::None, {}, {}};
   }
   /// A field read and set by name (bool, whole or real number, text, or a 2-, 3- or 4-vector).
   template <class V>
@@ -207,7 +208,10 @@ class ClassBuilder {
       f.value = [m](Component& c) -> Value {
         const V& v = static_cast<T&>(c).*m;
         std::string out;
-        for (int i = 0; i < len; ++i) out += (i ? " " : "") + describe(Value{double(v[i])});
+        for (int i = 0; i < len; ++i) {
+          if (i) out.push_back(' ');
+          out.append(describe(Value{double(v[i])}));
+        }
         return out;
       };
       f.set = [m](Component& c, const FieldInput& in) {
@@ -252,7 +256,7 @@ class ClassBuilder {
   }
   /// A value computed by the component.
   void value(const char* n, std::function<Value(T&)> f) {
-    ci_.fields[n] = FieldInfo{false, {}, [f](Component& c) { return f(static_cast<T&>(c)); }};
+    ci_.fields[n] = FieldInfo{false, {}, [f](Component& c) { return f(static_cast<T&>(c)); }, FieldKind::None, {}, {}};
   }
 
  private:
