@@ -82,7 +82,7 @@ std::string text(const json& obj, const char* key, const Where& w) {
 
 EnvironmentVariant variant(const json& v, const Where& w) {
   onlyKeys(v, {"name", "skyTop", "skyHorizon", "fogColor", "fogDensity", "sunColor", "sunDirection", "ambient",
-               "groundColor", "hills", "landmark", "landmarkColor"},
+               "groundColor", "hills", "landmark", "landmarkColor", "night", "wetness", "leaf", "crop", "wall", "coat"},
            w);
   EnvironmentVariant e;
   e.name = text(v, "name", w);
@@ -106,6 +106,17 @@ EnvironmentVariant variant(const json& v, const Where& w) {
   if (!known)
     w.at("landmark").fail("should be mountain, building, tree-pine, tree-round or tree-palm, not " + excerpt(v["landmark"]));
   e.landmarkColor = vec<4>(v, "landmarkColor", w, 0, 1);
+  for (auto [key, field] : {std::pair{"night", &e.night}, std::pair{"wetness", &e.wetness}})
+    if (v.contains(key)) {
+      const json& x = v[key];
+      if (!x.is_number() || !std::isfinite(x.get<double>()) || x.get<double>() < 0 || x.get<double>() > 1)
+        w.at(key).fail("should be a number from 0 to 1, not " + excerpt(x));
+      *field = x.get<float>();
+    }
+  // Tints multiply the scenery's own colours: above 1 pales them (snow on the pines).
+  for (auto [key, field] : {std::pair{"leaf", &e.leaf}, std::pair{"crop", &e.crop}, std::pair{"wall", &e.wall},
+                            std::pair{"coat", &e.coat}})
+    if (v.contains(key)) *field = vec<3>(v, key, w, 0, 4);
   return e;
 }
 

@@ -24,6 +24,10 @@ struct EnvironmentVariant {
   engine::Vec4 hills;
   std::string landmark;  // the mesh of the landmarks between the lines and the hills
   engine::Vec4 landmarkColor;
+  float night = 0;    // 0 day to 1 night: stars, a moon and lit windows
+  float wetness = 0;  // 0 dry to 1 soaked ground
+  // What the lineside scenery takes on: leaves, crops, house walls, the coats of the waiting people.
+  engine::Vec3 leaf{1}, crop{1}, wall{1}, coat{1};
 };
 
 struct Environments {

@@ -27,6 +27,7 @@
 #include "content/junction_table.h"
 #include "content/level_data.h"
 #include "content/level_geometry.h"
+#include "content/level_scenery.h"
 #include "content/train_models.h"
 #include "gameplay/campaign_end.h"
 #include "gameplay/companions.h"
@@ -39,6 +40,7 @@
 #include "gameplay/game_manager.h"
 #include "gameplay/hud_controls.h"
 #include "gameplay/key_controls.h"
+#include "gameplay/level_crossing.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/line_shift.h"
 #include "gameplay/panel_guard.h"
@@ -420,6 +422,55 @@ ObjectRef buildSignal(Built& b, const SignalLayout& sg, ObjectRef level, const s
   return red;
 }
 
+Vec4 tinted(const PropLayout& p, const EnvironmentVariant& st) {
+  using Tint = PropLayout::Tint;
+  const Vec3 k = p.tint == Tint::Leaf   ? st.leaf
+                 : p.tint == Tint::Crop ? st.crop
+                 : p.tint == Tint::Wall ? st.wall
+                 : p.tint == Tint::Coat ? st.coat
+                                        : Vec3(1);
+  return {p.color.x * k.x, p.color.y * k.y, p.color.z * k.z, p.color.w};
+}
+
+/// A town's level crossing: barrier posts on either side of the line, their lamps, and the road's cars.
+void buildCrossing(Built& b, const RoadCrossingLayout& c, ObjectRef level, int n) {
+  ObjectRef x = make("LevelCrossing", level);
+  Pose road = c.pose;
+  road.pos.y = 0;
+  road.heading += 1.5707963f;  // the crossing's +z runs along the road
+  x->setPosition(road.pos);
+  x->setRotation(road.rotation());
+  auto& lc = x->add<gameplay::LevelCrossing>();
+  lc.watch = b.train;
+  for (int side : {-1, 1}) {
+    ObjectRef post = make("BarrierPost", x);
+    post->setLocalPosition({4.6f * float(-side), 0, 6.5f * float(side)});
+    post->setLocalRotation(engine::fromEuler({0, side < 0 ? 0.f : 180.f, 0}));
+    ObjectRef mast = make("Mast", post);
+    mast->setLocalPosition({0, 1.3f, 0});
+    mast->setLocalScale({0.2f, 2.6f, 0.2f});
+    mesh(mast, "box", {0.9f, 0.9f, 0.9f, 1});
+    ObjectRef arm = make("Barrier", post);
+    arm->setLocalPosition({0.2f, 1.1f, 0});
+    arm->setLocalScale({4.6f, 1, 1});
+    mesh(arm, "barrier", {1, 1, 1, 1});
+    lc.barriers.push_back(arm);
+    for (float dx : {-0.28f, 0.28f}) {
+      ObjectRef lamp = make("CrossingLamp", post, false);
+      lamp->setLocalPosition({dx, 2.3f, 0});
+      lamp->setLocalScale({0.3f, 0.3f, 0.3f});
+      mesh(lamp, "sphere", {1, 0.15f, 0.1f, 1}, {1, 0.1f, 0.05f, 1});
+      lc.lamps.push_back(lamp);
+    }
+  }
+  const Vec4 paints[] = {{0.8f, 0.15f, 0.12f, 1}, {0.15f, 0.35f, 0.75f, 1}, {0.9f, 0.85f, 0.3f, 1}, {0.85f, 0.85f, 0.88f, 1}};
+  for (int k = 0; k < 4; ++k) {
+    ObjectRef car = make("Car", level);
+    mesh(car, "car", paints[(k + n) % 4]);
+    lc.cars.push_back({car, -150.f + 95.f * float(k), k % 2 ? -1 : 1});
+  }
+}
+
 void buildLevel(Built& b, int n) {
   const LevelSet& set = levels();
   const PatternSpec& pattern = set.patternOf(n);
@@ -466,11 +517,17 @@ void buildLevel(Built& b, int n) {
   }
   for (const Pose& buf : l.buffers)
     prop("Buffer", level, "box", {buf.pos + Vec3(0, 0.6f, 0), buf.heading}, {3.2f, 1.2f, 0.8f}, {0.8f, 0.1f, 0.1f, 1});
-  const char* tree = treeMesh(pattern.scenery);
-  for (size_t i = 0; i < l.trees.size(); ++i) {
-    const float s = 0.8f + 0.15f * float(i % 5);
-    prop("Tree", level, tree, l.trees[i], {s, s, s}, {0.2f, 0.45f, 0.2f, 1});
-  }
+  // Everything that stands still beside the line is one scenery component, merged when drawn.
+  const SceneryLayout scenery = sceneryOf(l, set.level(n), treeMesh(pattern.scenery));
+  const Environments& envs = environments();
+  const auto& row = envs.cycle.at(size_t(n - 1) % envs.cycle.size());
+  const EnvironmentVariant& style = envs.variants.at(size_t(row.environment));
+  ObjectRef still = make("Scenery", level);
+  auto& standing = still->add<engine::StaticScenery>();
+  standing.pieces.reserve(scenery.props.size());
+  for (const PropLayout& p : scenery.props)
+    standing.pieces.push_back({standing.meshId(p.mesh), p.pose.pos, p.pose.heading, p.scale, tinted(p, style)});
+  for (const RoadCrossingLayout& c : scenery.crossings) buildCrossing(b, c, level, n);
 }
 
 // ---- Step 12: environments and weather ----
@@ -491,6 +548,8 @@ void buildEnvironments(Built& b) {
     look.sunDirection = st.sunDirection;
     look.ambient = st.ambient;
     look.groundColor = st.groundColor;
+    look.night = st.night;
+    look.wetness = st.wetness;
     look.priority = 1;
     prop("Terrain", env, "terrain", {{0, -0.05f, 0}, 0}, {9000, 1, 9000},
          {st.groundColor.x, st.groundColor.y, st.groundColor.z, 1});

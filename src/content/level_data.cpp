@@ -166,6 +166,58 @@ JunctionSpec::Piece piece(const json& v, const Where& w) {
   return p;
 }
 
+template <class Blocked>
+std::vector<ScenerySpec> scenery(const json& list, const LevelSpec& l, const Blocked& blocked, float end, const Where& w) {
+  using Kind = ScenerySpec::Kind;
+  static const std::pair<const char*, Kind> kKinds[] = {
+      {"forest", Kind::Forest}, {"field", Kind::Field}, {"town", Kind::Town}, {"bridge", Kind::Bridge}, {"tunnel", Kind::Tunnel}};
+  if (!list.is_array()) w.fail("should be a list");
+  atMost(list, kMaxScenery, "scenery entries", w);
+  std::vector<ScenerySpec> out;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Where ws = w.at(i);
+    const json& e = list[i];
+    onlyKeys(e, {"kind", "at", "length", "side", "over"}, ws);
+    ScenerySpec sc;
+    const json& kind = member(e, "kind", ws);
+    bool known = false;
+    for (auto& [name, k] : kKinds)
+      if (kind == name) sc.kind = k, known = true;
+    if (!known)
+      ws.at("kind").fail(kind.dump() + " should be \"forest\", \"field\", \"town\", \"bridge\" or \"tunnel\"");
+    sc.at = number(member(e, "at", ws), ws.at("at"), 0, 1e6);
+    sc.length = optNumber(e, "length", sc.length, ws, 20, 1500);
+    if (sc.at + sc.length > end) ws.at("length").fail("runs past the end of the route (" + num(end) + " m)");
+    const bool lineside = sc.kind == Kind::Forest || sc.kind == Kind::Field || sc.kind == Kind::Town;
+    if (e.contains("side")) {
+      if (!lineside) ws.at("side").fail("a bridge or tunnel carries the line itself: it has no side");
+      sc.side = e["side"] == "both" ? 0 : side(e["side"], ws.at("side"));
+    }
+    if (e.contains("over")) {
+      if (sc.kind != Kind::Bridge) ws.at("over").fail("only a bridge goes over something");
+      if (e["over"] != "water" && e["over"] != "valley") ws.at("over").fail("should be \"water\" or \"valley\"");
+      sc.water = e["over"] == "water";
+    }
+    // Bridges, tunnels and a town's level crossing change the line itself: not where it forks, where the
+    // goods trains cross it or along a platform.
+    if (!lineside || sc.kind == Kind::Town) {
+      const float a = lineside ? sc.at + sc.length / 2 - 15 : sc.at;
+      const float b = lineside ? sc.at + sc.length / 2 + 15 : sc.at + sc.length;
+      std::string what = num(sc.at);
+      what += lineside ? " m: the level crossing" : " m: the " + kind.get<std::string>();
+      if (auto why = blocked(a, b); !why.empty()) ws.at("at").fail(what + " is " + why);
+      for (const StationSpec& st : l.stations)
+        if (b > st.at - 20 && a < st.at + st.length + 20)
+          ws.at("at").fail(what + " would meet the station at " + num(st.at) + " m");
+      for (const SignalSpec& sg : l.signals)
+        if (b > sg.at - 80 && a < sg.at + sg.gap + 60)
+          ws.at("at").fail(what + " would meet the signal at " + num(sg.at) + " m and its goods line");
+    }
+    out.push_back(sc);
+  }
+  return out;
+}
+
 int laneRank(const std::string& array) { return array == "LeftLane" ? 0 : array == "StraightLane" ? 1 : 2; }
 
 LevelSpec level(const json& v, int expected, bool hasJunction, const Where& fileWhere) {
@@ -174,7 +226,8 @@ LevelSpec level(const json& v, int expected, bool hasJunction, const Where& file
   w.field.clear();
   if (v.contains("level"))
     if (auto n = wholeNumber(v["level"]); n && *n >= 1 && *n <= kLevelCount) w.level = static_cast<int>(*n);
-  onlyKeys(v, {"level", "approach", "after", "stations", "signals", "stopTutorial", "turnHand", "timeLimit"}, w);
+  onlyKeys(v, {"level", "approach", "after", "stations", "signals", "scenery", "stopTutorial", "turnHand", "timeLimit"},
+           w);
   LevelSpec l;
   l.level = integer(member(v, "level", w), w.at("level"), 1, kLevelCount);
   if (l.level != expected) w.at("level").fail("should be " + std::to_string(expected) + " (the variations run p, p + 20, ..., p + 80)");
@@ -249,6 +302,8 @@ LevelSpec level(const json& v, int expected, bool hasJunction, const Where& file
       l.signals.push_back(s);
     }
   }
+
+  if (v.contains("scenery")) l.scenery = scenery(v["scenery"], l, blocked, end, w.at("scenery"));
 
   if (v.contains("stopTutorial")) {
     if (l.level != 1 && l.level != 3) w.at("stopTutorial").fail("the stop hint belongs to levels 1 and 3 only");

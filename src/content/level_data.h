@@ -22,6 +22,7 @@ inline constexpr size_t kMaxLevelFileBytes = 256 * 1024;
 inline constexpr size_t kMaxSegments = 100;  // in "approach" and in "after", each
 inline constexpr size_t kMaxStations = 20;
 inline constexpr size_t kMaxSignals = 20;
+inline constexpr size_t kMaxScenery = 30;  // scenery entries of one level
 
 /// A content author's mistake in a level file: the message names the file, the level and the field.
 class LevelDataError : public std::runtime_error {
@@ -60,12 +61,22 @@ struct SignalSpec {
   FreightSpec freight;
 };
 
+/// A stretch of scenery beside or along the line, placed by the level file.
+struct ScenerySpec {
+  enum class Kind { Forest, Field, Town, Bridge, Tunnel } kind = Kind::Forest;
+  float at = 0;       // metres from the start of the route
+  float length = 100;
+  int side = 0;       // +1 right, -1 left, 0 both (forests, fields and towns)
+  bool water = true;  // a bridge: over water, else over a dry valley
+};
+
 struct LevelSpec {
   int level = 0;
   std::vector<Segment> approach;  // start to the junction (or to the finish without one)
   std::vector<Segment> after;     // from the right branch of the junction to the finish
   std::vector<StationSpec> stations;
   std::vector<SignalSpec> signals;
+  std::vector<ScenerySpec> scenery;
   std::optional<float> stopTutorial;  // the "StopTutorial" mark, metres from the start
   std::optional<float> turnHand;      // the "TurnHand" mark
   float timeLimit = 600;              // game seconds a driver needs at most (the autopilot's timeout)

@@ -62,11 +62,23 @@ void headlamp(ObjectRef parent, Vec3 pos) {
 // What the locomotive's light switches show: glowing lamps and beams ("Lights"), a lit cab ("CabinLights").
 void lightGroups(ObjectRef owner, std::initializer_list<Vec3> lamps, Vec3 cab, Vec3 cabSize) {
   ObjectRef lights = group(owner, "Lights");
+  Vec3 mid{0, 0, 0};
   for (const Vec3& p : lamps) {
     part(lights, "Lamp", "sphere", p, {0.4f, 0.4f, 0.25f}, {1, 0.95f, 0.7f, 1}, {0, 0, 0}, {1, 0.9f, 0.6f, 1});
-    part(lights, "Beam", "cone", p + Vec3(0, -0.3f, 6), {3, 12, 1.5f}, {1, 0.95f, 0.7f, 0.25f}, {-90, 0, 0},
-         {0.5f, 0.45f, 0.3f, 0.25f});
+    mid += p / float(lamps.size());
   }
+  // The beam: a faint cone of light in the air, a pool of it on the track ahead, and the lamp that
+  // lights the rails, the ground and whatever stands in front.
+  part(lights, "Beam", "cone", mid + Vec3(0, -0.2f, 14), {4, 26, 2.2f}, {1, 0.9f, 0.65f, 0.18f}, {-90, 0, 0})
+      ->get<engine::MeshRenderer>()
+      .additive = true;
+  part(lights, "Pool", "light-pool", {0, 0.05f, mid.z + 22}, {11, 1, 34}, {1, 0.88f, 0.6f, 0.45f})
+      ->get<engine::MeshRenderer>()
+      .additive = true;
+  ObjectRef lamp = engine::engine().createObject("Headlight", lights);
+  lamp->setLocalPosition(mid);
+  lamp->setLocalRotation(engine::fromEuler({5, 0, 0}));
+  lamp->add<engine::SpotLight>();
   lights->setActive(false);
   ObjectRef cabin = group(owner, "CabinLights");
   part(cabin, "Glow", "box", cab, cabSize, {1, 0.9f, 0.6f, 0.5f}, {0, 0, 0}, {0.9f, 0.8f, 0.5f, 0.5f});

@@ -137,6 +137,47 @@ TEST_F(LevelFiles, EachMistakeNamesFileLevelAndField) {
       {"too many stations", "pattern_07.json",
        [](json& d) { d["levels"][0]["stations"] = json::array(); for (int i = 0; i < 21; ++i) d["levels"][0]["stations"].push_back({{"at", 300}}); },
        {"pattern_07.json", "level 7", "stations", "at most 20"}},
+      {"unknown scenery", "pattern_03.json",
+       [](json& d) { d["levels"][0]["scenery"] = json::array({{{"kind", "castle"}, {"at", 300}}}); },
+       {"pattern_03.json", "level 3", "scenery[0].kind", "castle", "forest"}},
+      {"scenery past the end", "pattern_03.json",
+       [](json& d) { d["levels"][0]["scenery"] = json::array({{{"kind", "forest"}, {"at", 99999}, {"length", 100}}}); },
+       {"pattern_03.json", "level 3", "scenery[0].length", "past the end"}},
+      {"a tunnel given a side", "pattern_03.json",
+       [](json& d) {
+         d["levels"][0]["scenery"] = json::array({{{"kind", "tunnel"}, {"at", 300}, {"side", "left"}}});
+       },
+       {"pattern_03.json", "scenery[0].side", "no side"}},
+      {"a forest over water", "pattern_03.json",
+       [](json& d) { d["levels"][0]["scenery"] = json::array({{{"kind", "forest"}, {"at", 300}, {"over", "water"}}}); },
+       {"pattern_03.json", "scenery[0].over", "only a bridge"}},
+      {"a bridge along a platform", "pattern_01.json",
+       [](json& d) {
+         const double at = d["levels"][0]["stations"][0]["at"].get<double>();
+         d["levels"][0]["scenery"] = json::array({{{"kind", "bridge"}, {"at", at - 30}, {"length", 60}}});
+       },
+       {"pattern_01.json", "level 1", "scenery[0].at", "bridge would meet the station"}},
+      {"a level crossing at the goods line", "pattern_08.json",
+       [](json& d) {
+         const double at = d["levels"][1]["signals"][0]["at"].get<double>();
+         d["levels"][1]["scenery"] = json::array({{{"kind", "town"}, {"at", at - 50}, {"length", 100}}});
+       },
+       {"pattern_08.json", "level 28", "scenery[0].at", "level crossing would meet the signal"}},
+      {"a tunnel on the junction", "pattern_04.json",
+       [](json& d) {
+         double s = 0;
+         for (auto& seg : d["levels"][0]["approach"])
+           s += seg.contains("straight") ? seg["straight"].get<double>() : seg.contains("reroute") ? 100.0
+                : seg["radius"].get<double>() * seg[seg.contains("left") ? "left" : "right"].get<double>() * 3.14159 / 180;
+         d["levels"][0]["scenery"] = json::array({{{"kind", "tunnel"}, {"at", s - 20}, {"length", 60}}});
+       },
+       {"pattern_04.json", "level 4", "scenery[0].at", "on the junction"}},
+      {"too much scenery", "pattern_07.json",
+       [](json& d) {
+         d["levels"][0]["scenery"] = json::array();
+         for (int i = 0; i < 31; ++i) d["levels"][0]["scenery"].push_back({{"kind", "field"}, {"at", 200}});
+       },
+       {"pattern_07.json", "level 7", "scenery", "at most 30"}},
   };
   for (const BrokenCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -615,6 +615,7 @@ void SceneRenderer::queue(const GpuMesh& mesh, const Instance* list, size_t coun
 
 void SceneRenderer::drawQueued(int pass) {
   const GLsizei stride = sizeof(Instance);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);  // the instance pointers below read this buffer
   for (const Draw& d : draws_) {
     if (d.pass != pass) continue;
     glBindVertexArray(d.mesh->vao);

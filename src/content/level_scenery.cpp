@@ -1,0 +1,200 @@
+#include "content/level_scenery.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace content {
+
+namespace {
+
+using engine::Vec3;
+using engine::Vec4;
+using Kind = ScenerySpec::Kind;
+
+constexpr float kPi = 3.14159265f;
+
+// The same level always gets the same scenery: a hash of the level and a running number.
+float hash01(int a, int b) {
+  uint32_t h = static_cast<uint32_t>(a) * 374761393u + static_cast<uint32_t>(b) * 668265263u + 0x9e3779b9u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.0f;
+}
+
+class Placer {
+ public:
+  Placer(const LevelLayout& l, const LevelSpec& spec) : l_(l), spec_(spec) {}
+
+  /// Whether lineside scenery may stand at `s`: clear of the goods lines that cross the line behind
+  /// signals, of the junction's branches, of the platforms and of the line's own structures.
+  bool clear(float s) const {
+    for (const SignalLayout& sg : l_.signals)
+      if (s > sg.s - 60 && s < sg.s + 230) return false;
+    if (l_.junctionStart >= 0 && s > l_.junctionStart - 20 && s < l_.junctionEnd + 90) return false;
+    for (const StationLayout& st : l_.stations)
+      if (s > st.s0 - 15 && s < st.s1 + 15) return false;
+    for (const ScenerySpec& sc : spec_.scenery)
+      if ((sc.kind == Kind::Bridge || sc.kind == Kind::Tunnel) && s > sc.at - 25 && s < sc.at + sc.length + 25)
+        return false;
+    return s > 0 && s < l_.length;
+  }
+  /// Along the line at `s`, `offset` metres to its right (negative: left).
+  Pose beside(float s, float offset) const {
+    Pose p = l_.at(s);
+    p.pos += p.right() * offset;
+    p.pos.y = 0;
+    return p;
+  }
+
+  SceneryLayout out;
+  int n = 0;  // running number for the hash
+  float rnd() { return hash01(spec_.level, n++); }
+
+  void add(const char* mesh, Pose pose, Vec3 scale, Vec4 color = {1, 1, 1, 1}, PropLayout::Tint tint = PropLayout::Tint::None) {
+    out.props.push_back({mesh, pose, scale, color, tint});
+  }
+
+ private:
+  const LevelLayout& l_;
+  const LevelSpec& spec_;
+};
+
+std::vector<int> sides(int side) { return side == 0 ? std::vector<int>{-1, 1} : std::vector<int>{side}; }
+
+void forest(Placer& p, const ScenerySpec& sc, const char* tree) {
+  for (int side : sides(sc.side))
+    for (float s = sc.at; s < sc.at + sc.length; s += 9) {
+      if (!p.clear(s)) continue;
+      for (int row = 0; row < 3; ++row) {
+        Pose t = p.beside(s + 6 * p.rnd(), float(side) * (15 + 12 * float(row) + 7 * p.rnd()));
+        t.heading = 2 * kPi * p.rnd();
+        const float k = 0.75f + 0.6f * p.rnd();
+        p.add(tree, t, {k, k * (0.9f + 0.25f * p.rnd()), k}, {1, 1, 1, 1}, PropLayout::Tint::Leaf);
+      }
+    }
+}
+
+void field(Placer& p, const ScenerySpec& sc) {
+  constexpr float kChunk = 30, kWidth = 60, kNear = 12;
+  for (int side : sides(sc.side)) {
+    const float shade = 0.85f + 0.3f * p.rnd();
+    for (float s = sc.at; s + kChunk / 2 < sc.at + sc.length; s += kChunk) {
+      if (!p.clear(s + kChunk / 2)) continue;
+      Pose f = p.beside(s + kChunk / 2, float(side) * (kNear + kWidth / 2));
+      f.pos.y = -0.03f;
+      p.add("field", f, {kWidth, 1, kChunk + 0.6f}, {shade, shade, shade, 1}, PropLayout::Tint::Crop);
+      for (float u = 0; u < kChunk; u += 4) {
+        Pose post = p.beside(s + u + 2, float(side) * (kNear - 0.8f));
+        p.add("fence", post, {1, 1, 4.05f});
+      }
+    }
+  }
+}
+
+void town(Placer& p, const ScenerySpec& sc, const LevelLayout& l) {
+  const float mid = sc.at + sc.length / 2;
+  for (int side : sides(sc.side))
+    for (int row = 0; row < 2; ++row)
+      for (float s = sc.at; s < sc.at + sc.length; s += 15 + 6 * p.rnd()) {
+        if (std::fabs(s - mid) < 14 || !p.clear(s)) continue;
+        if (p.rnd() < 0.15f) continue;  // a garden
+        Pose h = p.beside(s, float(side) * (17 + 15 * float(row) + 3 * p.rnd()));
+        h.heading += side > 0 ? -kPi / 2 : kPi / 2;  // the front door faces the line
+        const Vec3 size{8 + 4 * p.rnd(), 6 + 4 * p.rnd() + 3 * float(row), 8 + 4 * p.rnd()};
+        const float k = 0.8f + 0.3f * p.rnd();
+        p.add("house-lit", h, size, {k, k * (0.9f + 0.15f * p.rnd()), k * (0.85f + 0.2f * p.rnd()), 1},
+              PropLayout::Tint::Wall);
+      }
+  // The road across the line at the middle of the town, with street lamps along it.
+  Pose road = l.at(mid);
+  road.pos.y = -0.02f;
+  road.heading += kPi / 2;
+  p.add("road", road, {7, 1, 400});
+  for (float u : {-60.f, -25.f, 25.f, 60.f}) {
+    Pose lamp = road;
+    lamp.pos += road.forward() * u + road.right() * 4.5f;
+    lamp.heading = road.heading - kPi / 2;
+    p.add("lamp-post", lamp, {1, 1, 1});
+  }
+  p.out.crossings.push_back({mid, l.at(mid)});
+}
+
+void bridge(Placer& p, const ScenerySpec& sc, const LevelLayout& l) {
+  for (float s = sc.at; s < sc.at + sc.length; s += 5) {
+    Pose d = l.at(s + 2.5f);
+    d.pos.y = 0;
+    p.add("bridge", d, {1, 1, 5.05f});
+  }
+  // What it spans: a river between its banks or a dry valley, crossing the line at right angles.
+  Pose gap = l.at(sc.at + sc.length / 2);
+  gap.pos.y = 0;
+  gap.heading += kPi / 2;
+  const float width = std::max(10.f, sc.length - 12);
+  const float depth = sc.water ? 4.f : 16.f;
+  p.add(sc.water ? "water" : "valley", gap, {width, depth, 700});
+  for (float s = sc.at + 25; s < sc.at + sc.length - 12; s += 25) {
+    Pose pier = l.at(s);
+    pier.pos.y = -1.6f;
+    p.add("pier", pier, {3, depth, 2.5f});
+  }
+}
+
+void tunnel(Placer& p, const ScenerySpec& sc, const LevelLayout& l) {
+  for (float s = sc.at; s < sc.at + sc.length; s += 5) {
+    Pose t = l.at(s + 2.5f);
+    t.pos.y = 0;
+    p.add("tunnel", t, {1, 1, 5.05f});
+  }
+  Pose in = l.at(sc.at), out = l.at(sc.at + sc.length);
+  in.pos.y = out.pos.y = 0;
+  in.heading += kPi;  // each mouth faces away from the bore
+  p.add("portal", in, {1, 1, 1});
+  p.add("portal", out, {1, 1, 1});
+}
+
+}  // namespace
+
+SceneryLayout sceneryOf(const LevelLayout& l, const LevelSpec& spec, const char* tree) {
+  Placer p(l, spec);
+  for (const ScenerySpec& sc : spec.scenery) {
+    switch (sc.kind) {
+      case Kind::Forest: forest(p, sc, tree); break;
+      case Kind::Field: field(p, sc); break;
+      case Kind::Town: town(p, sc, l); break;
+      case Kind::Bridge: bridge(p, sc, l); break;
+      case Kind::Tunnel: tunnel(p, sc, l); break;
+    }
+  }
+  // The single trees of the open line.
+  for (size_t i = 0; i < l.trees.size(); ++i) {
+    const float k = 0.8f + 0.15f * float(i % 5);
+    p.add(tree, l.trees[i], {k, k, k}, {1, 1, 1, 1}, PropLayout::Tint::Leaf);
+  }
+  // Telegraph poles on the left of the line, where nothing else stands.
+  for (float s = 30; s < l.length - 20; s += 50)
+    if (p.clear(s)) p.add("pole", p.beside(s, -4.6f), {1, 1, 1});
+  // People waiting along each platform, a shelter at its middle.
+  for (const StationLayout& st : l.stations) {
+    const float side = float(st.side);
+    Pose shelter = p.beside((st.s0 + st.s1) / 2, side * 5.6f);
+    shelter.pos.y = 1.1f;
+    shelter.heading += side > 0 ? 0 : kPi;
+    p.add("shelter", shelter, {2.2f, 2.8f, 6});
+    const int people = 4 + int(8 * p.rnd());
+    for (int i = 0; i < people; ++i) {
+      Pose who = p.beside(st.s0 + 8 + (st.s1 - st.s0 - 16) * p.rnd(), side * (4.2f + 2.2f * p.rnd()));
+      who.pos.y = 1.1f;
+      who.heading += side > 0 ? -kPi / 2 : kPi / 2;  // facing the line
+      const float h = 0.92f + 0.16f * p.rnd();
+      p.add("person", who, {h, h, h}, {p.rnd(), p.rnd(), p.rnd(), 1}, PropLayout::Tint::Coat);
+    }
+    for (float s = st.s0 + 10; s < st.s1; s += 30) {
+      Pose lamp = p.beside(s, side * 6.6f);
+      lamp.pos.y = 1.1f;
+      lamp.heading += side > 0 ? -kPi / 2 : kPi / 2;
+      p.add("lamp-post", lamp, {1, 1, 1});
+    }
+  }
+  return p.out;
+}
+
+}  // namespace content
