@@ -162,6 +162,8 @@ int runCli(int argc, char** argv) {
   if (shotAt && !screenshot) return usageError("--at works only with --screenshot");
 
   opts.contentDir = engine::resolveContentDir(contentArg);
+  // The game's own pages (the privacy policy) ship in the content folder and open from there.
+  opts.localPages = true;
   try {
     if (showProgress) {
       // Only the store, read as it is: listing progress changes nothing, starts no scene and no ad network.

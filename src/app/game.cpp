@@ -7,12 +7,23 @@
 #include "content/content.h"
 #include "platform/adsdk/ad_network.h"
 #include "platform/android/recording_backend.h"
-#include "platform/android/unavailable_backend.h"
 #include "app/launch_store.h"
 #include "platform/engine/guarded_store.h"
 #include "state/store_notice.h"
 
 namespace app {
+
+std::shared_ptr<bridge::Backend> desktopShareSheet(engine::Engine& e) {
+  // The desktop has no share sheet: what the game would share as plain text goes to the clipboard.
+  auto sheet = std::make_shared<bridge::RecordingBackend>();
+  sheet->onStarted = [&e](const bridge::RecordingBackend::Started& s) {
+    const std::string text = bridge::RecordingBackend::extra(s, "EXTRA_TEXT");
+    if (!text.empty()) e.app().copyText(text);
+  };
+  return sheet;
+}
+
+
 
 namespace {
 // The store's line without its "progress store: " tag and the closing clause the notice says anyway.
@@ -28,6 +39,11 @@ Game::Game(const LaunchOptions& options) {
   content::setContentDir(options.contentDir);
   engine_ = std::make_unique<engine::Engine>();
   engine::Engine& e = *engine_;
+  if (options.localPages) {
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::absolute(content::contentDir(), ec);
+    if (!ec) e.app().pageRoot = "file://" + dir.lexically_normal().string();
+  }
   if (!options.headless) e.app().log.echo = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
 
   // The store comes first: the first scene may read it in its first frame.
@@ -69,7 +85,7 @@ Game::Game(const LaunchOptions& options) {
   adNetwork_->screen().setHouseAds(content::loadHouseAds(content::contentDir() / "ads.json"));
   // Platform classes (the share sheet): none on the desktop; headless runs record what would be shared.
   if (options.headless) bridge::setBackend(std::make_shared<bridge::RecordingBackend>());
-  else bridge::setBackend(std::make_shared<bridge::UnavailableBackend>());
+  else bridge::setBackend(desktopShareSheet(e));
   if (options.screen) {
     e.ui().setScreen(*options.screen);
     if (options.screen->touch) e.app().platform = engine::PlatformKind::Mobile;

@@ -14,6 +14,9 @@
 namespace adsdk {
 class AdNetwork;
 }
+namespace bridge {
+class Backend;
+}
 
 namespace app {
 
@@ -26,9 +29,13 @@ struct LaunchOptions {
   bool network = true;
   std::map<std::string, int32_t> seed;           // keys written to the store before launch
   std::optional<engine::ScreenInfo> screen;      // --screen: the logical screen the UI lays out for
+  bool localPages = false;                       // the game's own pages open from the content folder (desktop)
 };
 
 /// Owns everything of one launch. Construction opens the store and starts the first scene.
+/// The desktop's stand-in for the share sheet: a shared plain text goes to the clipboard, with a notice.
+std::shared_ptr<bridge::Backend> desktopShareSheet(engine::Engine& e);
+
 class Game {
  public:
   explicit Game(const LaunchOptions& options);

@@ -2,6 +2,7 @@
 // platform answers the bridge ("shared", "shared.count"; step {"bridge": "unavailable"}).
 #include <memory>
 
+#include "app/game.h"
 #include "app/scenario_extensions.h"
 #include "content/json_text.h"
 #include "platform/android/recording_backend.h"
@@ -19,17 +20,29 @@ void registerMenuScenarioKeys() {
     return {false, {}, "\"shared\" knows only \"shared\" and \"shared.count\""};
   });
 
-  addScenarioStep("bridge", [](engine::Engine&, const nlohmann::json& step) {
+  addScenarioKey("copied", [](engine::Engine& e, std::string_view rest) -> KeyAnswer {
+    if (!rest.empty()) return {false, {}, "\"copied\" takes no suffix"};
+    return {true, e.app().lastCopied(), {}};
+  });
+  addScenarioKey("notice", [](engine::Engine& e, std::string_view rest) -> KeyAnswer {
+    if (!rest.empty()) return {false, {}, "\"notice\" takes no suffix"};
+    return {true, e.app().noticeSeconds > 0 ? e.app().notice : std::string(), {}};
+  });
+
+  addScenarioStep("bridge", [](engine::Engine& e, const nlohmann::json& step) {
     const auto& v = step["bridge"];
     const std::string mode = v.is_string() ? v.get<std::string>() : std::string();
     if (mode == "unavailable") {
       bridge::setBackend(std::make_shared<bridge::UnavailableBackend>());
+    } else if (mode == "clipboard") {
+      bridge::setBackend(desktopShareSheet(e));
     } else if (mode == "recording" || mode == "no activity") {
       auto rec = std::make_shared<bridge::RecordingBackend>();
       rec->hasActivity = mode == "recording";
       bridge::setBackend(rec);
     } else {
-      throw std::invalid_argument("\"bridge\" is \"recording\", \"no activity\" or \"unavailable\", not " + content::excerpt(v));
+      throw std::invalid_argument("\"bridge\" is \"recording\", \"no activity\", \"clipboard\" or \"unavailable\", not " +
+                                  content::excerpt(v));
     }
   });
 }

@@ -12,11 +12,19 @@ namespace {
 using nlohmann::json;
 constexpr size_t kMaxSettingsBytes = 64 * 1024;
 
-std::string link(const json& links, const std::string& file, const char* key, const char* mustContain) {
+std::string link(const json& links, const std::string& file, const char* key, const char* mustContain,
+                 const std::filesystem::path* pagesDir = nullptr) {
   const std::string entry = std::string("\"links.") + key + "\"";
   if (!links.contains(key) || !links[key].is_string())
     throw MenuSettingsError(file + ": entry " + entry + " is missing or not a text");
   const std::string v = links[key].get<std::string>();
+  // One of the game's own pages: a file shipped beside this one, opened from there.
+  if (pagesDir && v.ends_with(".html") && v.find('/') == std::string::npos && v.find("://") == std::string::npos) {
+    if (!std::filesystem::is_regular_file(*pagesDir / v))
+      throw MenuSettingsError(file + ": entry " + entry + " names the page " + shortened(v) + ", which is not in " +
+                              pagesDir->string());
+    return v;
+  }
   if (!v.starts_with("https://")) throw MenuSettingsError(file + ": entry " + entry + " is not an https:// address: " + shortened(v));
   if (v.find(' ') != std::string::npos)
     throw MenuSettingsError(file + ": entry " + entry + " contains a space (write spaces in the id as \"+\")");
@@ -40,7 +48,8 @@ MenuSettings loadMenuSettings(const std::filesystem::path& path) {
   MenuSettings s;
   const json& links = doc["links"];
   s.storeLink = link(links, file, "store", "/store/apps/details?id=");
-  s.privacyLink = link(links, file, "privacy", nullptr);
+  const std::filesystem::path pages = path.parent_path();
+  s.privacyLink = link(links, file, "privacy", nullptr, &pages);
   s.developerLink = link(links, file, "developer", "/store/apps/developer?id=");
   if (!doc.contains("levels") || !doc["levels"].is_number_integer())
     throw MenuSettingsError(file + ": entry \"levels\" is missing or not a whole number");

@@ -21,7 +21,8 @@ TEST(MenuSettings, ShippedFileHasTheStoreShapesOfTheLinks) {
   EXPECT_NE(s.storeLink.find("/store/apps/details?id="), std::string::npos);
   EXPECT_NE(s.developerLink.find("/store/apps/developer?id="), std::string::npos);
   EXPECT_EQ(s.developerLink.find(' '), std::string::npos);
-  EXPECT_FALSE(s.privacyLink.empty());
+  // The privacy policy is the game's own page, shipped beside the settings.
+  EXPECT_TRUE(fs::is_regular_file(content::contentDir() / s.privacyLink)) << s.privacyLink;
   EXPECT_EQ(s.levels, 100);
 }
 
@@ -30,6 +31,7 @@ TEST(MenuSettings, MistakesNameTheFileAndTheEntry) {
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   const fs::path dir = tmpl;
   const json good = json::parse(std::ifstream(content::contentDir() / "menu.json"));
+  fs::copy_file(content::contentDir() / "privacy.html", dir / "privacy.html");
   const struct {
     const char* what;
     std::function<void(json&)> spoil;
@@ -42,6 +44,8 @@ TEST(MenuSettings, MistakesNameTheFileAndTheEntry) {
       {"developer with space", [](json& j) { j["links"]["developer"] = "https://x/store/apps/developer?id=A B"; },
        "\"links.developer\" contains a space"},
       {"no privacy", [](json& j) { j["links"].erase("privacy"); }, "entry \"links.privacy\" is missing"},
+      {"privacy page not shipped", [](json& j) { j["links"]["privacy"] = "gone.html"; },
+       "\"links.privacy\" names the page gone.html, which is not in"},
       {"levels text", [](json& j) { j["levels"] = "100"; }, "entry \"levels\" is missing or not a whole number"},
       {"levels zero", [](json& j) { j["levels"] = 0; }, "entry \"levels\" should lie between 1 and 100"},
       {"levels too many", [](json& j) { j["levels"] = 101; }, "entry \"levels\" should lie between 1 and 100"},

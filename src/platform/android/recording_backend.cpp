@@ -109,9 +109,18 @@ void RecordingBackend::call(Handle obj, const std::string& method, const Args& a
     Obj& target = get(object(args, 0, method), "startActivity");
     if (target.kind != Kind::Intent) fail("startActivity expects an intent");
     started_.push_back(target.intent);
+    if (onStarted) onStarted(started_.back());
     return;
   }
   fail("no method " + method);
+}
+
+std::string RecordingBackend::extra(const Started& s, const std::string& field) {
+  const auto f = intentFields().find(field);
+  if (f == intentFields().end()) return {};
+  for (const auto& [k, v] : s.extras)
+    if (k == f->second) return v;
+  return {};
 }
 
 Handle RecordingBackend::callObject(Handle obj, const std::string& method, const Args& args) {

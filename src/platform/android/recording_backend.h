@@ -2,6 +2,7 @@
 // activity, and a record of every activity started, as the share sheet would receive it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -29,6 +30,12 @@ class RecordingBackend final : public Backend {
   /// One line for people: field names where the values are the platform's, e.g.
   /// `ACTION_SEND text/plain EXTRA_SUBJECT="Quorvel" ... chooser "Share Via"`.
   static std::string describe(const Started& s);
+
+  /// Called with every activity started, after it is recorded: the desktop hands a share to the
+  /// clipboard from here.
+  std::function<void(const Started&)> onStarted;
+  /// The value of an extra of a started intent by the platform's field name ("EXTRA_TEXT"), "" if none.
+  static std::string extra(const Started& s, const std::string& field);
 
   /// Without a running activity the player class's field holds nothing and reading it fails.
   bool hasActivity = true;

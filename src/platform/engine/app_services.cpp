@@ -14,8 +14,20 @@ bool DebugLog::contains(std::string_view text) const {
 }
 
 void AppServices::openUrl(const std::string& url) {
-  lastOpened_ = url;
-  if (opener) opener(url);
+  const bool ownPage = url.find("://") == std::string::npos;
+  lastOpened_ = ownPage && !pageRoot.empty() ? pageRoot + "/" + url : url;
+  if (opener) opener(lastOpened_);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void AppServices::copyText(const std::string& text) {
+  lastCopied_ = text;
+  if (clipboard) clipboard(text);
+  notice = "Copied to the clipboard:\n" + text;
+  noticeSeconds = 3;
 }
 
 }  // namespace engine

@@ -32,17 +32,30 @@ class AppServices {
   Reachability reachability = Reachability::ReachableViaLocalAreaNetwork;
   DebugLog log;
 
-  /// Opens a web address outside the game through the platform's opener; remembered for tests.
+  /// Opens a web address outside the game through the platform's opener; remembered for tests. An
+  /// address without a scheme names one of the game's own pages, under `pageRoot` when that is set
+  /// (the desktop's content folder) and as it stands otherwise (beside the browser's page).
   void openUrl(const std::string& url);
+  std::string pageRoot;
   const std::string& lastOpened() const { return lastOpened_; }
   /// The platform's way to open an address; headless leaves it empty and only records.
   std::function<void(const std::string&)> opener;
+
+  /// Puts a text on the system clipboard through the platform's clipboard, and says so on screen for
+  /// a moment (the platform's own notice, as a phone shows one); remembered for tests.
+  void copyText(const std::string& text);
+  const std::string& lastCopied() const { return lastCopied_; }
+  std::function<void(const std::string&)> clipboard;
+  /// The platform's passing notice: its text and the real seconds it has left (the painter counts down).
+  std::string notice;
+  double noticeSeconds = 0;
 
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
  private:
   std::string lastOpened_;
+  std::string lastCopied_;
   bool quitRequested_ = false;
 };
 

@@ -106,6 +106,8 @@ void Engine::frame(double realDt) {
   time_.delta = realDt * time_.scale;
   time_.now += time_.delta;
   ++time_.frame;
+  // The platform's passing notice counts real time: it reads the same paused or not.
+  if (app_.noticeSeconds > 0) app_.noticeSeconds = std::max(0.0, app_.noticeSeconds - realDt);
   // Input, focus and events handed over from other threads come first: everything after sees them.
   stepPlatformEvents();
   stepDone(FrameStep::PlatformEvents);

@@ -346,6 +346,13 @@ void UiPainter::paint(engine::Engine& e, int width, int height, double dt) {
   const float h = static_cast<float>(height);
   widgets(e, dl, h);
   ads(dl, static_cast<float>(width), h, e.ui().scale(), e.app().platform == engine::PlatformKind::Mobile);
+  if (e.app().noticeSeconds > 0 && !e.app().notice.empty()) {
+    // The platform's own passing notice, over everything, low in the middle, as a phone's toast.
+    const float s = e.ui().scale(), w = static_cast<float>(width);
+    const ImVec2 mn{w / 2 - 330 * s, h - 170 * s}, mx{w / 2 + 330 * s, h - 100 * s};
+    dl.AddRectFilled(mn, mx, IM_COL32(20, 22, 28, 230), 12 * s);
+    text(dl, e.app().notice, 20 * s, mn.x, mn.y, mx.x, mx.y, IM_COL32(255, 255, 255, 255), 1);
+  }
   ImGui::Render();
   renderer_.draw(*ImGui::GetDrawData(), static_cast<GLuint>(reinterpret_cast<intptr_t>(io.Fonts->TexID)),
                  io.Fonts->TexUvWhitePixel.x, io.Fonts->TexUvWhitePixel.y, width, height);

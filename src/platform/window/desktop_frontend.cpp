@@ -51,6 +51,7 @@ class DesktopFrontend final : public Frontend {
     if (engine_ && Engine::currentOrNull() == engine_) {
       engine_->drawHook = nullptr;
       engine_->app().opener = nullptr;
+      engine_->app().clipboard = nullptr;
     }
     output_.reset();
     glfwDestroyWindow(win_);
@@ -65,6 +66,7 @@ class DesktopFrontend final : public Frontend {
       std::string error;
       if (!window::openUrl(url, error)) e.app().log.write("open: " + error);
     };
+    e.app().clipboard = [w = win_](const std::string& text) { glfwSetClipboardString(w, text.c_str()); };
     // Shaders compile when a camera first looks; the sound opens after the first frame (start-up time).
     output_.create(e, false);
     updateScreen();
