@@ -14,6 +14,8 @@ int runDesktop(const LaunchOptions& opts) {
   std::string error;
   engine::FrontendOptions fo;
   if (opts.screen) fo.width = int(opts.screen->size.x), fo.height = int(opts.screen->size.y);
+  // A simulated offline network (--ads offline) stays offline whatever the machine's state.
+  fo.followNetwork = opts.network && opts.adsMode != "offline";
   auto fe = engine::createDesktopFrontend(fo, error);
   if (!fe) {
     std::fprintf(stderr, "quorvel: cannot open a window: %s\n", error.c_str());
@@ -39,6 +41,7 @@ int runScreenshot(LaunchOptions opts, const std::string& file, double atSeconds,
   const bool stats = std::getenv("QUORVEL_FRAME_STATS") != nullptr;
   engine::FrontendOptions fo;
   fo.followFocus = false;  // a window behind others still gets its shot
+  fo.followNetwork = false;  // the scenario's network setting stands
   fo.lazyDraw = !stats;
   fo.vsync = false;
   if (opts.screen) fo.width = int(opts.screen->size.x), fo.height = int(opts.screen->size.y);

@@ -19,6 +19,7 @@
 #include "platform/render/ad_layout.h"
 #include "platform/render/frame_output.h"
 #include "platform/window/key_names.h"
+#include "platform/window/net_watch.h"
 #include "platform/window/url_opener.h"
 
 namespace engine {
@@ -67,10 +68,27 @@ class DesktopFrontend final : public Frontend {
       if (!window::openUrl(url, error)) e.app().log.write("open: " + error);
     };
     e.app().clipboard = [w = win_](const std::string& text) { glfwSetClipboardString(w, text.c_str()); };
+    if (opts_.followNetwork) watchNetwork(e);
     // Shaders compile when a camera first looks; the sound opens after the first frame (start-up time).
     output_.create(e, false);
     updateScreen();
     e.drawHook = [this] { drawStep(); };
+  }
+
+  // Reachability follows the routing table, read every 2 s of real time: coming online brings ads and
+  // working links, going offline the offline behaviour, and nothing is sent to find out.
+  static void watchNetwork(Engine& e) {
+    auto next = std::make_shared<double>(0);
+    e.addEventSource([&e, next] {
+      if (e.time().unscaledNow < *next) return;
+      *next = e.time().unscaledNow + 2;
+      const std::optional<bool> online = window::readDefaultRoute();
+      if (!online) return;
+      const Reachability r = *online ? Reachability::ReachableViaLocalAreaNetwork : Reachability::NotReachable;
+      if (r == e.app().reachability) return;
+      e.app().reachability = r;
+      e.app().log.write(*online ? "network: online" : "network: offline");
+    });
   }
 
   bool pollEvents(Engine&) override {
