@@ -2,14 +2,12 @@
 # painter and sound output through WebGL 2 and emscripten's OpenAL; progress in localStorage.
 # Included from src/CMakeLists.txt in place of the desktop front-end.
 
-# No SQLite in the browser: the engine goes without its SQLite store, the app opens the browser's.
-get_target_property(web_engine_srcs quorvel_engine SOURCES)
-list(FILTER web_engine_srcs EXCLUDE REGEX "/sqlite_store\\.cpp$")
-set_property(TARGET quorvel_engine PROPERTY SOURCES ${web_engine_srcs})
-get_target_property(web_app_srcs quorvel_app SOURCES)
-# The desktop's store, command line and window runs stay on the desktop.
-list(FILTER web_app_srcs EXCLUDE REGEX "/(launch_store|cli|desktop)\\.cpp$")
-set_property(TARGET quorvel_app PROPERTY SOURCES ${web_app_srcs} "${CMAKE_SOURCE_DIR}/src/app/web/launch_store.cpp")
+# The page's own launch store (localStorage) and entry point; the desktop's SQLite store, command line and
+# window loop are targets of their own that the browser build never makes (src/CMakeLists.txt).
+target_sources(quorvel_app PRIVATE "${CMAKE_SOURCE_DIR}/src/app/web/launch_store.cpp")
+add_executable(quorvel "${CMAKE_SOURCE_DIR}/src/app/web/main.cpp")
+target_link_libraries(quorvel PRIVATE quorvel_app)
+set_target_properties(quorvel PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
 
 file(READ "${CMAKE_SOURCE_DIR}/build/deps/imgui.path" web_imgui_dir)
 string(STRIP "${web_imgui_dir}" web_imgui_dir)
@@ -45,7 +43,6 @@ if(PYFTSUBSET)
   add_dependencies(quorvel quorvel_web_font)
   set(web_font "${web_font_subset}")
 endif()
-set_property(TARGET quorvel PROPERTY SOURCES "${CMAKE_SOURCE_DIR}/src/app/web/main.cpp")
 target_link_libraries(quorvel PRIVATE quorvel_web)
 target_link_options(quorvel PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -lopenal
