@@ -32,25 +32,25 @@ P& checked(P& p, const char* what) {
 // ---- The slot tables ----
 
 struct Ads_Manager::BannerSlot {
-  Ads_Manager::BannerRef Ads_Manager::*view;
-  std::string Ads_Manager::*unit;
-  adsdk::AdPosition Ads_Manager::*position;
-  adsdk::AdSize size;
-  const char* loadedName;
-  HandlerFn loaded;
-  const char* leavingName;
-  HandlerFn leaving;
+  Ads_Manager::BannerRef Ads_Manager::*view = nullptr;
+  std::string Ads_Manager::*unit = nullptr;
+  adsdk::AdPosition Ads_Manager::*position = nullptr;
+  adsdk::AdSize size{};
+  const char* loadedName = nullptr;
+  HandlerFn loaded = nullptr;
+  const char* leavingName = nullptr;
+  HandlerFn leaving = nullptr;
 };
 
 struct Ads_Manager::InterstitialSlot {
-  Ads_Manager::InterstitialRef Ads_Manager::*field;
-  std::string Ads_Manager::*unit;
-  const char* loadedName;
-  HandlerFn loaded;
-  const char* closedName;
-  HandlerFn closed;
-  const char* leavingName;
-  HandlerFn leaving;
+  Ads_Manager::InterstitialRef Ads_Manager::*field = nullptr;
+  std::string Ads_Manager::*unit = nullptr;
+  const char* loadedName = nullptr;
+  HandlerFn loaded = nullptr;
+  const char* closedName = nullptr;
+  HandlerFn closed = nullptr;
+  const char* leavingName = nullptr;
+  HandlerFn leaving = nullptr;
 };
 
 const Ads_Manager::BannerSlot& Ads_Manager::bannerSlot(int number) {

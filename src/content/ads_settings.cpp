@@ -19,7 +19,7 @@ std::string unit(const json& doc, const std::string& file, const char* key) {
   const std::string entry = std::string("\"") + key + "\"";
   if (!doc.contains(key) || !doc[key].is_string())
     throw AdsSettingsError(file + ": entry " + entry + " is missing or not a text");
-  const std::string v = doc[key].get<std::string>();
+  std::string v = doc[key].get<std::string>();
   if (v.empty()) throw AdsSettingsError(file + ": entry " + entry + " is empty");
   if (v.find_first_of(" \t\r\n") != std::string::npos)
     throw AdsSettingsError(file + ": entry " + entry + " contains white space: \"" + shortened(v) + "\"");

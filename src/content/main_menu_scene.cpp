@@ -236,7 +236,10 @@ void buildTrainPanel(Build& b) {
 }
 
 // Level slots in a grid of 20 columns × 5 rows, above the bottom banners.
-Vec2 slotCentre(int k) { return {70.0f + 60.0f * static_cast<float>(k % 20), 580.0f - 70.0f * static_cast<float>(k / 20)}; }
+Vec2 slotCentre(int k) {
+  const int column = k % 20, row = k / 20;
+  return {70.0f + 60.0f * static_cast<float>(column), 580.0f - 70.0f * static_cast<float>(row)};
+}
 
 void buildLevelPanelFrame(Build& b) {
   GuiManager& gm = *b.gm;

@@ -17,7 +17,7 @@ std::string link(const json& links, const std::string& file, const char* key, co
   const std::string entry = std::string("\"links.") + key + "\"";
   if (!links.contains(key) || !links[key].is_string())
     throw MenuSettingsError(file + ": entry " + entry + " is missing or not a text");
-  const std::string v = links[key].get<std::string>();
+  std::string v = links[key].get<std::string>();
   // One of the game's own pages: a file shipped beside this one, opened from there.
   if (pagesDir && v.ends_with(".html") && v.find('/') == std::string::npos && v.find("://") == std::string::npos) {
     if (!std::filesystem::is_regular_file(*pagesDir / v))

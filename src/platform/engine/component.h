@@ -266,12 +266,15 @@ class ClassBuilder {
 namespace detail {
 // A hook counts as overridden unless T's name for it is plainly Component's own; one that cannot be
 // looked at (not public) counts as overridden, so nothing is ever skipped by mistake.
+// The arguments are a member's name and its type: they cannot stand in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define QUORVEL_HOOK_BIT(hook, Sig, bit)                                                          \
   if constexpr (requires { &T::hook; }) {                                                          \
     if constexpr (!std::is_same_v<decltype(&T::hook), Sig>) h |= bit;                              \
   } else {                                                                                         \
     h |= bit;                                                                                      \
   }
+// NOLINTEND(bugprone-macro-parentheses)
 template <class T>
 constexpr uint32_t hooksOf() {
   uint32_t h = 0;

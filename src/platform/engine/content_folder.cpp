@@ -13,7 +13,7 @@ fs::path resolveContentDir(const std::optional<std::string>& cliContentDir) {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    const fs::path beside = exe.parent_path() / "content";
+    fs::path beside = exe.parent_path() / "content";
     if (fs::is_directory(beside, ec)) return beside;
   }
   return {};

@@ -69,7 +69,7 @@ void Engine::startRoutine(Component& c, std::string name, Routine routine) {
 // ---- Scenes ----
 
 void Engine::addScene(const std::vector<std::string>& names, SceneBuilder builder) {
-  scenes_.add(names, std::move(builder));
+  scenes_.add(names, builder);
 }
 
 bool Engine::hasScene(std::string_view name) const { return scenes_.has(name); }

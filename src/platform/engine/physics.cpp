@@ -21,15 +21,15 @@ RigidBody* Physics::bodyOf(const Collider& c) {
 
 namespace {
 struct Box {
-  Vec3 c;
-  Vec3 axis[3];
-  Vec3 half;
+  Vec3 c{};
+  Vec3 axis[3]{};
+  Vec3 half{};
 };
 
 Box boxOf(const Collider& col) {
   const Object& o = col.object();
   const glm::mat4 m = o.worldMatrix();
-  Box b;
+  Box b{};
   b.c = Vec3(m * Vec4(col.center, 1));
   for (int i = 0; i < 3; ++i) {
     Vec3 a(m[i]);

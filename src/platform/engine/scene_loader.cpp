@@ -14,7 +14,7 @@ std::string lower(std::string_view s) {
 }
 }  // namespace
 
-void SceneLoader::add(const std::vector<std::string>& names, SceneBuilder builder) {
+void SceneLoader::add(const std::vector<std::string>& names, const SceneBuilder& builder) {
   for (auto& n : names) scenes_.push_back({lower(n), builder});
 }
 

@@ -35,7 +35,7 @@ class SceneLoader {
   explicit SceneLoader(Engine& e) : engine_(e) {}
 
   /// Registers a scene under each of `names`; lookups ignore letter case.
-  void add(const std::vector<std::string>& names, SceneBuilder builder);
+  void add(const std::vector<std::string>& names, const SceneBuilder& builder);
   bool has(std::string_view name) const;
   /// Builds the scene and activates it at the start of the next frame.
   void load(std::string_view name);

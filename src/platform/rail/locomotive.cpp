@@ -131,11 +131,8 @@ bool Locomotive::movedByOthers() const {
 // ---- The fixed step ----
 
 void Locomotive::onFixedUpdate(double dt) {
-  if (movedByOthers()) {
-    snapToTrack();
-  } else if (!onTrack_ && engine().time().frame % 30 == 0) {
-    snapToTrack();  // no track yet: look again now and then (it may be built or shown later)
-  }
+  // Moved by others, or no track yet: look again now and then (it may be built or shown later).
+  if (movedByOthers() || (!onTrack_ && engine().time().frame % 30 == 0)) snapToTrack();
   if (!onTrack_) return;
   const engine::RigidBody* body = object().find<engine::RigidBody>();
   if (body && body->isKinematic) {

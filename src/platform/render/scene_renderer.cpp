@@ -551,7 +551,7 @@ void SceneRenderer::collect(engine::Engine& e) {
 
   e.forEachLive<engine::MeshRenderer>([&](engine::MeshRenderer& mr) {
     const engine::Object& o = mr.object();
-    Instance in;
+    Instance in{};
     fill4(in.color, mr.color);
     fill4(in.emissive, mr.emissive);
     if (mr.mesh == "track") {
@@ -722,7 +722,8 @@ void SceneRenderer::drawWeather(engine::Engine& e, const glm::mat4& viewProj, co
     glUniform1f(u.scale, 1200.0f);
     // Half the seeds: a flake covers up to a hundred blended pixels, and a software renderer pays for
     // each; the near ones are what the eye reads as a snowfall.
-    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(kParticles / 2 * amount));
+    constexpr int kHalf = kParticles / 2;
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(kHalf * amount));
   } else {
     glBindVertexArray(particleVao_);
     glUniform4f(u.color, 0.7f, 0.75f, 0.85f, 0.45f);
@@ -834,7 +835,7 @@ void SceneRenderer::draw(engine::Engine& e, int width, int height, float flash) 
   for (const Batch& b : batches_) terrain = terrain || !b.ground.empty();
   if (look && !terrain) {
     const float r = std::max(cam->farClip, 100.0f);
-    Instance g;
+    Instance g{};
     fill(g.model, glm::scale(glm::translate(glm::mat4(1), {eye.x, -0.5f, eye.z}), {2 * r, 1, 2 * r}));
     fill3(g.normal, glm::mat3(1));
     fill4(g.color, engine::Vec4(env.groundColor, 1));

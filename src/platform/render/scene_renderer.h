@@ -119,7 +119,7 @@ class SceneRenderer {
   std::unordered_map<std::string, MeshData> shapes_;  // CPU copies of the shapes scenery is merged from
   std::unordered_map<std::string, float> shapeRadii_;
   std::vector<TrackDraw> trackDraws_;
-  glm::vec4 planes_[6];       // this frame's view volume, normals inwards
+  glm::vec4 planes_[6]{};       // this frame's view volume, normals inwards
   float fogEnd_ = 1e30f;      // beyond this the fog hides everything on the ground
   std::vector<Instance> staging_;  // this frame's instances, uploaded at once
   std::vector<Draw> draws_;
