@@ -68,7 +68,7 @@ void Engine::startRoutine(Component& c, std::string name, Routine routine) {
 
 // ---- Scenes ----
 
-void Engine::addScene(const std::vector<std::string>& names, SceneBuilder builder) {
+void Engine::addScene(const std::vector<std::string>& names, const SceneBuilder& builder) {
   scenes_.add(names, builder);
 }
 

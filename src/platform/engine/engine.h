@@ -126,7 +126,7 @@ class Engine {
 
   // Scenes.
   /// Registers a scene under each of `names`; lookups ignore letter case.
-  void addScene(const std::vector<std::string>& names, SceneBuilder builder);
+  void addScene(const std::vector<std::string>& names, const SceneBuilder& builder);
   bool hasScene(std::string_view name) const;
   /// Loads a scene in place of the current one at the start of the next frame.
   void loadScene(std::string_view name);
