@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <mutex>
 
 #include <nlohmann/json.hpp>
 
@@ -176,9 +175,8 @@ Environments loadEnvironments(const std::filesystem::path& path) {
 }
 
 const Environments& environments() {
-  static std::mutex m;
+  // Scenes are built on the main thread only, so the cache needs no lock.
   static std::map<std::filesystem::path, Environments> cache;
-  std::lock_guard lock(m);
   const std::filesystem::path file = contentDir() / "environments.json";
   auto it = cache.find(file);
   if (it == cache.end()) it = cache.emplace(file, loadEnvironments(file)).first;
