@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <mutex>
 
 #include <nlohmann/json.hpp>
 
@@ -273,9 +272,8 @@ SceneData loadSceneData(const std::filesystem::path& path) {
 }
 
 const SceneData& sceneData(const std::string& name) {
-  static std::mutex m;
+  // Scenes are built on the main thread only, so the cache needs no lock.
   static std::map<std::string, SceneData> cache;
-  std::lock_guard lock(m);
   auto it = cache.find(name);
   if (it == cache.end()) it = cache.emplace(name, loadSceneData(contentDir() / name)).first;
   return it->second;
