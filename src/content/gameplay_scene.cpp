@@ -265,12 +265,16 @@ void buildTrain(Built& b) {
   box.isTrigger = false;
   b.loco = &b.train->add<rail::Locomotive>();
   b.loco->maxSpeed = 60;
-  b.train->add<rail::DoorController>();
+  auto& doors = b.train->add<rail::DoorController>();
+  // Each model's right cab door slides back along the cab side, a little out from it.
+  doors.doors[rail::DoorController::kCabinRight].openOffset = {0.1f, 0, -1.05f};
   b.train->add<rail::KeyboardInput>();  // input off: the panel's sliders drive
   b.train->add<gameplay::PlayerCollision>();
 
   ObjectRef horn = make("horn", b.train);
   sound(horn, "horn", 1.6, false).playOnEnable = false;
+  ObjectRef door = make("door", b.train);
+  sound(door, "door", 0.7, false).playOnEnable = false;
   ObjectRef bell = make("bell", b.train);
   sound(bell, "bell", 1.2, true).playOnEnable = false;
   ObjectRef hum = make("EngineSound", b.train);
@@ -678,7 +682,7 @@ void buildWidgets(Built& b) {
 
   // Hints, under one parent that stands aside while a card covers the level.
   b.hints = make("Hints", canvas);
-  b.lvl1Tutorial = centred("Lvl1Tutorial", b.hints, {0, 250}, {620, 70});
+  b.lvl1Tutorial = centred("Lvl1Tutorial", b.hints, {0, 200}, {620, 70});
   b.lvl1Tutorial->setActive(false);
   image(b.lvl1Tutorial, {0, 0, 0, 0.55f}, false, "round");
   caption(b.lvl1Tutorial, "Press ENGINE, then push the THROTTLE up", 24);

@@ -118,6 +118,12 @@ void car(ObjectRef model, int k, float spacing, const CarStyle& s) {
   cabin->setActive(false);
 }
 
+// The right cab door the door controller moves ("CabinDoorRight"): a panel on the cab's right side,
+// in a colour that stands out from the side it sits on.
+void cabDoor(ObjectRef loco, Vec3 at, float height, Vec4 color) {
+  part(loco, "CabinDoorRight", "box", at, {0.08f, height, 1.0f}, color);
+}
+
 // Train 0: a black steam engine with red wheels, a tall chimney, a domed boiler and a tender;
 // green wooden coaches.
 void steam(ObjectRef m) {
@@ -130,6 +136,7 @@ void steam(ObjectRef m) {
   part(loco, "Dome", "sphere", {0, 3.1f, 2.0f}, {0.9f, 0.9f, 0.9f}, brass);
   part(loco, "Cab", "box", {0, 2.6f, -3.4f}, {2.8f, 2.6f, 2.6f}, black);
   part(loco, "CabRoof", "box", {0, 4.0f, -3.4f}, {3.1f, 0.2f, 3.0f}, red);
+  cabDoor(loco, {1.43f, 2.35f, -3.3f}, 1.9f, red);
   part(loco, "Footplate", "box", {0, 0.95f, 0.5f}, {2.9f, 0.2f, 12.5f}, red);
   part(loco, "Cowcatcher", "cone", {0, 0.6f, 6.6f}, {2.2f, 1.0f, 0.8f}, red, {90, 0, 0});
   headlamp(loco, {0, 2.0f, 6.05f});
@@ -156,6 +163,7 @@ void diesel(ObjectRef m) {
   part(loco, "HoodStripe", "box", {0, 1.6f, -1.5f}, {2.25f, 0.4f, 9.0f}, blue);
   part(loco, "Cab", "box", {0, 2.6f, 4.3f}, {2.9f, 3.0f, 2.6f}, blue);
   part(loco, "CabRoof", "box", {0, 4.2f, 4.3f}, {3.0f, 0.2f, 2.8f}, grey);
+  cabDoor(loco, {1.48f, 2.5f, 4.3f}, 2.2f, yellow);
   part(loco, "Nose", "box", {0, 1.8f, 6.3f}, {2.4f, 1.4f, 1.4f}, yellow);
   part(loco, "Windscreen", "box", {0, 3.3f, 5.62f}, {2.4f, 0.8f, 0.05f}, {0.15f, 0.18f, 0.22f, 1}, {0, 0, 0},
        {0.3f, 0.4f, 0.5f, 1});
@@ -184,7 +192,9 @@ void electric(ObjectRef m) {
   part(loco, "Skirt", "box", {0, 0.9f, 0}, {2.9f, 0.5f, 14.6f}, dark);
   part(loco, "FrontWindow", "box", {0, 3.0f, 7.52f}, {2.4f, 0.9f, 0.05f}, {0.15f, 0.18f, 0.22f, 1}, {0, 0, 0},
        {0.3f, 0.4f, 0.5f, 1});
-  part(loco, "BandWhite", "box", {0, 1.9f, 0}, {3.05f, 0.3f, 15.0f}, {0.95f, 0.95f, 0.95f, 1});
+  // A hair longer than the body, so its ends do not share the body's end faces (they flickered).
+  part(loco, "BandWhite", "box", {0, 1.9f, 0}, {3.05f, 0.3f, 15.04f}, {0.95f, 0.95f, 0.95f, 1});
+  cabDoor(loco, {1.53f, 2.6f, 5.9f}, 2.0f, grey);
   ObjectRef panto = group(loco, "Pantograph", {0, 4.0f, 3.0f});
   part(panto, "Base", "box", {0, 0.1f, 0}, {1.6f, 0.2f, 1.6f}, dark);
   part(panto, "LowerArm", "box", {0, 0.7f, -0.4f}, {0.12f, 1.4f, 0.12f}, grey, {-30, 0, 0});
@@ -213,9 +223,11 @@ void highSpeed(ObjectRef m) {
   part(loco, "Stripe", "box", {0, 1.4f, -1.5f}, {2.95f, 0.35f, 13.0f}, blue);
   part(loco, "Canopy", "sphere", {0, 2.9f, 4.6f}, {2.2f, 1.2f, 3.0f}, dark, {0, 0, 0}, {0.2f, 0.3f, 0.4f, 1});
   part(loco, "Skirt", "box", {0, 0.75f, -1.5f}, {2.8f, 0.5f, 13.0f}, {0.2f, 0.2f, 0.25f, 1});
-  headlamp(loco, {-0.7f, 1.2f, 8.5f});
-  headlamp(loco, {0.7f, 1.2f, 8.5f});
-  lightGroups(loco, {{-0.7f, 1.2f, 8.7f}, {0.7f, 1.2f, 8.7f}}, {0, 2.2f, 3.5f}, {2.4f, 1.4f, 3.0f});
+  // On the nose's surface where it is still wide enough to carry them (further out they floated).
+  headlamp(loco, {-0.62f, 1.5f, 7.0f});
+  headlamp(loco, {0.62f, 1.5f, 7.0f});
+  lightGroups(loco, {{-0.62f, 1.5f, 7.15f}, {0.62f, 1.5f, 7.15f}}, {0, 2.2f, 3.5f}, {2.4f, 1.4f, 3.0f});
+  cabDoor(loco, {1.48f, 2.1f, 3.4f}, 1.9f, blue);
   windows(loco, 2.4f, 5.5f, 1.47f, {0.3f, 0.5f, 0.8f, 1});
   for (float z : {-6.0f, 3.0f}) {
     ObjectRef bogie = group(loco, "Bogie", {0, 0, z});

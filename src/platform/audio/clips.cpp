@@ -81,6 +81,20 @@ void engineHum(std::vector<double>& b) {
   }
 }
 
+void door(std::vector<double>& b) {
+  // A cab door: a rolling slide (filtered noise swelling and falling) that ends in a low thud.
+  Noise n;
+  double lp = 0;
+  const double slide = 0.45;
+  for (size_t i = 0; i < b.size(); ++i) {
+    const double t = static_cast<double>(i) / kSampleRate;
+    lp += 0.08 * (n.next() - lp);
+    double v = t < slide ? lp * std::sin(kTau / 2 * t / slide) * 1.6 : 0;
+    if (t >= slide) v += std::sin(kTau * 70 * (t - slide)) * std::exp(-(t - slide) * 18);
+    b[i] = v;
+  }
+}
+
 void notes(std::vector<double>& b, std::initializer_list<double> freqs, double step, double ring, int harmonics) {
   size_t k = 0;
   for (double f : freqs) {
@@ -153,6 +167,7 @@ double clipSeconds(std::string_view name) {
   if (name == "complete") return 2.2;
   if (name == "rain") return 3.05;  // 3 s after the seam fade
   if (name == "thunder") return 6.0;
+  if (name == "door") return 0.7;
   return 0.2;
 }
 
@@ -170,6 +185,7 @@ std::vector<int16_t> synthesize(std::string_view name, bool* known) {
   else if (name == "complete") notes(b, {523.3, 659.3, 784.0, 1046.5}, 0.22, 1.2, 4);
   else if (name == "rain") rain(b), peak = 0.4;
   else if (name == "thunder") thunder(b), peak = 0.9;
+  else if (name == "door") door(b), peak = 0.6;
   else {
     if (known) *known = false;
     beep(b);

@@ -12,7 +12,9 @@ namespace rail {
 /// "CabinDoorLeft", "PassengerDoorsLeft", "PassengerDoorsRight". A door object with an engine Animator
 /// holding the states "open" and "close" plays them; any other door object slides from the local pose it
 /// had when first moved by `openOffset` over `openSeconds` of game time. Whether a door is open is the
-/// last command, at once: a door without an object still opens and closes.
+/// last command, at once: a door without an object still opens and closes. Of several objects of a
+/// door's name (models under one controller) the shown one moves. Each opening and closing plays the
+/// AudioSource named "door" (or with that clip) below the controller, once.
 class DoorController final : public engine::Behaviour<DoorController> {
  public:
   static void describe(engine::ClassBuilder<DoorController>& c);

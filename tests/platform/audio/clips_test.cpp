@@ -10,7 +10,7 @@
 namespace {
 
 TEST(Clips, EveryClipIsAudibleAndAsLongAsItsTableSays) {
-  for (const char* name : {"horn", "bell", "engine", "station", "fail", "complete", "rain", "thunder"}) {
+  for (const char* name : {"horn", "bell", "engine", "station", "fail", "complete", "rain", "thunder", "door"}) {
     bool known = false;
     const auto pcm = audio::synthesize(name, &known);
     EXPECT_TRUE(known) << name;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/animator.h"
+#include "platform/engine/audio_source.h"
 #include "platform/rail/door_controller.h"
 #include "platform/rail/keyboard_input.h"
 #include "rail_fixture.h"
@@ -58,6 +59,28 @@ TEST_F(RailControls, DoorsAnimateInGameTime) {
   e.time().scale = 1;
   seconds(0.7);
   EXPECT_NEAR(rightDoor->localPosition().x, 1.8f, 1e-5);
+}
+
+TEST_F(RailControls, TheShownModelsDoorMovesAndEveryMovePlaysTheDoorSound) {
+  // The fixture's cab becomes a hidden model ahead of the shown one in the tree, each with its door.
+  rightDoor->parent()->setActive(false);
+  ObjectRef shown = e.createObject("ShownModel", t.root);
+  ObjectRef shownDoor = e.createObject("CabinDoorRight", shown);
+  shownDoor->setLocalPosition({1.4f, 1, 0});
+  ObjectRef soundObj = e.createObject("door", t.root);
+  auto& sound = soundObj->add<engine::AudioSource>();
+  sound.clip = "door";
+  sound.length = 0.7;
+  frames(1);
+  const uint64_t before = sound.playCount();
+  doors->openCabinDoorRight();
+  EXPECT_EQ(sound.playCount(), before + 1);
+  EXPECT_TRUE(sound.isPlaying());
+  seconds(0.7);
+  EXPECT_NEAR(shownDoor->localPosition().x, 2.0f, 1e-5);
+  EXPECT_EQ(rightDoor->localPosition(), Vec3(1.2f, 1, 3));
+  doors->closeCabinDoorRight();
+  EXPECT_EQ(sound.playCount(), before + 2);
 }
 
 TEST_F(RailControls, ADoorWithAnAnimatorPlaysItsStates) {
