@@ -379,12 +379,13 @@ ObjectRef buildSignal(Built& b, const SignalLayout& sg, ObjectRef level, const s
   post->setLocalScale({0.5f, 5.5f, 0.5f});
   mesh(post, "signal-post", {0.2f, 0.2f, 0.22f, 1});
   ObjectRef red = make("Red", s);
-  red->setLocalPosition({0, 5.6f, 0.35f});
-  red->setLocalScale({1.1f, 1.1f, 0.25f});
+  // Lamps larger than life, so a driver sees them from braking distance at night and in rain.
+  red->setLocalPosition({0, 6.0f, 0.35f});
+  red->setLocalScale({2.0f, 2.0f, 0.25f});
   mesh(red, "lamp-round", {1, 0.1f, 0.05f, 1}, {1, 0.1f, 0.05f, 1});
   ObjectRef green = make("Green", s, false);
-  green->setLocalPosition({0, 4.3f, 0.35f});
-  green->setLocalScale({1.0f, 1.0f, 0.25f});
+  green->setLocalPosition({0, 4.2f, 0.35f});
+  green->setLocalScale({1.8f, 1.8f, 0.25f});
   mesh(green, "lamp-square", {0.1f, 1, 0.3f, 1}, {0.1f, 1, 0.3f, 1});
   light.redLight = red;
   light.greenLight = green;
@@ -688,7 +689,9 @@ void buildWidgets(Built& b) {
   caption(b.lvl1Tutorial, "Press ENGINE, then push the THROTTLE up", 24);
   b.stopHand = make("StopHand", b.hints, false);
   image(widget("Hand", b.stopHand, {290, 320}, {56, 56}), {1, 0.9f, 0.7f, 1}, false, "hand");
-  text(centred("StopText", b.stopHand, {0, 150}, {640, 50}), "Station ahead: press ENGINE to stop", 28);
+  ObjectRef stoptext = centred("StopText", b.stopHand, {0, 150}, {680, 56});
+  image(stoptext, {0, 0, 0, 0.55f}, false, "round");  // a plate, so it reads on snow and bright skies
+  text(stoptext, "Station ahead: press ENGINE to stop", 28);
   // The third child marks the level-3 hint: that level's stop mark switches it on while the stop hint
   // stays hidden, so the sign itself stands beside it and shows while the mark is on.
   b.stationSign = make("StationMark", b.stopHand, false);
@@ -705,8 +708,11 @@ void buildWidgets(Built& b) {
   image(b.signalWarning, {0.6f, 0.08f, 0.06f, 0.85f}, false, "round");
   caption(b.signalWarning, "RED SIGNAL AHEAD: stop before it and wait for green", 24);
   b.turnHand = make("TurnHand", b.hints, false);
-  image(widget("Hand", b.turnHand, {150, 360}, {56, 56}), {1, 0.9f, 0.7f, 1}, false, "hand");
-  text(centred("TurnText", b.turnHand, {0, 150}, {640, 50}), "Pull the JUNCTION lever down to go left", 28);
+  // Just under the lever's handle at neutral, the finger on it: this is the control to pull down.
+  image(widget("Hand", b.turnHand, {75, 388}, {56, 56}), {1, 0.9f, 0.7f, 1}, false, "hand");
+  ObjectRef turntext = centred("TurnText", b.turnHand, {0, 150}, {680, 56});
+  image(turntext, {0, 0, 0, 0.55f}, false, "round");  // a plate, so it reads on snow and bright skies
+  text(turntext, "Pull the JUNCTION lever down to go left", 28);
 
   // The finish camera's drag area, clear of every banner.
   b.dragArea = centred("DragArea", canvas, {0, 100}, {680, 420});
