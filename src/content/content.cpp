@@ -1,6 +1,7 @@
 #include "content/content.h"
 
 #include "content/environments.h"
+#include "content/train_models.h"
 
 namespace content {
 
@@ -19,7 +20,9 @@ void setContentDir(const std::filesystem::path& dir) {
 }
 
 void registerScenes(engine::Engine& e) {
-  environments();  // a bad environments file stops the launch before a scene half-builds
+  // A bad train or environments file stops the launch before a scene half-builds.
+  checkTrainModels();
+  environments();
   registerSplashScene(e);
   registerMainMenuScene(e);
   registerGameplayScene(e);

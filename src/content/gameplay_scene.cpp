@@ -283,7 +283,7 @@ void buildTrain(Built& b) {
   humming.train = b.loco;
   humming.source = &humSource;
 
-  for (int i = 0; i < kTrainModels; ++i) {
+  for (int i = 0; i < trainCount(); ++i) {
     ObjectRef m = buildTrainModel(i, b.train);
     m->setActive(false);
     for (ObjectRef c : m->children()) {

@@ -35,7 +35,8 @@ namespace w = widgets;
 // The garage is a roundhouse: the trains stand in four stalls around a turntable and the camera turns
 // on the table from one stall to the next.
 constexpr float kStallRadius = 22;
-constexpr float kStallAngle = 90;  // degrees between stalls; train k stands at yaw k × 90
+// Degrees between stalls: the trains stand in a circle, train k at yaw k × this.
+float stallAngle() { return 360.0f / static_cast<float>(trainCount()); }
 constexpr float kCameraMove = 1.0f;  // seconds; shorter than the arrows' lock
 const Vec3 kLensPosition{6.5f, 3.6f, 9.0f};
 const Vec3 kLensTarget{0, 1.6f, kStallRadius - 1};
@@ -138,8 +139,8 @@ void buildGarageShell(Build& b) {
   look.priority = 1;
 
   mesh("Floor", gm.Garage, "box", {0, -0.1f, 0}, {200, 0.2f, 200}, {0.36f, 0.34f, 0.32f, 1});
-  for (int k = 0; k < kTrainModels; ++k) {
-    const float yaw = kStallAngle * static_cast<float>(k);
+  for (int k = 0; k < trainCount(); ++k) {
+    const float yaw = stallAngle() * static_cast<float>(k);
     ObjectRef track = engine::engine().createObject("Stall" + std::to_string(k + 1), gm.Garage);
     track->setLocalRotation(engine::fromEuler({0, yaw, 0}));
     for (float x : {-0.75f, 0.75f})
@@ -157,14 +158,14 @@ void buildGarageShell(Build& b) {
 
 void buildTrain(Build& b, int k) {
   // Train k faces the turntable, its cars running out along the stall.
-  const float yaw = kStallAngle * static_cast<float>(k);
+  const float yaw = stallAngle() * static_cast<float>(k);
   ObjectRef model = buildTrainModel(k, b.gm->Garage);
   model->setLocalPosition(stall(yaw, kStallRadius));
   model->setLocalRotation(engine::fromEuler({0, yaw + 180, 0}));
 }
 
 engine::AnimState cameraMove(const char* name, int from, float turn) {
-  const float yaw = kStallAngle * static_cast<float>(from);
+  const float yaw = stallAngle() * static_cast<float>(from);
   return {name, {{0, {0, 0, 0}, {0, yaw, 0}}, {kCameraMove, {0, 0, 0}, {0, yaw + turn, 0}}}};
 }
 
@@ -181,9 +182,9 @@ void buildCameras(Build& b) {
   // The carousel camera: a pivot on the turntable that the animation turns, with the lens on it.
   gm.GarageCam = e.createObject("GarageCam");
   auto& anim = gm.GarageCam->add<engine::Animator>();
-  for (int from = 0; from < kTrainModels; ++from) {
-    anim.states.push_back(cameraMove(GuiManager::kNextMoves[size_t(from)].state, from, kStallAngle));
-    anim.states.push_back(cameraMove(GuiManager::kPreviousMoves[size_t(from)].state, from, -kStallAngle));
+  for (int from = 0; from < trainCount(); ++from) {
+    anim.states.push_back(cameraMove(GuiManager::kNextMoves[size_t(from)].state, from, stallAngle()));
+    anim.states.push_back(cameraMove(GuiManager::kPreviousMoves[size_t(from)].state, from, -stallAngle()));
   }
   // Each time the garage opens the camera starts at the first train.
   anim.states.push_back({"garage", {{0, {0, 0, 0}, {0, 0, 0}}}});
@@ -221,7 +222,7 @@ void buildTrainPanel(Build& b) {
   gm.purchaseBtn = w::button("PurchaseButton", gm.TrainPanel, {640, 80}, {260, 76}, "Buy", w::kCoinColor, b.gmId,
                              "purchaseTrain");
   auto& card = gm.TrainPanel->add<menu::GarageCard>();
-  for (int i = 0; i < kTrainModels; ++i) card.names.push_back(trainName(i));
+  for (int i = 0; i < trainCount(); ++i) card.names.push_back(trainName(i));
   card.nameLabel = name;
   card.priceGroup = priceGroup;
   card.ownedLabel = owned;
@@ -300,7 +301,7 @@ void buildMainMenu(engine::SceneBuild& sb) {
   sb.step([b] { buildMainPanel(*b); });
   sb.step([b] { buildSettingsAndQuit(*b); });
   sb.step([b] { buildGarageShell(*b); });
-  for (int k = 0; k < kTrainModels; ++k) sb.step([b, k] { buildTrain(*b, k); });
+  for (int k = 0; k < trainCount(); ++k) sb.step([b, k] { buildTrain(*b, k); });
   sb.step([b] { buildCameras(*b); });
   sb.step([b] { buildTrainPanel(*b); });
   sb.step([b] { buildLevelPanelFrame(*b); });

@@ -1,16 +1,23 @@
-// The four trains, built from generated meshes: the gameplay scene and the garage show the same models.
+// The trains, one scene file each in content/trains/ (train_1.json for train 0, ...): the gameplay scene
+// and the garage build the same models from them.
 #pragma once
+
+#include <string>
 
 #include "platform/engine/engine.h"
 
 namespace content {
 
-inline constexpr int kTrainModels = 4;
+/// How many trains there are: one for each price of the shop, each with its file.
+int trainCount();
 
-/// The name the garage shows for train `index` (0 to 3).
-const char* trainName(int index);
+/// Checks every train file of the content folder in force; throws SceneDataError naming the file and field.
+void checkTrainModels();
 
-/// Builds the visible model of train `index` (0 to 3) under `parent`: locomotive body and cars.
+/// The name the garage shows for train `index`: its model's name.
+std::string trainName(int index);
+
+/// Builds the visible model of train `index` (0 to trainCount() - 1) under `parent`: locomotive and cars.
 engine::ObjectRef buildTrainModel(int index, engine::ObjectRef parent);
 
 }  // namespace content

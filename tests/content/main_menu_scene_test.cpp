@@ -112,7 +112,7 @@ TEST_F(MenuScene, HundredLevelButtonsNinetyNineLocksEachButtonItsNumber) {
 TEST_F(MenuScene, GarageHoldsFourTrainsAndTheCameraEveryMove) {
   int trains = 0;
   for (ObjectRef c : gm->Garage->children())
-    if (c->name().starts_with("Train")) ++trains;
+    if (c->findDescendant("Locomotive")) ++trains;
   EXPECT_EQ(trains, 4);
   gm->GarageCam->setActive(true);
   auto& anim = gm->GarageCam->get<engine::Animator>();

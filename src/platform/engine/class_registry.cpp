@@ -25,6 +25,7 @@ std::map<std::string, ClassEntry, std::less<>>& table() {
     add.operator()<UiGrid>();
     add.operator()<UiGroup>();
     add.operator()<MeshRenderer>();
+    add.operator()<SpotLight>();
     add.operator()<Camera>();
     add.operator()<AudioSource>();
     add.operator()<Collider>();

@@ -18,6 +18,7 @@ class MeshRenderer final : public Behaviour<MeshRenderer> {
     c.value("mesh", &MeshRenderer::mesh);
     c.value("color", &MeshRenderer::color);
     c.value("emissive", &MeshRenderer::emissive);
+    c.value("additive", &MeshRenderer::additive);
   }
   std::string mesh = "box";
   Vec4 color{0.8f, 0.8f, 0.8f, 1};
