@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -10,6 +13,38 @@
 #include "platform/engine/audio_source.h"
 
 namespace audio {
+
+namespace {
+
+// Probing for a device on a desktop without one fills stderr with the sound library's complaints,
+// so when there is plainly nothing to play on (no card, no sound server, no choice made in the
+// player's own OpenAL settings) the game does not probe at all. The page always has the browser's.
+bool nothingToPlayOn() {
+#if defined(__EMSCRIPTEN__)
+  return false;
+#else
+  namespace fs = std::filesystem;
+  for (const char* choice : {"ALSOFT_DRIVERS", "ALSOFT_CONF", "PULSE_SERVER"}) {
+    if (const char* v = std::getenv(choice); v && *v) return false;
+  }
+  std::error_code ec;
+  auto under = [&ec](const char* var, const char* name) {
+    const char* dir = std::getenv(var);
+    return dir && *dir && fs::exists(fs::path(dir) / name, ec);
+  };
+  if (under("XDG_RUNTIME_DIR", "pulse/native") || under("XDG_RUNTIME_DIR", "pipewire-0") ||
+      under("HOME", ".alsoftrc") || under("HOME", ".config/alsoft.conf") || under("XDG_CONFIG_HOME", "alsoft.conf")) {
+    return false;
+  }
+  if (fs::exists("/dev/dsp", ec)) return false;
+  for (fs::directory_iterator it("/dev/snd", ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().filename().string().rfind("pcm", 0) == 0) return false;
+  }
+  return true;
+#endif
+}
+
+}  // namespace
 
 SoundOutput::~SoundOutput() {
   if (!context_) return;
@@ -22,6 +57,10 @@ SoundOutput::~SoundOutput() {
 }
 
 bool SoundOutput::open(engine::Engine& e) {
+  if (nothingToPlayOn()) {
+    e.app().log.write("sound: no sound card or sound server found; the game runs silent");
+    return false;
+  }
   ALCdevice* dev = alcOpenDevice(nullptr);
   if (!dev) {
     e.app().log.write("sound: no output device; the game runs silent");
