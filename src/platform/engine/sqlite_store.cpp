@@ -188,8 +188,9 @@ SqliteStore::SqliteStore(const fs::path& file, Access access) : file_(file) {
     // A second running game on the same file waits for the lock rather than failing.
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     // Everything is checked before anything is written, so a file found unreadable is moved
-    // aside exactly as it was. Garbage fails here already, at the first read of the header.
-    const auto check = op.rows("PRAGMA quick_check");
+    // aside exactly as it was. Garbage fails here already, at the first read of the header. The full
+    // check, not the quick one: a key out of order reads as never stored, and only it sees that.
+    const auto check = op.rows("PRAGMA integrity_check");
     if (check.size() != 1 || check[0].empty() || check[0][0] != "ok") {
       op.unreadable("damaged (" + (check.empty() || check[0].empty() ? std::string("no result") : check[0][0]) + ")");
     }

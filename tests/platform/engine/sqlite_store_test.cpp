@@ -327,6 +327,20 @@ const BadFileCase kBadFiles[] = {
        { SqliteStore store(f); }
        rawExec(f, "ALTER TABLE progress ADD COLUMN note TEXT");
      }},
+    // Every page reads, but a key sits out of order: looked up, it would read as never stored.
+    {"KeysOutOfOrder",
+     [](const fs::path& f) {
+       {
+         SqliteStore store(f);
+         store.write("Player1", 1);
+         store.write("coin_collect", 900);
+       }
+       std::string bytes = slurp(f);
+       const size_t at = bytes.find("coin_collect");
+       ASSERT_NE(at, std::string::npos);
+       bytes[at] = 'A';
+       spit(f, bytes);
+     }},
 };
 
 class UnreadableStoreFileTest : public StoreFileTest, public ::testing::WithParamInterface<BadFileCase> {};
