@@ -41,7 +41,7 @@ std::string RecordingBackend::describe(const Started& s) {
     return "\"" + value + "\"";
   };
   std::string out = name(s.action) + " " + s.type;
-  for (auto& [k, v] : s.extras) out += " " + name(k) + "=\"" + v + "\"";
+  for (auto& [k, v] : s.extras) out.append(" ").append(name(k)).append("=\"").append(v).append("\"");
   out += s.viaChooser ? " chooser \"" + s.chooserTitle + "\"" : " without chooser";
   return out;
 }

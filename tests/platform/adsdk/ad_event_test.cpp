@@ -7,6 +7,12 @@
 #include "platform/adsdk/ad_types.h"
 #include "platform/adsdk/banner_view.h"
 
+// GCC 12 takes the std::string moved out of a braced Handler temporary for uninitialised (a false
+// report of its optimiser, GCC bug 107138); handlers are written that way on purpose here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace {
 
 struct Recorder {

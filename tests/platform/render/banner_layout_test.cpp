@@ -45,8 +45,10 @@ void everyObject(engine::Engine& e, const std::function<void(engine::Object&)>& 
 }
 
 std::string text(const engine::Rect& r) {
-  return "(" + std::to_string(int(r.min.x)) + "," + std::to_string(int(r.min.y)) + ")-(" + std::to_string(int(r.max.x)) +
-         "," + std::to_string(int(r.max.y)) + ")";
+  std::string out = "(";
+  out.append(std::to_string(int(r.min.x))).append(",").append(std::to_string(int(r.min.y)));
+  out.append(")-(").append(std::to_string(int(r.max.x))).append(",").append(std::to_string(int(r.max.y))).append(")");
+  return out;
 }
 
 class BannerLayout : public ::testing::Test {
