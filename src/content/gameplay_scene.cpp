@@ -47,6 +47,10 @@
 #include "gameplay/panel_states.h"
 #include "gameplay/player_collision.h"
 #include "gameplay/rg_rotate_around.h"
+#include "gameplay/burst.h"
+#include "gameplay/finish_celebration.h"
+#include "gameplay/train_effects.h"
+#include "gameplay/thunderstorm.h"
 #include "gameplay/route_guide.h"
 #include "gameplay/speed_readout.h"
 #include "gameplay/trigger_tags.h"
@@ -254,6 +258,7 @@ rail::TrackPiece& piece(const PieceLayout& p, ObjectRef parent, Vec4 color = {0.
 // ---- Step 1: the train, its models, the camera and the sounds ----
 
 void buildTrain(Built& b) {
+  engine::engine().ui().clickSound = "click";
   b.train = make("Player");
   b.train->setTag("Player");
   auto& body = b.train->add<engine::RigidBody>();
@@ -282,6 +287,24 @@ void buildTrain(Built& b) {
   auto& humming = hum->add<EngineHum>();
   humming.train = b.loco;
   humming.source = &humSource;
+  humming.volume = 1.6f;  // over the rain and the clatter: the engine is what a driver listens to
+
+  // A crash is seen, felt and heard; the rails click under the wheels at every joint.
+  auto& effects = b.train->add<gameplay::TrainEffects>();
+  effects.train = b.loco;
+  ObjectRef sparks = make("Sparks");
+  auto& burst = sparks->add<gameplay::Burst>();
+  burst.count = 60;
+  burst.speed = 8;
+  burst.colors = {{1, 0.75f, 0.25f, 1}, {1, 0.5f, 0.1f, 1}, {1, 0.95f, 0.7f, 1}};
+  effects.sparks = sparks;
+  ObjectRef crash = make("CrashSound", b.train);
+  effects.crashSound = &sound(crash, "crash", 2.0, false);
+  effects.crashSound->playOnEnable = false;
+  ObjectRef clatter = make("RailClatter", b.train);
+  effects.clatter = &sound(clatter, "clatter", 0.25, false, 0.5f);
+  effects.clatter->playOnEnable = false;
+  effects.shake = &b.train->add<engine::CameraShake>();
 
   for (int i = 0; i < trainCount(); ++i) {
     ObjectRef m = buildTrainModel(i, b.train);
@@ -505,7 +528,31 @@ void buildLevel(Built& b, int n) {
     level->add<Companions>().objects = {j.root};
   }
 
-  for (const ZoneLayout& z : l.zones) zone(z, level);
+  for (const ZoneLayout& z : l.zones) {
+    ObjectRef zo = zone(z, level);
+    if (z.tag != gameplay::tags::kFinish) continue;
+    // The finish arch over the line where the finish begins; the train is cheered as it rolls in.
+    Pose arch = l.at(l.finishAt);
+    arch.pos.y = 0;
+    prop("FinishArch", level, "finish-arch", arch, {1, 1, 1}, {1, 1, 1, 1});
+    auto& party = zo->add<gameplay::FinishCelebration>();
+    ObjectRef confetti = make("Confetti", level);
+    auto& burst = confetti->add<gameplay::Burst>();
+    burst.count = 90;
+    burst.speed = 7;
+    burst.up = 0.8f;
+    burst.gravity = 2.5f;
+    burst.life = 4.5f;
+    burst.size = 0.22f;
+    burst.glow = false;
+    burst.colors = {{0.95f, 0.2f, 0.2f, 1}, {0.2f, 0.5f, 0.95f, 1}, {0.98f, 0.85f, 0.2f, 1}, {0.3f, 0.85f, 0.35f, 1},
+                    {0.95f, 0.95f, 0.95f, 1}};
+    party.confetti = confetti;
+    party.burstAt = arch.pos + Vec3(0, 7.5f, 0);
+    ObjectRef chime = make("ArrivalChime", level);
+    party.chime = &sound(chime, "arrival", 2.4, false);
+    party.chime->playOnEnable = false;
+  }
   auto& guide = level->add<gameplay::RouteGuide>();
   guide.route = l.route;
   guide.routeS = l.routeS;
@@ -583,7 +630,9 @@ void buildEnvironments(Built& b) {
   // Thunder brings the lightning flashes with it (rain without thunder has none). Thunder only ever
   // comes with rain, so its weather is that same rain: whichever of the two a renderer reads first.
   b.thunder = make("ThunderSound", {}, false);
-  sound(b.thunder, "thunder", 6.0, true, 0.8f);
+  // Each strike plays the thunder once, at moments of the level's own storm.
+  sound(b.thunder, "thunder", 6.0, false, 0.8f).playOnEnable = false;
+  b.thunder->add<gameplay::Thunderstorm>();
   auto& flash = b.thunder->add<engine::Weather>();
   flash.kind = engine::Weather::Kind::Rain;
   flash.intensity = rain.intensity;

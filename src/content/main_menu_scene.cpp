@@ -19,6 +19,8 @@
 #include "menu/loading_bar.h"
 #include "menu/share_btn.h"
 #include "platform/engine/animator.h"
+#include "platform/engine/audio_source.h"
+#include "platform/engine/ui.h"
 #include "platform/engine/render_components.h"
 
 namespace content {
@@ -73,6 +75,14 @@ void buildCanvas(Build& b) {
   b.gm = &gmObj->add<GuiManager>();
   b.gmId = b.gm->id();
   gmObj->add<menu::BackKey>();
+  // The menu's own tune, under the sound setting like every sound; presses of its buttons click.
+  ObjectRef music = e.createObject("MenuMusic");
+  auto& tune = music->add<engine::AudioSource>();
+  tune.clip = "music";
+  tune.length = 8.0;
+  tune.loop = true;
+  tune.volume = 0.45f;
+  e.ui().clickSound = "click";
   const MenuSettings& s = menuSettings();
   b.gm->storeLink = s.storeLink;
   b.gm->privacyLink = s.privacyLink;

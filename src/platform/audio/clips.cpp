@@ -141,6 +141,68 @@ void thunder(std::vector<double>& b) {
   }
 }
 
+void crash(std::vector<double>& b) {
+  // A heavy thump, a long grinding scrape of metal, and clangs of steel ringing out.
+  Noise n;
+  double lp = 0, bp = 0, prev = 0;
+  for (size_t i = 0; i < b.size(); ++i) {
+    const double t = static_cast<double>(i) / kSampleRate;
+    const double w = n.next();
+    lp += 0.04 * (w - lp);
+    bp = 0.7 * bp + (w - prev);
+    prev = w;
+    const double thump = std::sin(kTau * 48 * t) * std::exp(-t * 9) * 2.5;
+    const double scrape = bp * 0.25 * std::exp(-t * 1.6) * (0.7 + 0.3 * std::sin(kTau * 13 * t));
+    double clang = 0;
+    for (double at : {0.0, 0.35, 0.8}) {
+      const double u = t - at;
+      if (u < 0) continue;
+      clang += std::exp(-u * 4) * (std::sin(kTau * 523 * u) + 0.7 * std::sin(kTau * 1307 * u) + 0.5 * std::sin(kTau * 2210 * u));
+    }
+    b[i] = thump + scrape + 3 * lp * std::exp(-t * 3) + 0.35 * clang;
+  }
+}
+
+void clatter(std::vector<double>& b) {
+  // A wheel over a rail joint: a short knock with a metallic tick on top.
+  Noise n;
+  double lp = 0;
+  for (size_t i = 0; i < b.size(); ++i) {
+    const double t = static_cast<double>(i) / kSampleRate;
+    lp += 0.25 * (n.next() - lp);
+    b[i] = std::exp(-t * 55) * (std::sin(kTau * 90 * t) * 1.2 + lp * 1.5) + 0.3 * std::exp(-t * 120) * std::sin(kTau * 2400 * t);
+  }
+}
+
+void click(std::vector<double>& b) {
+  for (size_t i = 0; i < b.size(); ++i) {
+    const double t = static_cast<double>(i) / kSampleRate;
+    b[i] = std::exp(-t * 220) * std::sin(kTau * 1800 * t) + 0.4 * std::exp(-t * 90) * std::sin(kTau * 900 * t);
+  }
+}
+
+void music(std::vector<double>& b) {
+  // Sixteen beats of a cheerful tune over a walking bass and a soft chord pad, made to loop.
+  const double beat = 0.5;
+  const double melody[] = {659.3, 784.0, 880.0, 784.0, 659.3, 587.3, 523.3, 587.3,
+                           659.3, 659.3, 587.3, 523.3, 587.3, 659.3, 523.3, 0};
+  const double bass[] = {130.8, 164.8, 196.0, 164.8, 110.0, 130.8, 164.8, 130.8,
+                         174.6, 220.0, 261.6, 220.0, 196.0, 246.9, 196.0, 130.8};
+  const double pad[][3] = {{261.6, 329.6, 392.0}, {220.0, 261.6, 329.6}, {174.6, 220.0, 261.6}, {196.0, 246.9, 293.7}};
+  for (size_t i = 0; i < b.size(); ++i) {
+    const double t = static_cast<double>(i) / kSampleRate;
+    const int k = static_cast<int>(t / beat) % 16;
+    const double u = std::fmod(t, beat);
+    double v = 0;
+    if (melody[k] > 0) v += 0.5 * reed(melody[k], u, 3) * std::exp(-u * 4) * std::min(1.0, u * 300);
+    v += 0.45 * std::sin(kTau * bass[k] * t) * std::exp(-u * 2.5) * std::min(1.0, u * 200);
+    for (double f : pad[k / 4]) v += 0.08 * std::sin(kTau * f * t);
+    // Both ends fade to silence over 10 ms, so the loop joins without a click.
+    const double edge = std::min(1.0, std::min(t, static_cast<double>(b.size()) / kSampleRate - t) * 100);
+    b[i] = v * edge;
+  }
+}
+
 void beep(std::vector<double>& b) {
   for (size_t i = 0; i < b.size(); ++i) {
     const double t = static_cast<double>(i) / kSampleRate;
@@ -168,10 +230,17 @@ double clipSeconds(std::string_view name) {
   if (name == "rain") return 3.05;  // 3 s after the seam fade
   if (name == "thunder") return 6.0;
   if (name == "door") return 0.7;
+  if (name == "crash") return 2.2;
+  if (name == "clatter") return 0.15;
+  if (name == "click") return 0.06;
+  if (name == "arrival") return 2.4;
+  if (name == "music") return 8.0;
   return 0.2;
 }
 
-bool loopsNaturally(std::string_view name) { return name == "engine" || name == "rain" || name == "bell"; }
+bool loopsNaturally(std::string_view name) {
+  return name == "engine" || name == "rain" || name == "bell" || name == "music";
+}
 
 std::vector<int16_t> synthesize(std::string_view name, bool* known) {
   if (known) *known = true;
@@ -186,6 +255,11 @@ std::vector<int16_t> synthesize(std::string_view name, bool* known) {
   else if (name == "rain") rain(b), peak = 0.4;
   else if (name == "thunder") thunder(b), peak = 0.9;
   else if (name == "door") door(b), peak = 0.6;
+  else if (name == "crash") crash(b), peak = 0.95;
+  else if (name == "clatter") clatter(b), peak = 0.5;
+  else if (name == "click") click(b), peak = 0.35;
+  else if (name == "arrival") notes(b, {784.0, 987.8, 1174.7, 1568.0}, 0.28, 1.6, 2), peak = 0.6;
+  else if (name == "music") music(b), peak = 0.5;
   else {
     if (known) *known = false;
     beep(b);

@@ -1,5 +1,6 @@
 // Sounds synthesised in code by name: horn, bell, engine hum, station chime, fail and complete jingles,
-// rain and thunder. Plain sample data, no sound device here, so the clips can be checked in tests.
+// rain and thunder, a crash, rail clatter, UI clicks, an arrival chime and the menu's music. Plain
+// sample data, no sound device here, so the clips can be checked in tests.
 #pragma once
 
 #include <cstdint>

@@ -11,6 +11,7 @@
 
 #include "platform/audio/clips.h"
 #include "platform/engine/audio_source.h"
+#include "platform/engine/ui.h"
 
 namespace audio {
 
@@ -126,6 +127,10 @@ void SoundOutput::update(engine::Engine& e) {
   if (!context_) return;
   const bool paused = e.audio().paused;
   alListenerf(AL_GAIN, std::clamp(e.audio().volume, 0.0f, 1.0f));
+  if (e.ui().clicks() != clicksHeard_) {
+    if (!paused && !e.ui().clickSound.empty() && e.ui().clicks() > clicksHeard_) playOnce(e.ui().clickSound, 0.6f);
+    clicksHeard_ = e.ui().clicks();
+  }
   for (auto& [k, v] : voices_) v.seen = false;
 
   e.forEachLive<engine::AudioSource>([&](engine::AudioSource& s) {

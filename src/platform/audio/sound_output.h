@@ -45,6 +45,7 @@ class SoundOutput {
   std::unordered_map<uint32_t, Voice> voices_;  // by the AudioSource's component index
   std::vector<unsigned> oneShots_;
   bool paused_ = false;
+  uint64_t clicksHeard_ = 0;  // the UI presses already answered with a click
 };
 
 }  // namespace audio

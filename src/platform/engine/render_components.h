@@ -49,6 +49,13 @@ class StaticScenery final : public Behaviour<StaticScenery> {
   }
 };
 
+/// Shakes the view while `amount` is above 0 (1: a crash); whoever sets it lets it die away.
+class CameraShake final : public Behaviour<CameraShake> {
+ public:
+  static void describe(ClassBuilder<CameraShake>& c) { c.name("CameraShake"); }
+  float amount = 0;
+};
+
 /// A lamp that lights what lies ahead of it (a train's headlight): along the object's +z, within a cone.
 class SpotLight final : public Behaviour<SpotLight> {
  public:

@@ -279,11 +279,13 @@ bool Ui::click(ObjectRef ref) {
     if (Object* c = o->child(static_cast<long long>(i)).tryGet()) target = touchable(*c);
   if (!o->activeInHierarchy() || !target) return false;
   if (auto* b = o->find<UiButton>(); b && b->interactable && b->isActiveAndEnabled()) {
+    ++clicks_;
     std::vector<Binding> calls = b->onClick;  // a handler may destroy the button
     for (const Binding& bind : calls) run(bind);
     return true;
   }
   if (auto* t = o->find<UiToggle>(); t && t->isActiveAndEnabled()) {
+    ++clicks_;
     t->isOn = !t->isOn;
     std::vector<Binding> calls = t->onChanged;
     for (const Binding& bind : calls) run(bind);

@@ -163,6 +163,9 @@ class Ui {
 
   /// Clicks the control on `obj` as a player would. False when it is inactive or not a touch target.
   bool click(ObjectRef obj);
+  /// Buttons and toggles pressed so far; the sound output plays `clickSound` for each new one.
+  uint64_t clicks() const { return clicks_; }
+  std::string clickSound;  // a clip name, set by the content; empty: presses are silent
   /// Drags the slider on `obj` to `value`. False when it cannot be touched.
   bool dragSlider(ObjectRef obj, float value);
   /// Lets go of the slider on `obj`.
@@ -183,6 +186,7 @@ class Ui {
   std::map<int, ObjectRef> pressed_;  // by pointer id
   ScreenInfo screen_;
   uint64_t version_ = 0;
+  uint64_t clicks_ = 0;
 };
 
 }  // namespace engine

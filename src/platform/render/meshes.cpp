@@ -336,6 +336,21 @@ void lampPost(Builder& b) {
   b.glow(0);
 }
 
+void finishArch(Builder& b) {
+  // Two red posts and a chequered banner across the line, lit at night.
+  b.color({0.8f, 0.15f, 0.12f});
+  for (float x : {-4.2f, 4.2f}) b.box({x, 3.6f, 0}, {0.22f, 3.6f, 0.22f}, false);
+  for (int row = 0; row < 2; ++row)
+    for (int k = 0; k < 12; ++k) {
+      const bool white = (row + k) % 2 == 0;
+      b.color(white ? Vec3(0.95f, 0.95f, 0.95f) : Vec3(0.08f, 0.08f, 0.08f));
+      b.glow(white ? 0.6f : 0);
+      b.box({-4.0f + 8.0f * (static_cast<float>(k) + 0.5f) / 12, 6.45f + 0.45f * static_cast<float>(row), 0},
+            {4.0f / 12, 0.225f, 0.08f});
+    }
+  b.glow(0);
+}
+
 void lightPool(Builder& b) {
   // A fan: white at the middle, black (adds nothing) at the rim.
   constexpr int kSegs = 16;
@@ -516,6 +531,7 @@ const std::map<std::string, Gen, std::less<>>& generators() {
       {"barrier", barrier},
       {"lamp-post", lampPost},
       {"light-pool", lightPool},
+      {"finish-arch", finishArch},
       {"station", station},
       {"signal", signalPost},
       {"signal-post", signalPost},

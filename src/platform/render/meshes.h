@@ -37,6 +37,7 @@
 //   "barrier"               a crossing's arm, 1 m long along +x from its pivot, striped
 //   "lamp-post"             a street lamp 5 m tall whose lamp glows at night
 //   "light-pool"            a round pool of light on the ground, bright in the middle (additive)
+//   "finish-arch"           the finish: two posts 7 m tall and a chequered banner across 8.4 m
 // Signal lamps, centred, facing +z, filling their unit cube, so their outlines differ for drivers who
 // cannot tell red from green:
 //   "lamp-round"            a round disc              "lamp-square"  a square plate

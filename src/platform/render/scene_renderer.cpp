@@ -765,8 +765,16 @@ void SceneRenderer::draw(engine::Engine& e, int width, int height, float flash) 
   const engine::EnvironmentLook& env = look ? *look : kDefaultLook;
 
   const engine::Object& co = cam->object();
-  const engine::Vec3 eye = co.position();
-  const engine::Quat rot = co.rotation();
+  engine::Vec3 eye = co.position();
+  engine::Quat rot = co.rotation();
+  // A shake jolts the view about its place: quick, uneven, dying away with its amount.
+  float shake = 0;
+  e.forEachLive<engine::CameraShake>([&](engine::CameraShake& k) { shake = std::max(shake, k.amount); });
+  if (shake > 0) {
+    const float t = static_cast<float>(e.time().unscaledNow) * 37.0f, a = shake * shake;
+    eye += rot * engine::Vec3(std::sin(t) * 0.25f, std::sin(t * 1.31f + 1) * 0.2f, 0) * a;
+    rot = rot * engine::fromEuler({std::sin(t * 0.87f) * 2.5f * a, 0, std::sin(t * 1.13f + 2) * 2.0f * a});
+  }
   const glm::mat4 camWorld = glm::translate(glm::mat4(1), eye) * glm::mat4_cast(rot);
   const glm::mat4 view = glm::scale(glm::mat4(1), {1, 1, -1}) * glm::inverse(camWorld);
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;

@@ -10,7 +10,8 @@
 namespace {
 
 TEST(Clips, EveryClipIsAudibleAndAsLongAsItsTableSays) {
-  for (const char* name : {"horn", "bell", "engine", "station", "fail", "complete", "rain", "thunder", "door"}) {
+  for (const char* name : {"horn", "bell", "engine", "station", "fail", "complete", "rain", "thunder", "door",
+                           "crash", "clatter", "click", "arrival", "music"}) {
     bool known = false;
     const auto pcm = audio::synthesize(name, &known);
     EXPECT_TRUE(known) << name;
@@ -24,7 +25,7 @@ TEST(Clips, EveryClipIsAudibleAndAsLongAsItsTableSays) {
 }
 
 TEST(Clips, LoopedClipsJoinWithoutAJump) {
-  for (const char* name : {"engine", "rain"}) {
+  for (const char* name : {"engine", "rain", "music"}) {
     ASSERT_TRUE(audio::loopsNaturally(name));
     const auto pcm = audio::synthesize(name);
     // The step across the seam is no bigger than the steps inside the clip.

@@ -1,0 +1,61 @@
+#include "gameplay/burst.h"
+
+#include <cmath>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/render_components.h"
+
+namespace gameplay {
+
+void Burst::describe(engine::ClassBuilder<Burst>& c) {
+  c.name("Burst");
+  c.value("live", std::function<engine::Value(Burst&)>(
+                      [](Burst& b) -> engine::Value { return static_cast<int64_t>(b.live()); }));
+}
+
+float Burst::rnd() {
+  seed_ = seed_ * 1664525u + 1013904223u;
+  return static_cast<float>(seed_ >> 8) / static_cast<float>(1u << 24);
+}
+
+void Burst::fire(const engine::Vec3& at) {
+  engine::Engine& e = engine();
+  for (int i = 0; i < count; ++i) {
+    engine::ObjectRef o = e.createObject("Bit", objectRef());
+    o->setPosition(at);
+    o->setLocalScale(engine::Vec3(size));
+    auto& m = o->add<engine::MeshRenderer>();
+    m.mesh = "box";
+    m.color = colors.empty() ? engine::Vec4(1) : colors[static_cast<size_t>(i) % colors.size()];
+    if (glow) m.emissive = m.color;
+    const float a = 6.2831853f * rnd(), lift = up + (1 - up) * rnd();
+    const float across = std::sqrt(std::max(0.0f, 1 - lift * lift));
+    const float v = speed * (0.5f + rnd());
+    bits_.push_back({o, engine::Vec3(std::cos(a) * across, lift, std::sin(a) * across) * v, 0});
+  }
+}
+
+void Burst::onUpdate() {
+  const float dt = static_cast<float>(engine().time().delta);
+  for (size_t i = 0; i < bits_.size();) {
+    Bit& b = bits_[i];
+    engine::Object* o = b.object.tryGet();
+    b.age += dt;
+    if (!o || b.age >= life) {
+      if (o) engine().destroy(b.object);
+      bits_[i] = bits_.back();
+      bits_.pop_back();
+      continue;
+    }
+    b.velocity.y -= gravity * dt;
+    engine::Vec3 p = o->position() + b.velocity * dt;
+    if (p.y < 0.05f) p.y = 0.05f, b.velocity *= 0.4f, b.velocity.y = std::fabs(b.velocity.y);  // skips off the ground
+    o->setPosition(p);
+    o->setLocalRotation(engine::fromEuler({b.age * 400, b.age * 250, 0}));
+    const float fade = 1 - b.age / life;
+    o->setLocalScale(engine::Vec3(size * (0.3f + 0.7f * fade)));
+    ++i;
+  }
+}
+
+}  // namespace gameplay
