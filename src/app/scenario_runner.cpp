@@ -270,7 +270,9 @@ class Runner {
     std::string problem;
     engine::Object* o = fieldObject(parsePath(name), problem);
     if (!o) return fail(n, kind + " " + name + ": " + problem);
-    // Like a player's finger: nothing happens on an inactive control or one that takes no touch.
+    // Like a player's finger: nothing happens on an inactive control or one that takes no touch; a
+    // control on another page of a paged list is paged to first, as a player would.
+    if (kind != "release") e_.ui().reveal(o->ref());
     if (kind == "press") e_.ui().click(o->ref());
     else if (kind == "slider") e_.ui().dragSlider(o->ref(), step["value"].get<float>());
     else e_.ui().releaseSlider(o->ref());

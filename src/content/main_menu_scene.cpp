@@ -2,20 +2,22 @@
 // and coin shop, the level panel and the loading screen, all driven by one GuiManager.
 //
 // Object names the autopilot and tests may look for: "PlayButton", "SettingsButton", "ShareButton",
-// "QuitButton"; the rest is reached through GuiManager's fields. Every control stays out of the ad corners
-// (top-left and top-right 320×50, bottom-left and bottom-right 300×250).
+// "QuitButton"; the rest is reached through GuiManager's fields. The 2D layout is content/ui/main_menu.json
+// (every control there stays out of the ad corners); this file wires it: which operation each control
+// calls and which field holds what.
 #include <cmath>
 #include <memory>
 #include <string>
 
 #include "content/content.h"
 #include "content/menu_settings.h"
-#include "content/menu_widgets.h"
+#include "content/scene_data.h"
 #include "content/train_models.h"
 #include "menu/back_key.h"
 #include "menu/garage_card.h"
 #include "menu/lock_notice.h"
 #include "menu/gui_manager.h"
+#include "menu/level_pages.h"
 #include "menu/loading_bar.h"
 #include "menu/share_btn.h"
 #include "platform/engine/animator.h"
@@ -32,7 +34,10 @@ using engine::Vec2;
 using engine::Vec3;
 using engine::Vec4;
 using menu::GuiManager;
-namespace w = widgets;
+
+constexpr const char* kLayout = "ui/main_menu.json";
+constexpr int kLevelsPerPage = 20;
+const SceneData& layout() { return sceneData(kLayout); }
 
 // The garage is a roundhouse: the trains stand in four stalls around a turntable and the camera turns
 // on the table from one stall to the next.
@@ -54,6 +59,13 @@ struct Build {
   ObjectRef canvas;
   int levels = 0;
   menu::LockNotice* lockNotice = nullptr;
+  ObjectRef at(const std::string& path) const { return child(layout(), canvas, path); }
+  /// The control at `path` calls `op` on the menu.
+  ObjectRef bind(const std::string& path, const std::string& op, engine::Args args = {}) const {
+    ObjectRef o = at(path);
+    o->get<engine::UiButton>().onClick.push_back({gmId, op, std::move(args)});
+    return o;
+  }
 };
 
 ObjectRef mesh(const std::string& name, ObjectRef parent, const char* shape, Vec3 pos, Vec3 scale, Vec4 color,
@@ -89,48 +101,37 @@ void buildCanvas(Build& b) {
   b.gm->developerLink = s.developerLink;
   b.levels = s.levels;
 
-  b.canvas = w::fill("Canvas", {});
+  b.canvas = child(layout(), buildObjects(layout()), "Canvas");
   // The balance stays in view in every panel, between the two top banners.
-  w::picture("CoinIcon", b.canvas, {560, 692}, {36, 36}, w::kCoinColor, "round");
-  ObjectRef coins = w::label("Coins", b.canvas, {660, 692}, {160, 44}, "0", 32, w::kCoinColor,
-                             engine::UiText::Align::Left);
-  b.gm->coin_collect = &coins->get<engine::UiText>();
+  b.gm->coin_collect = &b.at("Coins")->get<engine::UiText>();
 }
 
 void buildMainPanel(Build& b) {
   GuiManager& gm = *b.gm;
-  gm.MainPanel = w::fill("MainPanel", b.canvas);
-  gm.MainMenu = w::fill("MainMenu", gm.MainPanel);
-  w::label("Title", gm.MainMenu, {640, 560}, {640, 110}, "Quorvel", 80);
-  w::button("PlayButton", gm.MainMenu, {640, 420}, {320, 90}, "Play", w::kGoColor, b.gmId, "play");
-  w::button("SettingsButton", gm.MainMenu, {420, 300}, {190, 70}, "Settings", w::kButtonColor, b.gmId, "openSetting");
-  ObjectRef share = w::button("ShareButton", gm.MainMenu, {640, 300}, {190, 70}, "Share", w::kButtonColor, {}, "");
+  gm.MainPanel = b.at("MainPanel");
+  gm.MainMenu = b.at("MainPanel/MainMenu");
+  b.bind("MainPanel/MainMenu/PlayButton", "play");
+  b.bind("MainPanel/MainMenu/SettingsButton", "openSetting");
+  ObjectRef share = b.at("MainPanel/MainMenu/ShareButton");
   auto& sb = share->add<menu::ShareBtn>(menuSettings().storeLink);
   share->get<engine::UiButton>().onClick = {{sb.id(), "OnAndroidTextSharingClick", {}}};
-  w::button("QuitButton", gm.MainMenu, {860, 300}, {190, 70}, "Quit", w::kStopColor, b.gmId, "quit");
+  b.bind("MainPanel/MainMenu/QuitButton", "quit");
 }
 
 void buildSettingsAndQuit(Build& b) {
   GuiManager& gm = *b.gm;
-  gm.settingPanel = w::fill("SettingPanel", b.canvas);
-  w::picture("Card", gm.settingPanel, {640, 440}, {640, 400}, w::kPanelColor);
-  w::label("Heading", gm.settingPanel, {640, 595}, {400, 50}, "Settings", 38);
+  gm.settingPanel = b.at("SettingPanel");
   // `mute` is shown while the sound is on and turns it off; `sound` the other way round.
-  gm.mute = w::button("MuteButton", gm.settingPanel, {640, 515}, {320, 64}, "Sound: on", w::kGoColor, b.gmId, "soundOff");
-  gm.sound = w::button("SoundButton", gm.settingPanel, {640, 515}, {320, 64}, "Sound: off", w::kStopColor, b.gmId, "soundOn");
-  gm.sound->setActive(false);
-  w::button("RateButton", gm.settingPanel, {450, 420}, {180, 60}, "Rate us", w::kButtonColor, b.gmId, "rateUs");
-  w::button("PrivacyButton", gm.settingPanel, {640, 420}, {180, 60}, "Privacy", w::kButtonColor, b.gmId, "privacy");
-  w::button("MoreGamesButton", gm.settingPanel, {830, 420}, {180, 60}, "More games", w::kButtonColor, b.gmId, "moreGames");
-  w::button("CloseButton", gm.settingPanel, {640, 305}, {220, 64}, "Back", w::kButtonColor, b.gmId, "closeSetting");
-  gm.settingPanel->setActive(false);
+  gm.mute = b.bind("SettingPanel/MuteButton", "soundOff");
+  gm.sound = b.bind("SettingPanel/SoundButton", "soundOn");
+  b.bind("SettingPanel/RateButton", "rateUs");
+  b.bind("SettingPanel/PrivacyButton", "privacy");
+  b.bind("SettingPanel/MoreGamesButton", "moreGames");
+  b.bind("SettingPanel/CloseButton", "closeSetting");
 
-  gm.quitPanel = w::fill("QuitPanel", b.canvas);
-  w::picture("Card", gm.quitPanel, {640, 440}, {560, 280}, w::kPanelColor);
-  w::label("Question", gm.quitPanel, {640, 510}, {500, 60}, "Leave Quorvel?", 38);
-  w::button("ConfirmButton", gm.quitPanel, {530, 395}, {180, 64}, "Yes", w::kStopColor, b.gmId, "quitGame");
-  w::button("CancelButton", gm.quitPanel, {750, 395}, {180, 64}, "No", w::kGoColor, b.gmId, "closeQuit");
-  gm.quitPanel->setActive(false);
+  gm.quitPanel = b.at("QuitPanel");
+  b.bind("QuitPanel/ConfirmButton", "quitGame");
+  b.bind("QuitPanel/CancelButton", "closeQuit");
 }
 
 void buildGarageShell(Build& b) {
@@ -210,79 +211,68 @@ void buildCameras(Build& b) {
 
 void buildTrainPanel(Build& b) {
   GuiManager& gm = *b.gm;
-  gm.TrainPanel = w::fill("TrainPanel", b.canvas);
-  w::button("BackButton", gm.TrainPanel, {400, 620}, {160, 60}, "Back", w::kButtonColor, b.gmId, "closeTrainPanel");
-  gm.PreviousBtn = w::button("PreviousBtn", gm.TrainPanel, {90, 430}, {110, 110}, "", w::kButtonColor, b.gmId,
-                             "previousTrain", {}, "arrow-left");
-  gm.NextBtn = w::button("NextBtn", gm.TrainPanel, {1190, 430}, {110, 110}, "", w::kButtonColor, b.gmId, "nextTrain",
-                         {}, "arrow-right");
-  // The price sits on the Back button's row, opposite it: under the balance it read as a second balance.
-  // It is labelled, and an owned train says so instead.
-  ObjectRef priceGroup = w::fill("PriceGroup", gm.TrainPanel);
-  w::label("PriceCaption", priceGroup, {715, 620}, {110, 50}, "Price", 30, {1, 1, 1, 1}, engine::UiText::Align::Right);
-  w::picture("PriceIcon", priceGroup, {810, 620}, {40, 40}, w::kCoinColor, "round");
-  ObjectRef price = w::label("Price", priceGroup, {910, 620}, {160, 50}, "0", 36, w::kCoinColor,
-                             engine::UiText::Align::Left);
-  gm.Text1 = &price->get<engine::UiText>();
-  ObjectRef owned = w::label("Owned", gm.TrainPanel, {820, 620}, {200, 50}, "Owned", 34, w::kGoColor);
-  ObjectRef name = w::label("TrainName", gm.TrainPanel, {640, 545}, {520, 56}, "", 40);
-  name->get<engine::UiText>().outline = true;
-  // Below the train, clear of it from every carousel stop.
-  gm.selectBtn = w::button("SelectButton", gm.TrainPanel, {640, 80}, {260, 76}, "Choose", w::kGoColor, b.gmId, "selectTrain");
-  gm.purchaseBtn = w::button("PurchaseButton", gm.TrainPanel, {640, 80}, {260, 76}, "Buy", w::kCoinColor, b.gmId,
-                             "purchaseTrain");
+  gm.TrainPanel = b.at("TrainPanel");
+  b.bind("TrainPanel/BackButton", "closeTrainPanel");
+  gm.PreviousBtn = b.bind("TrainPanel/PreviousBtn", "previousTrain");
+  gm.NextBtn = b.bind("TrainPanel/NextBtn", "nextTrain");
+  // The price is labelled, and an owned train says so instead.
+  gm.Text1 = &b.at("TrainPanel/PriceGroup/Price")->get<engine::UiText>();
+  gm.selectBtn = b.bind("TrainPanel/SelectButton", "selectTrain");
+  gm.purchaseBtn = b.bind("TrainPanel/PurchaseButton", "purchaseTrain");
   auto& card = gm.TrainPanel->add<menu::GarageCard>();
   for (int i = 0; i < trainCount(); ++i) card.names.push_back(trainName(i));
-  card.nameLabel = name;
-  card.priceGroup = priceGroup;
-  card.ownedLabel = owned;
+  card.nameLabel = b.at("TrainPanel/TrainName");
+  card.priceGroup = b.at("TrainPanel/PriceGroup");
+  card.ownedLabel = b.at("TrainPanel/Owned");
   card.purchaseBtn = gm.purchaseBtn;
-  gm.purchaseBtn->setActive(false);
-  gm.purchaseWarning = w::picture("PurchaseWarning", gm.TrainPanel, {640, 390}, {540, 70}, {0.6f, 0.12f, 0.1f, 0.95f});
-  auto& notice = w::fill("Notice", gm.purchaseWarning)->add<engine::UiText>();
-  notice.text = "Not enough coins for this train";
-  notice.fontSize = 30;
-  gm.purchaseWarning->setActive(false);
-  gm.TrainPanel->setActive(false);
-}
-
-// Level slots in a grid of 20 columns × 5 rows, above the bottom banners.
-Vec2 slotCentre(int k) {
-  const int column = k % 20, row = k / 20;
-  return {70.0f + 60.0f * static_cast<float>(column), 580.0f - 70.0f * static_cast<float>(row)};
+  gm.purchaseWarning = b.at("TrainPanel/PurchaseWarning");
 }
 
 void buildLevelPanelFrame(Build& b) {
   GuiManager& gm = *b.gm;
-  gm.LevelPanel = w::fill("LevelPanel", b.canvas);
-  w::picture("Backdrop", gm.LevelPanel, {640, 360}, {1280, 720}, {0.07f, 0.09f, 0.13f, 0.97f});
-  w::label("Heading", gm.LevelPanel, {640, 640}, {500, 50}, "Choose a level", 36);
-  w::button("CloseButton", gm.LevelPanel, {640, 200}, {220, 64}, "Back", w::kButtonColor, b.gmId, "closeLevelPanel");
-  // Above the grid, where the heading stands: what a tapped lock is waiting for.
-  ObjectRef note = w::picture("LockNote", gm.LevelPanel, {640, 640}, {700, 56}, {0.6f, 0.12f, 0.1f, 0.95f});
-  ObjectRef noteText = w::label("Text", note, {640, 640}, {700, 56}, "", 26);
-  note->setActive(false);
+  gm.LevelPanel = b.at("LevelPanel");
+  b.bind("LevelPanel/CloseButton", "closeLevelPanel");
+  // Where the heading stands: what a tapped lock is waiting for.
   b.lockNotice = &gm.LevelPanel->add<menu::LockNotice>();
-  b.lockNotice->notice = note;
-  b.lockNotice->text = &noteText->get<engine::UiText>();
-  gm.LevelPanel->setActive(false);
+  b.lockNotice->notice = b.at("LevelPanel/LockNote");
+  b.lockNotice->text = &b.at("LevelPanel/LockNote/Text")->get<engine::UiText>();
+  // The tiles come in pages a thumb can hit on a phone; the arrows turn them.
+  auto& pages = gm.LevelPanel->add<menu::LevelPages>();
+  pages.previousButton = b.at("LevelPanel/PreviousPage");
+  pages.nextButton = b.at("LevelPanel/NextPage");
+  pages.previousButton->get<engine::UiButton>().onClick = {{pages.id(), "previousPage", {}}};
+  pages.nextButton->get<engine::UiButton>().onClick = {{pages.id(), "nextPage", {}}};
+  pages.label = &b.at("LevelPanel/PageLabel")->get<engine::UiText>();
 }
 
 void buildLevelSlots(Build& b, int first, int last) {
   GuiManager& gm = *b.gm;
+  auto& pages = gm.LevelPanel->get<menu::LevelPages>();
+  const ObjectRef holder = b.at("LevelPanel/Pages");
   for (int k = first; k < last; ++k) {
     const int level = k + 1;
-    ObjectRef btn = w::button("Level" + std::to_string(level), gm.LevelPanel, slotCentre(k), {54, 60},
-                              std::to_string(level), w::kButtonColor, b.gmId, "selectLevel", {int64_t{level}});
+    if (k % kLevelsPerPage == 0) {
+      const std::string name = "Page" + std::to_string(k / kLevelsPerPage + 1);
+      pages.pages.push_back(buildTemplate(layout(), "LevelPage", holder, name));
+      // Page 1 shows until the panel opens on the player's page.
+      if (k > 0) pages.pages.back()->setActive(false);
+    }
+    ObjectRef tile = buildTemplate(layout(), "LevelTile", pages.pages.back(), "Slot" + std::to_string(level));
+    ObjectRef btn = child(layout(), tile, "Level");
+    btn->setName("Level" + std::to_string(level));
+    btn->get<engine::UiButton>().onClick.push_back({b.gmId, "selectLevel", {int64_t{level}}});
+    child(layout(), btn, "Caption")->get<engine::UiText>().text = std::to_string(level);
     gm.levels.push_back(btn);
+    ObjectRef lock = child(layout(), tile, "Lock");
+    lock->setName("Lock" + std::to_string(level));
+    // A locked tile still shows its number; a tap on it says what opens it.
+    child(layout(), lock, "Number")->get<engine::UiText>().text = std::to_string(level);
+    lock->get<engine::UiButton>().onClick.push_back({b.lockNotice->id(), "tell", {int64_t{level}}});
     // Level 1 has no lock; the others start locked until the menu opens them.
-    if (k > 0) {
+    if (k == 0) {
+      lock->setActive(false);
+    } else {
       btn->setActive(false);
-      ObjectRef lock = w::picture("Lock" + std::to_string(level), gm.LevelPanel, slotCentre(k), {54, 60},
-                                  {0.35f, 0.35f, 0.4f, 1}, "lock");
-      // A tap on a lock says what opens it.
-      lock->get<engine::UiImage>().touchTarget = true;
-      lock->add<engine::UiButton>().onClick.push_back({b.lockNotice->id(), "tell", {int64_t{level}}});
       gm.locks.push_back(lock);
     }
   }
@@ -290,18 +280,11 @@ void buildLevelSlots(Build& b, int first, int last) {
 
 void buildLoadPanel(Build& b) {
   GuiManager& gm = *b.gm;
-  gm.loadPanel = w::fill("LoadPanel", b.canvas);
-  w::picture("Backdrop", gm.loadPanel, {640, 360}, {1280, 720}, {0.05f, 0.06f, 0.09f, 1});
-  w::label("Title", gm.loadPanel, {640, 470}, {600, 90}, "Quorvel", 64);
-  ObjectRef text = w::label("Status", gm.loadPanel, {640, 400}, {400, 40}, "Loading 0%", 28);
-  ObjectRef barObj = w::box("Progress", gm.loadPanel, {640, 340}, {600, 26});
-  auto& slider = barObj->add<engine::UiSlider>();
-  slider.interactable = false;
+  gm.loadPanel = b.at("LoadPanel");
   auto& bar = gm.loadPanel->add<menu::LoadingBar>();
   bar.menu = &gm;
-  bar.bar = &slider;
-  bar.label = &text->get<engine::UiText>();
-  gm.loadPanel->setActive(false);
+  bar.bar = &b.at("LoadPanel/Progress")->get<engine::UiSlider>();
+  bar.label = &b.at("LoadPanel/Status")->get<engine::UiText>();
 }
 
 void buildMainMenu(engine::SceneBuild& sb) {
@@ -324,8 +307,21 @@ void buildMainMenu(engine::SceneBuild& sb) {
 }  // namespace
 
 void registerMainMenuScene(engine::Engine& e) {
-  // Read now, so a bad settings file stops the launch with its message.
+  // Read now, so a bad settings or layout file stops the launch with its message.
   menuSettings();
+  requireObjects(layout(),
+                 {"Canvas/Coins", "Canvas/MainPanel/MainMenu/PlayButton", "Canvas/MainPanel/MainMenu/SettingsButton",
+                  "Canvas/MainPanel/MainMenu/ShareButton", "Canvas/MainPanel/MainMenu/QuitButton",
+                  "Canvas/SettingPanel/MuteButton", "Canvas/SettingPanel/SoundButton", "Canvas/SettingPanel/RateButton",
+                  "Canvas/SettingPanel/PrivacyButton", "Canvas/SettingPanel/MoreGamesButton",
+                  "Canvas/SettingPanel/CloseButton", "Canvas/QuitPanel/ConfirmButton", "Canvas/QuitPanel/CancelButton",
+                  "Canvas/TrainPanel/BackButton", "Canvas/TrainPanel/PreviousBtn", "Canvas/TrainPanel/NextBtn",
+                  "Canvas/TrainPanel/PriceGroup/Price", "Canvas/TrainPanel/Owned", "Canvas/TrainPanel/TrainName",
+                  "Canvas/TrainPanel/SelectButton", "Canvas/TrainPanel/PurchaseButton",
+                  "Canvas/TrainPanel/PurchaseWarning", "Canvas/LevelPanel/CloseButton", "Canvas/LevelPanel/Pages",
+                  "Canvas/LevelPanel/PreviousPage", "Canvas/LevelPanel/NextPage", "Canvas/LevelPanel/PageLabel",
+                  "Canvas/LevelPanel/LockNote/Text", "Canvas/LoadPanel/Progress", "Canvas/LoadPanel/Status"},
+                 {"LevelPage", "LevelTile"});
   e.addScene({"MainMenu"}, buildMainMenu);
 }
 

@@ -3,11 +3,11 @@
 #include "content/scene_data.h"
 
 #include <cmath>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "content/content.h"
+#include "content/json_text.h"
 #include "platform/engine/class_registry.h"
 #include "platform/engine/ui.h"
 
@@ -19,6 +19,8 @@ using engine::ObjectRef;
 using engine::Vec2;
 using engine::Vec3;
 using nlohmann::json;
+
+constexpr size_t kMaxSceneFileBytes = 4 << 20;  // far above any layout; a runaway file stops here
 
 struct Where {
   std::string file;
@@ -249,13 +251,11 @@ SceneData loadSceneData(const std::filesystem::path& path) {
   SceneData d;
   d.file = path.string();
   const Where w{d.file, {}, {}};
-  std::ifstream in(path);
-  if (!in) w.fail("cannot read the file");
   json doc;
   try {
-    doc = json::parse(in);
-  } catch (const json::parse_error& e) {
-    w.fail(std::string("not valid JSON: ") + e.what());
+    doc = parseJsonText(readTextFile(path, kMaxSceneFileBytes));
+  } catch (const JsonTextError& e) {
+    w.fail(e.what());
   }
   onlyKeys(doc, {"objects", "templates"}, w);
   const json templates = doc.value("templates", json::object());

@@ -9,6 +9,7 @@
 #include "ads/ads_manager.h"
 #include "content/content.h"
 #include "menu/gui_manager.h"
+#include "menu/level_pages.h"
 #include "menu/loading_bar.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
@@ -48,6 +49,7 @@ TEST_F(MenuScene, NoControlOrLabelInTheBannerCorners) {
                       gm->sound, gm->purchaseBtn})
     p->setActive(true);
   for (ObjectRef l : gm->levels) l->setActive(true);
+  for (ObjectRef page : gm->LevelPanel->get<menu::LevelPages>().pages) page->setActive(true);
   const engine::Rect corners[] = {{{0, 670}, {320, 720}}, {{960, 670}, {1280, 720}}, {{0, 0}, {300, 250}},
                                   {{980, 0}, {1280, 250}}};
   int checked = 0;

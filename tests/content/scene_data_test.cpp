@@ -101,7 +101,7 @@ TEST(SceneData, MistakesNameTheFileTheObjectAndTheField) {
       {R"({"objects": [{"tag": "x"}]})", R"(name: an object is missing its name)"},
       {R"({"objects": [{"name": "A", "rect": {"stretch": true}, "transform": {}}]})", R"(has both a rect and a transform)"},
       {R"({"objects": {}})", R"(objects: missing or not a list)"},
-      {R"({"objects": [)", R"(not valid JSON)"},
+      {R"({"objects": [)", R"(JSON)"},
   };
   for (const Case& c : cases) {
     const fs::path file = write(c.text);

@@ -99,6 +99,9 @@ class Component {
   virtual void onFocus(bool /*hasFocus*/) {}
   virtual void onDisable() {}
   virtual void onDestroy() {}
+  /// Brings `descendant` into view when this component hides part of its object's children (a paged
+  /// list turning to the page that holds it); true when it did.
+  virtual bool revealChild(Object& /*descendant*/) { return false; }
 
   /// Runs the published operation `op` now; faults when the class publishes no such operation.
   void call(std::string_view op, const Args& args = {});

@@ -24,6 +24,7 @@ void UiImage::describe(ClassBuilder<UiImage>& c) {
 void UiText::describe(ClassBuilder<UiText>& c) {
   c.name("Text");
   c.value("text", &UiText::text);
+  c.value("outline", &UiText::outline);
   c.value("fontSize", &UiText::fontSize);
   c.value("color", &UiText::color);
   c.choice("align", &UiText::align, {"left", "center", "right"});
@@ -268,6 +269,15 @@ bool Ui::pressed(const Object& o) const {
   for (const auto& [pointer, ref] : pressed_)
     if (ref.tryGet() == &o) return true;
   return false;
+}
+
+bool Ui::reveal(ObjectRef ref) {
+  Object* o = ref.tryGet();
+  if (!o) return false;
+  for (Object* a = o->parent().tryGet(); a && !o->activeInHierarchy(); a = a->parent().tryGet())
+    for (const auto& c : a->components())
+      if (c->isActiveAndEnabled() && c->revealChild(*o)) break;
+  return o->activeInHierarchy();
 }
 
 bool Ui::click(ObjectRef ref) {

@@ -161,6 +161,9 @@ class Ui {
   /// Whether some pointer holds the control on `o` pressed.
   bool pressed(const Object& o) const;
 
+  /// Turns whatever hides `obj` (a page of a paged list) so it shows, as a player would page to it.
+  /// True when it is shown afterwards.
+  bool reveal(ObjectRef obj);
   /// Clicks the control on `obj` as a player would. False when it is inactive or not a touch target.
   bool click(ObjectRef obj);
   /// Buttons and toggles pressed so far; the sound output plays `clickSound` for each new one.
