@@ -50,6 +50,7 @@
 #include "gameplay/burst.h"
 #include "gameplay/finish_celebration.h"
 #include "gameplay/train_effects.h"
+#include "gameplay/wheel_spin.h"
 #include "gameplay/thunderstorm.h"
 #include "gameplay/route_guide.h"
 #include "gameplay/speed_readout.h"
@@ -318,6 +319,7 @@ void buildTrain(Built& b) {
     }
     b.models.push_back(m);
   }
+  b.train->add<gameplay::WheelSpin>().train = b.loco;
 
   b.camera = make("Main Camera");
   auto& cam = b.camera->add<engine::Camera>();
@@ -441,11 +443,35 @@ ObjectRef buildSignal(Built& b, const SignalLayout& sg, ObjectRef level, const s
   mover.from = line.pos;
   mover.to = line.pos + sg.crossDir * (2 * len + 12);
   const int wagons = std::max(1, int(len / 14));
+  // Wagons on their wheel sets, with light bands along their sides and lamps at both ends, so the
+  // goods train reads as a train at night and in rain.
+  const float wagonLength = len / float(wagons);
   for (int i = 0; i < wagons; ++i) {
+    const float z = -len / 2 + (i + 0.5f) * wagonLength;
     ObjectRef w = make("Wagon", goods);
-    w->setLocalPosition({0, 2, -len / 2 + (i + 0.5f) * len / float(wagons)});
-    w->setLocalScale({3, 3.4f, len / float(wagons) - 1});
+    w->setLocalPosition({0, 2.45f, z});
+    w->setLocalScale({3, 2.7f, wagonLength - 1});
     mesh(w, "box", i == wagons - 1 ? Vec4{0.9f, 0.6f, 0.1f, 1} : Vec4{0.45f, 0.2f + 0.05f * float(i % 3), 0.15f, 1});
+    for (float side : {-1.f, 1.f}) {
+      ObjectRef band = make("Band", goods);
+      band->setLocalPosition({side * 1.52f, 1.6f, z});
+      band->setLocalScale({0.04f, 0.18f, wagonLength - 1.4f});
+      mesh(band, "box", {0.95f, 0.9f, 0.75f, 1}, {0.35f, 0.32f, 0.22f, 1});
+    }
+    for (float end : {-1.f, 1.f}) {
+      ObjectRef axle = make("Wheel", goods);
+      axle->setLocalPosition({0, 0.5f, z + end * (wagonLength / 2 - 2)});
+      axle->setLocalRotation(engine::fromEuler({0, 0, 90}));
+      axle->setLocalScale({1, 2.9f, 1});
+      mesh(axle, "cylinder", {0.15f, 0.15f, 0.16f, 1});
+    }
+  }
+  for (float end : {-1.f, 1.f}) {
+    ObjectRef lamp = make("EndLamp", goods);
+    lamp->setLocalPosition({0, 3.2f, end * (len / 2 - 0.4f)});
+    lamp->setLocalScale({0.5f, 0.5f, 0.3f});
+    const Vec4 glow = end < 0 ? Vec4{1, 0.15f, 0.1f, 1} : Vec4{1, 0.95f, 0.8f, 1};
+    mesh(lamp, "sphere", glow, glow);
   }
   return red;
 }
