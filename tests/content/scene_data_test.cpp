@@ -102,6 +102,7 @@ TEST(SceneData, MistakesNameTheFileTheObjectAndTheField) {
       {R"({"objects": [{"name": "A", "rect": {"stretch": true}, "transform": {}}]})", R"(has both a rect and a transform)"},
       {R"({"objects": {}})", R"(objects: missing or not a list)"},
       {R"({"objects": [)", R"(JSON)"},
+      {R"({"objects": [{"name": "A", "transform": {"position": [1e400, 0, 0]}}]})", R"(out of range)"},
   };
   for (const Case& c : cases) {
     const fs::path file = write(c.text);
