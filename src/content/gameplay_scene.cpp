@@ -26,6 +26,7 @@
 #include "content/environments.h"
 #include "content/junction_table.h"
 #include "content/level_data.h"
+#include "content/scene_data.h"
 #include "content/level_geometry.h"
 #include "content/level_scenery.h"
 #include "content/train_models.h"
@@ -131,73 +132,6 @@ ObjectRef zone(const ZoneLayout& z, ObjectRef parent) {
   return o;
 }
 
-// ---- The 2D widgets, placed by their centre in 1280 × 720 reference pixels ----
-
-// Widgets on the right or upper half hang from that edge, so they keep their distance from it.
-ObjectRef widget(const std::string& name, ObjectRef parent, Vec2 centre, Vec2 size) {
-  ObjectRef o = make(name, parent);
-  auto& r = o->add<engine::UiRect>();
-  const bool right = centre.x > 640, top = centre.y > 360;
-  r.anchor = {right ? 1.f : 0.f, top ? 1.f : 0.f};
-  r.pivot = {0.5f, 0.5f};
-  r.offset = {right ? centre.x - 1280 : centre.x, top ? centre.y - 720 : centre.y};
-  r.size = size;
-  return o;
-}
-
-ObjectRef centred(const std::string& name, ObjectRef parent, Vec2 offset, Vec2 size) {
-  ObjectRef o = make(name, parent);
-  auto& r = o->add<engine::UiRect>();
-  r.offset = offset;
-  r.size = size;
-  return o;
-}
-
-engine::UiImage& image(ObjectRef o, Vec4 color, bool touch, const std::string& shape = "rect") {
-  auto& i = o->add<engine::UiImage>();
-  i.color = color;
-  i.touchTarget = touch;
-  i.shape = shape;
-  return i;
-}
-
-engine::UiText& text(ObjectRef o, const std::string& t, float size, Vec4 color = {1, 1, 1, 1},
-                     engine::UiText::Align align = engine::UiText::Align::Center) {
-  auto& x = o->add<engine::UiText>();
-  x.text = t;
-  x.fontSize = size;
-  x.color = color;
-  x.align = align;
-  x.outline = true;  // every text of this scene may stand over the 3D view
-  return x;
-}
-
-ObjectRef caption(ObjectRef parent, const std::string& t, float size) {
-  ObjectRef o = make("Caption", parent);
-  auto& r = o->add<engine::UiRect>();
-  r.stretch = true;
-  text(o, t, size);
-  return o;
-}
-
-// Makes `o` a pressable button calling `op` on `target`.
-ObjectRef button(ObjectRef o, const std::string& label, Vec4 color, engine::ComponentId target, const std::string& op,
-                 const std::string& shape = "round") {
-  image(o, color, true, shape);
-  o->add<engine::UiButton>().onClick.push_back({target, op, {}});
-  caption(o, label, 22);
-  return o;
-}
-
-engine::UiSlider& slider(ObjectRef o, float lo, float hi, float value, engine::UiSlider::Direction dir, Vec4 color) {
-  image(o, color, true, "round");
-  auto& s = o->add<engine::UiSlider>();
-  s.minValue = lo;
-  s.maxValue = hi;
-  s.value = value;
-  s.direction = dir;
-  return s;
-}
 
 constexpr Vec4 kPanel{0.08f, 0.1f, 0.14f, 0.9f};
 constexpr Vec4 kBlue{0.16f, 0.45f, 0.78f, 1};
@@ -205,6 +139,9 @@ constexpr Vec4 kGreen{0.18f, 0.62f, 0.3f, 1};
 constexpr Vec4 kRed{0.78f, 0.22f, 0.18f, 1};
 constexpr Vec4 kGrey{0.3f, 0.32f, 0.36f, 0.95f};
 constexpr Vec4 kGold{0.98f, 0.78f, 0.2f, 1};
+
+// The driving panel, its menus and hints: content/ui/gameplay_hud.json.
+const SceneData& hudLayout() { return sceneData("ui/gameplay_hud.json"); }
 
 // ---- What the steps share ----
 
@@ -669,141 +606,85 @@ void buildEnvironments(Built& b) {
 // ---- Step 13: the driving panel, the menus and the hints ----
 // Banner corners stay free: 320 × 50 at the top corners, 300 × 250 at the bottom corners.
 
-ObjectRef menuPanel(const std::string& name, ObjectRef canvas, const std::string& title, Vec4 titleColor) {
-  ObjectRef m = make(name, canvas, false);
-  ObjectRef card = centred("Card", m, {0, 20}, {600, 380});
-  image(card, kPanel, true);  // takes the presses meant for the panel behind it
-  ObjectRef t = centred("Title", m, {0, 180}, {560, 60});
-  text(t, title, 40, titleColor);
-  return m;
-}
-
 void buildWidgets(Built& b) {
+  const SceneData& ui = hudLayout();
   const engine::ComponentId gm = b.gameManager->id();
-  ObjectRef canvas = make("Canvas");
-  b.canvas = canvas;
+  b.canvas = child(ui, buildObjects(ui), "Canvas");
+  auto at = [&](const std::string& path) { return child(ui, b.canvas, path); };
+  // The control at `path` calls `op` on `target`.
+  auto bind = [&](const std::string& path, engine::ComponentId target, const std::string& op) {
+    ObjectRef o = at(path);
+    o->get<engine::UiButton>().onClick.push_back({target, op, {}});
+    return o;
+  };
 
-  b.controls = make("Controls", canvas);
+  b.controls = at("Controls");
   b.panel = &b.controls->add<gameplay::DemoUI_v3>();
-  const engine::ComponentId ui = b.panel->id();
-  // Left side, above the bottom-left banner: the junction lever and the engine and light buttons.
-  b.lever = widget("Lever", b.controls, {75, 440}, {70, 300});
-  auto& lever = slider(b.lever, 0, 2, 1, engine::UiSlider::Direction::BottomToTop, kGrey);
-  lever.onRelease.push_back({b.lineShift->id(), "slidervalue", {}});
-  // Labels sit above the reach of a slider's handle at its top end (the rect's top plus the handle's radius).
-  b.leverLabel = widget("LeverLabel", b.controls, {75, 650}, {140, 40});
-  text(b.leverLabel, "JUNCTION", 16);
-  b.engineButton = button(widget("EngineButton", b.controls, {195, 320}, {130, 90}), "ENGINE", kGreen, ui, "ToggleEngine");
-  b.lightsButton = button(widget("LightsButton", b.controls, {195, 410}, {130, 60}), "LIGHTS", kBlue, ui, "ToggleLights");
-  b.cabinButton = button(widget("CabinLightsButton", b.controls, {195, 480}, {130, 60}), "CABIN", kBlue, ui, "ToggleInternalLights");
-  // Right side, above the bottom-right banner: throttle, maximum speed, horn, bell and door.
-  b.throttle = widget("Throttle", b.controls, {1205, 440}, {70, 300});
-  slider(b.throttle, -1, 1, 0, engine::UiSlider::Direction::BottomToTop, kGrey);
-  text(widget("ThrottleLabel", b.controls, {1205, 650}, {120, 30}), "THROTTLE", 16);
-  b.maxSpeed = widget("MaxSpeed", b.controls, {1115, 440}, {60, 300});
-  auto& top = slider(b.maxSpeed, 0, 120, 60, engine::UiSlider::Direction::BottomToTop, kGrey);
-  top.wholeNumbers = true;
-  b.maxSpeedLabel = widget("MaxSpeedLabel", b.controls, {1115, 650}, {90, 40});
-  text(b.maxSpeedLabel, "MAX KM/H", 16);
-  b.hornButton = button(widget("HornButton", b.controls, {1010, 300}, {110, 56}), "HORN", kBlue, ui, "Honk");
-  b.bellButton = button(widget("BellButton", b.controls, {1010, 366}, {110, 56}), "BELL", kBlue, ui, "ToggleBell");
-  b.doorButton = button(widget("DoorButton", b.controls, {1010, 432}, {110, 56}), "DOOR", kBlue, ui, "CabinDoor");
-  // Bottom middle, between the bottom banners: the key help.
-  b.keyHelp = widget("KeyHelp", b.controls, {425, 100}, {190, 175});  // clear of a small banner too
-  image(b.keyHelp, {0, 0, 0, 0.45f}, false);  // readable on snow as on night skies
-  text(b.keyHelp, "", 13, {1, 1, 1, 0.9f}, engine::UiText::Align::Left);
+  const engine::ComponentId panel = b.panel->id();
+  b.lever = at("Controls/Lever");
+  b.lever->get<engine::UiSlider>().onRelease.push_back({b.lineShift->id(), "slidervalue", {}});
+  b.leverLabel = at("Controls/LeverLabel");
+  b.engineButton = bind("Controls/EngineButton", panel, "ToggleEngine");
+  b.lightsButton = bind("Controls/LightsButton", panel, "ToggleLights");
+  b.cabinButton = bind("Controls/CabinLightsButton", panel, "ToggleInternalLights");
+  b.throttle = at("Controls/Throttle");
+  b.maxSpeed = at("Controls/MaxSpeed");
+  b.maxSpeedLabel = at("Controls/MaxSpeedLabel");
+  b.hornButton = bind("Controls/HornButton", panel, "Honk");
+  b.bellButton = bind("Controls/BellButton", panel, "ToggleBell");
+  b.doorButton = bind("Controls/DoorButton", panel, "CabinDoor");
+  // Keys are no help where a finger drives.
+  b.keyHelp = at("Controls/KeyHelp");
+  if (engine::engine().ui().screen().touch) b.keyHelp->setActive(false);
 
-  // Bottom middle, right of the key help: the speedometer.
-  b.speedLabel = widget("Speed", b.controls, {640, 40}, {180, 50});
-  text(b.speedLabel, "0 km/h", 30, {1, 1, 1, 1});
+  b.speedLabel = at("Controls/Speed");
   auto& readout = b.speedLabel->add<SpeedReadout>();
   readout.train = b.loco;
   readout.label = &b.speedLabel->get<engine::UiText>();
 
-  // Top middle, between the top banners: level number and pause.
-  text(widget("LevelCaption", canvas, {560, 690}, {110, 40}), "LEVEL", 24, kGold);
-  // Under the level number, between the top banners: what lies ahead.
-  b.driveInfo = widget("DriveInfo", b.controls, {640, 635}, {620, 34});
-  image(b.driveInfo, {0, 0, 0, 0.45f}, false, "round");
-  text(b.driveInfo, "", 18);
+  b.driveInfo = at("Controls/DriveInfo");
   b.driveInfo->add<gameplay::DriveInfo>().label = &b.driveInfo->get<engine::UiText>();
-  b.levelLabel = widget("Lvl_num", canvas, {650, 690}, {70, 40});
-  text(b.levelLabel, "", 30, kGold);
-  b.viewButton = button(widget("ViewButton", b.controls, {885, 685}, {100, 56}), "VIEW", kGrey, b.follow->id(), "nextView");
-  b.pauseButton = button(widget("PauseButton", b.controls, {790, 685}, {70, 56}), "II", kGrey, gm, "OnPauseClick");
+  b.levelLabel = at("Lvl_num");
+  b.viewButton = bind("Controls/ViewButton", b.follow->id(), "nextView");
+  b.pauseButton = bind("Controls/PauseButton", gm, "OnPauseClick");
 
-  // Menus, in the middle of the screen.
-  b.pauseMenu = menuPanel("PauseMenu", canvas, "PAUSED", {1, 1, 1, 1});
-  b.resume = button(centred("ResumeButton", b.pauseMenu, {0, 80}, {260, 64}), "RESUME", kGreen, gm, "OnResumeClick");
-  b.pauseRestart = button(centred("RestartButton", b.pauseMenu, {0, 0}, {260, 64}), "RESTART", kBlue, gm, "OnRestartClick");
-  b.pauseHome = button(centred("HomeButton", b.pauseMenu, {0, -80}, {260, 64}), "HOME", kGrey, gm, "OnHomeClick");
+  b.pauseMenu = at("PauseMenu");
+  b.resume = bind("PauseMenu/ResumeButton", gm, "OnResumeClick");
+  b.pauseRestart = bind("PauseMenu/RestartButton", gm, "OnRestartClick");
+  b.pauseHome = bind("PauseMenu/HomeButton", gm, "OnHomeClick");
 
-  b.failMenu = menuPanel("LevelFailMenu", canvas, "LEVEL FAILED", {1, 0.45f, 0.4f, 1});
-  b.failReason = centred("FailReason", b.failMenu, {0, 115}, {560, 60});
-  text(b.failReason, "", 20, {1, 0.85f, 0.8f, 1});
-  b.failRestart = button(centred("RestartButton", b.failMenu, {0, 40}, {260, 64}), "RESTART", kBlue, gm, "OnRestartClick");
-  b.failHome = button(centred("HomeButton", b.failMenu, {0, -50}, {260, 64}), "HOME", kGrey, gm, "OnHomeClick");
+  b.failMenu = at("LevelFailMenu");
+  b.failReason = at("LevelFailMenu/FailReason");
+  b.failRestart = bind("LevelFailMenu/RestartButton", gm, "OnRestartClick");
+  b.failHome = bind("LevelFailMenu/HomeButton", gm, "OnHomeClick");
 
-  b.completeMenu = menuPanel("LevelCompleteMenu", canvas, "LEVEL COMPLETE", kGold);
-  text(centred("Reward", b.completeMenu, {-70, 110}, {200, 44}), "COINS", 28, kGold);
-  b.coinLabel = centred("coin_collect", b.completeMenu, {70, 110}, {200, 44});
-  text(b.coinLabel, "", 32, kGold);
-  b.next = button(centred("NextButton", b.completeMenu, {0, 30}, {260, 64}), "NEXT", kGreen, gm, "OnNextClick");
-  // In NEXT's place on the last level.
-  b.endNote = centred("EveryLineDriven", b.completeMenu, {0, 30}, {560, 64});
-  b.endNote->setActive(false);
-  text(b.endNote, "Every line driven!", 30, kGold);
-  b.completeRestart = button(centred("RestartButton", b.completeMenu, {-140, -60}, {220, 60}), "RESTART", kBlue, gm, "OnRestartClick");
-  b.completeHome = button(centred("HomeButton", b.completeMenu, {140, -60}, {220, 60}), "HOME", kGrey, gm, "OnHomeClick");
+  b.completeMenu = at("LevelCompleteMenu");
+  b.coinLabel = at("LevelCompleteMenu/coin_collect");
+  b.next = bind("LevelCompleteMenu/NextButton", gm, "OnNextClick");
+  b.endNote = at("LevelCompleteMenu/EveryLineDriven");  // in NEXT's place on the last level
+  b.completeRestart = bind("LevelCompleteMenu/RestartButton", gm, "OnRestartClick");
+  b.completeHome = bind("LevelCompleteMenu/HomeButton", gm, "OnHomeClick");
 
   // Hints, under one parent that stands aside while a card covers the level.
-  b.hints = make("Hints", canvas);
-  b.lvl1Tutorial = centred("Lvl1Tutorial", b.hints, {0, 200}, {620, 70});
-  b.lvl1Tutorial->setActive(false);
-  image(b.lvl1Tutorial, {0, 0, 0, 0.55f}, false, "round");
-  caption(b.lvl1Tutorial, "Press ENGINE, then push the THROTTLE up", 24);
-  b.stopHand = make("StopHand", b.hints, false);
-  image(widget("Hand", b.stopHand, {290, 320}, {56, 56}), {1, 0.9f, 0.7f, 1}, false, "hand");
-  ObjectRef stoptext = centred("StopText", b.stopHand, {0, 150}, {680, 56});
-  image(stoptext, {0, 0, 0, 0.55f}, false, "round");  // a plate, so it reads on snow and bright skies
-  text(stoptext, "Station ahead: press ENGINE to stop", 28);
+  b.hints = at("Hints");
+  b.lvl1Tutorial = at("Hints/Lvl1Tutorial");
+  b.stopHand = at("Hints/StopHand");
   // The third child marks the level-3 hint: that level's stop mark switches it on while the stop hint
   // stays hidden, so the sign itself stands beside it and shows while the mark is on.
-  b.stationSign = make("StationMark", b.stopHand, false);
-  b.stationSignShown = centred("StationSign", b.hints, {0, 150}, {640, 60});
-  b.stationSignShown->setActive(false);
-  image(b.stationSignShown, {0.1f, 0.3f, 0.7f, 0.9f}, false, "round");
-  caption(b.stationSignShown, "STATION AHEAD: press ENGINE to stop at the platform", 24);
-  b.goOnHint = centred("GoOnHint", b.hints, {0, 150}, {700, 60});
-  b.goOnHint->setActive(false);
-  image(b.goOnHint, {0, 0, 0, 0.55f}, false, "round");
-  caption(b.goOnHint, "Stopped! Press ENGINE, then push the THROTTLE up to drive on", 24);
-  b.signalWarning = centred("SignalWarning", b.hints, {0, 210}, {700, 60});
-  b.signalWarning->setActive(false);
-  image(b.signalWarning, {0.6f, 0.08f, 0.06f, 0.85f}, false, "round");
-  caption(b.signalWarning, "RED SIGNAL AHEAD: stop before it and wait for green", 24);
-  b.turnHand = make("TurnHand", b.hints, false);
-  // Just under the lever's handle at neutral, the finger on it: this is the control to pull down.
-  image(widget("Hand", b.turnHand, {75, 388}, {56, 56}), {1, 0.9f, 0.7f, 1}, false, "hand");
-  ObjectRef turntext = centred("TurnText", b.turnHand, {0, 150}, {680, 56});
-  image(turntext, {0, 0, 0, 0.55f}, false, "round");  // a plate, so it reads on snow and bright skies
-  text(turntext, "Pull the JUNCTION lever down to go left", 28);
+  b.stationSign = at("Hints/StopHand/StationMark");
+  b.stationSignShown = at("Hints/StationSign");
+  b.goOnHint = at("Hints/GoOnHint");
+  b.signalWarning = at("Hints/SignalWarning");
+  b.turnHand = at("Hints/TurnHand");
 
   // The finish camera's drag area, clear of every banner.
-  b.dragArea = centred("DragArea", canvas, {0, 100}, {680, 420});
+  b.dragArea = at("DragArea");
   auto& drag = b.dragArea->add<engine::UiPointerEvents>();
   drag.onEnter.push_back({b.orbit->id(), "touchEntr", {}});
   drag.onLeave.push_back({b.orbit->id(), "touchLeft", {}});
 
-  b.loadingPanel = make("LoadingPanel", canvas, false);
-  auto& lr = b.loadingPanel->add<engine::UiRect>();
-  lr.stretch = true;
-  image(b.loadingPanel, {0.05f, 0.06f, 0.09f, 1}, true);  // swallows presses while the next scene loads
-  caption(b.loadingPanel, "LOADING...", 40);
-  b.fadePanel = make("FadePanel", canvas, false);
-  auto& fr = b.fadePanel->add<engine::UiRect>();
-  fr.stretch = true;
-  image(b.fadePanel, {0, 0, 0, 0.85f}, false);
+  b.loadingPanel = at("LoadingPanel");  // swallows presses while the next scene loads
+  b.fadePanel = at("FadePanel");
 }
 
 // ---- Step 14: fill the components' fields ----
@@ -939,6 +820,21 @@ void wire(Built& b) {
 }  // namespace
 
 void registerGameplayScene(engine::Engine& e) {
+  // Checked at launch, like the level files: the driving panel's layout and the objects this file wires.
+  requireObjects(hudLayout(),
+                 {"Canvas/Controls/Lever", "Canvas/Controls/LeverLabel", "Canvas/Controls/EngineButton",
+                  "Canvas/Controls/LightsButton", "Canvas/Controls/CabinLightsButton", "Canvas/Controls/Throttle",
+                  "Canvas/Controls/MaxSpeed", "Canvas/Controls/MaxSpeedLabel", "Canvas/Controls/HornButton",
+                  "Canvas/Controls/BellButton", "Canvas/Controls/DoorButton", "Canvas/Controls/KeyHelp",
+                  "Canvas/Controls/Speed", "Canvas/Controls/DriveInfo", "Canvas/Controls/ViewButton",
+                  "Canvas/Controls/PauseButton", "Canvas/Lvl_num", "Canvas/PauseMenu/ResumeButton",
+                  "Canvas/PauseMenu/RestartButton", "Canvas/PauseMenu/HomeButton", "Canvas/LevelFailMenu/FailReason",
+                  "Canvas/LevelFailMenu/RestartButton", "Canvas/LevelFailMenu/HomeButton",
+                  "Canvas/LevelCompleteMenu/coin_collect", "Canvas/LevelCompleteMenu/NextButton",
+                  "Canvas/LevelCompleteMenu/EveryLineDriven", "Canvas/LevelCompleteMenu/RestartButton",
+                  "Canvas/LevelCompleteMenu/HomeButton", "Canvas/Hints/Lvl1Tutorial", "Canvas/Hints/StopHand/StationMark",
+                  "Canvas/Hints/StationSign", "Canvas/Hints/GoOnHint", "Canvas/Hints/SignalWarning",
+                  "Canvas/Hints/TurnHand", "Canvas/DragArea", "Canvas/LoadingPanel", "Canvas/FadePanel"});
   // Checked at launch: a broken level file stops the game before anything is shown.
   levels();
   e.addScene({"GamePlay", "Gameplay"}, [](engine::SceneBuild& build) {
