@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/headless.h"
+#include "app/layout_dump.h"
 #include "app/scenario_extensions.h"
 #include "content/json_text.h"
 #include "platform/adsdk/ad_network.h"
@@ -34,7 +35,7 @@ struct Malformed : std::runtime_error {
 };
 
 const std::set<std::string, std::less<>> kSteps = {"wait",   "frames", "call",    "press",  "slider", "release",
-                                                   "key",    "focus",  "network", "contact", "expect"};
+                                                   "key",    "focus",  "network", "contact", "expect", "layout"};
 const std::set<std::string, std::less<>> kTopLevel = {"store", "network", "ads", "steps", "comment"};
 constexpr double kTolerance = 1e-4;
 // A day of game at most: longer waits are typing mistakes, and their frame counts would overflow.
@@ -168,6 +169,12 @@ class Runner {
       call(n, step);
     } else if (kind == "press" || kind == "slider" || kind == "release") {
       control(n, kind, step);
+    } else if (kind == "layout") {
+      // What is on screen now, for a person or a script to look at (docs/scenarios.md has the form).
+      const std::string file = step["layout"].get<std::string>();
+      std::ofstream f(file);
+      f << layoutJson(layoutSnapshot(e_)).dump(1) << "\n";
+      if (!f) fail(n, "layout " + file + ": cannot write the file");
     } else if (kind == "key") {
       const std::string k = step["key"].get<std::string>();
       e_.input().pressKey(k);
@@ -474,6 +481,9 @@ class Runner {
           else if (a.is_number_integer() && !content::wholeNumber(a))
             throw Malformed("argument " + excerpt(a) + " is out of range (a signed 64-bit integer)");
       }
+    } else if (kind == "layout") {
+      checkKeys(step, {"layout"});
+      need(step, "layout");
     } else if (kind == "press" || kind == "release") {
       checkKeys(step, {kind.c_str()});
       parsePath(need(step, kind.c_str()));

@@ -69,7 +69,7 @@ TEST_F(Cli, HelpAndVersionPrintAndSucceed) {
   EXPECT_EQ(v.out, std::string("quorvel ") + QUORVEL_VERSION + "\n");
   Result h = cli({"--help"});
   EXPECT_EQ(h.code, 0);
-  for (const char* opt : {"--data-dir", "--headless", "--seconds", "--show-progress", "--scenario", "--ads"})
+  for (const char* opt : {"--data-dir", "--headless", "--seconds", "--show-progress", "--scenario", "--ads", "--screen", "\"layout\""})
     EXPECT_NE(h.out.find(opt), std::string::npos) << opt;
 }
 

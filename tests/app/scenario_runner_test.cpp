@@ -1,11 +1,15 @@
 // The scenario runner on scenario texts: exit codes, the lines it prints, and every built-in step
 // and key against a small rig of test components spawned by a test step.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/scenario_extensions.h"
 #include "app/scenario_runner.h"
@@ -208,6 +212,7 @@ TEST(ScenarioRunner, MalformedFilesExitWithTwoAndSayWhatIsWrong) {
       {"{\"" + longName + "\": 1}", "unknown top-level key \"xxxx"},
       {"{\"steps\": [{\"expect\": {\"store.x\": [\"" + longName + "\"]}}]}", "expected value [\"xxxx"},
       {"{\"steps\": [\"" + longName, "not valid JSON"},
+      {"{\"steps\": [{\"layout\": \"\"}]}", "step 1: \"layout\" needs a non-empty string"},
   };
   for (const auto& c : cases) {
     const std::string shown = c.text.substr(0, 120);
@@ -381,3 +386,30 @@ TEST(ScenarioRunner, AMissingFileIsMalformed) {
 }
 
 }  // namespace
+
+TEST(ScenarioRunner, LayoutWritesWhatIsOnScreenInLogicalPixels) {
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("quorvel-layout-" + std::to_string(getpid()) + ".json")).string();
+  app::LaunchOptions opts;
+  opts.screen = engine::ScreenInfo{{844, 390}, 3, true, {47, 0, 47, 21}};
+  Outcome r = run(R"({"steps": [{"wait": 5}, {"call": "GuiManager.openSetting"}, {"layout": ")" + file + R"("}]})", opts);
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  std::ifstream in(file);
+  const nlohmann::json doc = nlohmann::json::parse(in);
+  EXPECT_EQ(doc["screen"], nlohmann::json::parse(
+                               R"({"width": 844, "height": 390, "ratio": 3, "touch": true, "safe": [47, 0, 47, 21]})"));
+  std::map<std::string, nlohmann::json> byName;
+  for (const auto& el : doc["elements"]) byName[el["name"].get<std::string>()] = el;
+  // The settings card covers the main menu: its Back button takes the tap, the Play button under it none.
+  const auto& back = byName.at("Canvas/SettingPanel/CloseButton");
+  EXPECT_EQ(back["kind"], "button");
+  EXPECT_TRUE(back["taps"].get<bool>());
+  EXPECT_GE(back["rect"][2].get<double>(), 48);
+  EXPECT_NEAR(back["rect"][0].get<double>() + back["rect"][2].get<double>() / 2, 422, 0.5);  // centred
+  EXPECT_FALSE(byName.count("Canvas/MainPanel/MainMenu/PlayButton") && byName["Canvas/MainPanel/MainMenu/PlayButton"]["taps"].get<bool>());
+  EXPECT_EQ(byName.at("Canvas/SettingPanel/Heading")["kind"], "label");
+  int banners = 0;
+  for (const auto& el : doc["elements"]) banners += el["kind"] == "banner";
+  EXPECT_GT(banners, 0);  // the menu's banners are on screen by then
+  std::filesystem::remove(file);
+}

@@ -271,6 +271,11 @@ bool Ui::pressed(const Object& o) const {
   return false;
 }
 
+ObjectRef Ui::controlAt(Vec2 p) const {
+  Object* c = controlOf(hit(p).tryGet());
+  return c ? c->ref() : ObjectRef{};
+}
+
 bool Ui::reveal(ObjectRef ref) {
   Object* o = ref.tryGet();
   if (!o) return false;

@@ -161,6 +161,8 @@ class Ui {
   /// Whether some pointer holds the control on `o` pressed.
   bool pressed(const Object& o) const;
 
+  /// The control a press at `p` (device pixels) would reach, or an empty handle.
+  ObjectRef controlAt(Vec2 p) const;
   /// Turns whatever hides `obj` (a page of a paged list) so it shows, as a player would page to it.
   /// True when it is shown afterwards.
   bool reveal(ObjectRef obj);

@@ -10,7 +10,7 @@
 
 #include "platform/adsdk/screen.h"
 #include "platform/engine/ui.h"
-#include "platform/render/ad_layout.h"
+#include "platform/adsdk/ad_layout.h"
 
 #ifndef QUORVEL_FONT
 #define QUORVEL_FONT ""
@@ -304,7 +304,7 @@ void UiPainter::ads(ImDrawList& dl, float width, float height, float scale, bool
     // "Tap" is for touch screens; a mouse clicks.
     const std::string& action = touch || ad.clickAction.empty() ? ad.action : ad.clickAction;
     text(dl, action, 26 * scale, 0, height * 0.84f, width, height * 0.9f, IM_COL32(250, 210, 80, 255), 1);
-    const Box close = toImGui(interstitialCloseRect(size, scale), height);
+    const Box close = toImGui(adsdk::interstitialCloseRect(size, scale), height);
     dl.AddCircleFilled(close.c(), close.w() / 2, IM_COL32(0, 0, 0, 170), 32);
     const float k = close.w() * 0.22f;
     const ImVec2 c = close.c();

@@ -10,7 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/value.h"
-#include "platform/render/ad_layout.h"
+#include "platform/adsdk/ad_layout.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ EMSCRIPTEN_KEEPALIVE const char* quorvel_rect(const char* name) {
   if (std::string(name) == "ad:close") {
     adsdk::Screen* ads = adsdk::screen();
     if (!ads || !ads->interstitialShowing()) return "";
-    return writeRect(render::interstitialCloseRect(screen, e->ui().scale()), screen);
+    return writeRect(adsdk::interstitialCloseRect(screen, e->ui().scale()), screen);
   }
   engine::ObjectRef o = findActive(*e, name);
   if (!o) return "";

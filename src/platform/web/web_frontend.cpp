@@ -17,7 +17,7 @@
 #include "platform/adsdk/screen.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
-#include "platform/render/ad_layout.h"
+#include "platform/adsdk/ad_layout.h"
 #include "platform/render/frame_output.h"
 
 namespace web {
@@ -145,13 +145,13 @@ class WebFrontend final : public engine::Frontend {
     const engine::Vec2 size{static_cast<float>(fbW_), static_cast<float>(fbH_)};
     const float scale = engine_->ui().scale();
     if (screen->interstitialShowing()) {
-      if (render::interstitialCloseRect(size, scale).contains(p)) screen->closeInterstitial();
+      if (adsdk::interstitialCloseRect(size, scale).contains(p)) screen->closeInterstitial();
       else screen->tapInterstitial();
       return true;
     }
     const auto banners = screen->visibleBanners();
     for (size_t i = banners.size(); i-- > 0;)
-      if (render::bannerRect(banners[i].position, banners[i].size, size, scale).contains(p)) {
+      if (adsdk::bannerRect(banners[i].position, banners[i].size, size, scale).contains(p)) {
         screen->tapBanner(i);
         return true;
       }

@@ -16,7 +16,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/frontend.h"
 #include "platform/engine/ui.h"
-#include "platform/render/ad_layout.h"
+#include "platform/adsdk/ad_layout.h"
 #include "platform/render/frame_output.h"
 #include "platform/window/key_names.h"
 #include "platform/window/net_watch.h"
@@ -160,14 +160,14 @@ class DesktopFrontend final : public Frontend {
     const Vec2 size{static_cast<float>(fbW_), static_cast<float>(fbH_)};
     const float scale = engine_->ui().scale();
     if (screen->interstitialShowing()) {
-      if (render::interstitialCloseRect(size, scale).contains(p)) screen->closeInterstitial();
+      if (adsdk::interstitialCloseRect(size, scale).contains(p)) screen->closeInterstitial();
       else screen->tapInterstitial();
       return true;
     }
     const auto banners = screen->visibleBanners();
     // The banner drawn last lies on top.
     for (size_t i = banners.size(); i-- > 0;)
-      if (render::bannerRect(banners[i].position, banners[i].size, size, scale).contains(p)) {
+      if (adsdk::bannerRect(banners[i].position, banners[i].size, size, scale).contains(p)) {
         screen->tapBanner(i);
         return true;
       }

@@ -10,7 +10,7 @@
 #include "app/headless.h"
 #include "platform/adsdk/screen.h"
 #include "platform/engine/ui.h"
-#include "platform/render/ad_layout.h"
+#include "platform/adsdk/ad_layout.h"
 
 namespace {
 
@@ -91,10 +91,10 @@ class BannerLayout : public ::testing::Test {
       e().ui().setPixelSize(size);
       const float scale = e().ui().scale();
       std::vector<std::pair<engine::Rect, std::string>> ads;
-      for (const Corner& c : kCorners) ads.push_back({render::bannerRect(c.position, c.size, size, scale), c.name});
+      for (const Corner& c : kCorners) ads.push_back({adsdk::bannerRect(c.position, c.size, size, scale), c.name});
       if (screen)
         for (const auto& b : screen->visibleBanners())
-          ads.push_back({render::bannerRect(b.position, b.size, size, scale), "banner " + b.unitId});
+          ads.push_back({adsdk::bannerRect(b.position, b.size, size, scale), "banner " + b.unitId});
       everyObject(e(), [&](engine::Object& o) {
         if (!o.activeInHierarchy() || !isControl(o)) return;
         ++controls;
@@ -172,7 +172,7 @@ TEST_F(BannerLayout, EveryControlOfEveryPanelStaysOutOfTheCornersShownOrNot) {
         ++n;
         const engine::Rect r = e().ui().rectOf(o);
         for (const Corner& c : kCorners) {
-          const engine::Rect ad = render::bannerRect(c.position, c.size, size, e().ui().scale());
+          const engine::Rect ad = adsdk::bannerRect(c.position, c.size, size, e().ui().scale());
           EXPECT_FALSE(r.overlaps(ad)) << where << " at " << size.x << "x" << size.y << ": control '" << o.name()
                                        << "' " << text(r) << " lies under the " << c.name << " corner " << text(ad);
         }
@@ -204,7 +204,7 @@ TEST(BannerRect, SitsInItsCornerAtItsScaledSize) {
       {AdPosition::TopLeft, adsdk::kStandardBanner, {640, 360}, {{0, 335}, {160, 360}}},
   };
   for (const Case& c : cases) {
-    const engine::Rect r = render::bannerRect(c.corner, c.size, c.screen, c.screen.y / 720);
+    const engine::Rect r = adsdk::bannerRect(c.corner, c.size, c.screen, c.screen.y / 720);
     EXPECT_EQ(r.min, c.want.min) << adsdk::positionName(c.corner) << " at " << c.screen.x;
     EXPECT_EQ(r.max, c.want.max) << adsdk::positionName(c.corner) << " at " << c.screen.x;
   }

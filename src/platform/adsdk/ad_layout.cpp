@@ -1,13 +1,13 @@
-#include "platform/render/ad_layout.h"
+#include "platform/adsdk/ad_layout.h"
 
 #include <algorithm>
 
-namespace render {
+namespace adsdk {
 
-engine::Rect bannerRect(adsdk::AdPosition corner, adsdk::AdSize size, engine::Vec2 screen, float scale) {
+engine::Rect bannerRect(AdPosition corner, AdSize size, engine::Vec2 screen, float scale) {
   const engine::Vec2 s{static_cast<float>(size.width) * scale, static_cast<float>(size.height) * scale};
-  const bool left = corner == adsdk::AdPosition::TopLeft || corner == adsdk::AdPosition::BottomLeft;
-  const bool top = corner == adsdk::AdPosition::TopLeft || corner == adsdk::AdPosition::TopRight;
+  const bool left = corner == AdPosition::TopLeft || corner == AdPosition::BottomLeft;
+  const bool top = corner == AdPosition::TopLeft || corner == AdPosition::TopRight;
   const engine::Vec2 min{left ? 0.0f : screen.x - s.x, top ? screen.y - s.y : 0.0f};
   return {min, min + s};
 }
@@ -19,4 +19,4 @@ engine::Rect interstitialCloseRect(engine::Vec2 screen, float scale) {
   return {max - engine::Vec2{side, side}, max};
 }
 
-}  // namespace render
+}  // namespace adsdk

@@ -5,13 +5,13 @@
 #include "platform/adsdk/ad_types.h"
 #include "platform/engine/ui.h"
 
-namespace render {
+namespace adsdk {
 
 /// The rect (screen pixels, origin bottom-left) of a banner of `size` fixed to `corner`;
-/// `scale` is the UI's scale (screen height over the reference height).
-engine::Rect bannerRect(adsdk::AdPosition corner, adsdk::AdSize size, engine::Vec2 screen, float scale);
+/// `scale` is the UI's scale (device pixels per reference unit), so a corner keeps the same share of any screen.
+engine::Rect bannerRect(AdPosition corner, AdSize size, engine::Vec2 screen, float scale);
 
 /// The interstitial's card covers the screen; this is its close control, at the top-right.
 engine::Rect interstitialCloseRect(engine::Vec2 screen, float scale);
 
-}  // namespace render
+}  // namespace adsdk

@@ -1,0 +1,238 @@
+// Every screen of the game on every shape of screen: walked headless from the splash to a driven level,
+// and at each stop the layout on show is checked the way a player would find fault with it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/headless.h"
+#include "app/layout_dump.h"
+#include "platform/adsdk/ad_layout.h"
+#include "platform/adsdk/screen.h"
+
+namespace {
+
+using engine::ScreenInfo;
+
+struct Shape {
+  const char* name;
+  ScreenInfo screen;
+};
+// Windows driven by a mouse, then phones and tablets driven by a finger.
+const Shape kMouse[] = {{"640x360", {{640, 360}, 1, false, {}}},     {"1280x720", {{1280, 720}, 1, false, {}}},
+                        {"1920x1080", {{1920, 1080}, 1, false, {}}}, {"800x600", {{800, 600}, 1, false, {}}},
+                        {"1024x768", {{1024, 768}, 1, false, {}}},   {"2560x1080", {{2560, 1080}, 1, false, {}}},
+                        {"720x1280 portrait", {{720, 1280}, 1, false, {}}}};
+const Shape kTouch[] = {{"844x390@3", {{844, 390}, 3, true, {47, 0, 47, 21}}},  // a notch and the home bar
+                        {"915x412@2.625", {{915, 412}, 2.625f, true, {}}},
+                        {"667x375@2", {{667, 375}, 2, true, {}}},
+                        {"740x360@4", {{740, 360}, 4, true, {32, 0, 0, 0}}},
+                        {"1180x820@2", {{1180, 820}, 2, true, {0, 24, 0, 20}}},
+                        {"1366x1024@2", {{1366, 1024}, 2, true, {}}}};
+
+constexpr float kTouchTarget = 48, kTouchGap = 8, kSlack = 0.5f;
+
+bool control(const app::LayoutElement& el) { return el.kind == "button" || el.kind == "slider" || el.kind == "toggle"; }
+bool overlaps(const app::LayoutElement& a, const app::LayoutElement& b, float gap = 0) {
+  return a.x < b.x + b.w + gap - kSlack && b.x < a.x + a.w + gap - kSlack && a.y < b.y + b.h + gap - kSlack &&
+         b.y < a.y + a.h + gap - kSlack;
+}
+std::string where(const app::LayoutElement& el) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "%s %s [%.0f, %.0f, %.0f, %.0f]", el.kind.c_str(), el.name.c_str(), el.x, el.y, el.w,
+                el.h);
+  return buf;
+}
+
+// The largest banner each corner ever holds, as elements: nothing that must be read or tapped goes there.
+std::vector<app::LayoutElement> cornerBanners(engine::Engine& e) {
+  struct Corner {
+    adsdk::AdPosition at;
+    adsdk::AdSize size;
+  };
+  const Corner corners[] = {{adsdk::AdPosition::TopLeft, adsdk::kStandardBanner},
+                            {adsdk::AdPosition::TopRight, adsdk::kStandardBanner},
+                            {adsdk::AdPosition::BottomLeft, adsdk::kMediumRectangle},
+                            {adsdk::AdPosition::BottomRight, adsdk::kMediumRectangle}};
+  std::vector<app::LayoutElement> out;
+  const engine::Vec2 px = e.ui().pixelSize();
+  const float k = e.ui().screen().ratio;
+  for (const Corner& c : corners) {
+    const engine::Rect r = adsdk::bannerRect(c.at, c.size, px, e.ui().scale());
+    app::LayoutElement el;
+    el.name = "corner";
+    el.kind = "banner";
+    el.x = r.min.x / k, el.y = (px.y - r.max.y) / k, el.w = r.size().x / k, el.h = r.size().y / k;
+    out.push_back(el);
+  }
+  return out;
+}
+
+/// The checks of one screen shape; returns how many elements were looked at.
+int checkLayout(engine::Engine& e, const Shape& shape, const std::string& stop) {
+  const app::LayoutSnapshot snap = app::layoutSnapshot(e);
+  const ScreenInfo& s = snap.screen;
+  const std::string at = stop + " on " + shape.name + ": ";
+  const float left = s.safe[0], top = s.safe[1], right = s.size.x - s.safe[2], bottom = s.size.y - s.safe[3];
+  std::vector<const app::LayoutElement*> taps, mustSee;
+  for (const auto& el : snap.elements) {
+    if (el.fullScreen) {
+      // Full-screen panels cover the whole screen, under notches and bars too.
+      EXPECT_NEAR(el.x, 0, kSlack) << at << where(el);
+      EXPECT_NEAR(el.y, 0, kSlack) << at << where(el);
+      EXPECT_NEAR(el.w, s.size.x, kSlack) << at << where(el);
+      EXPECT_NEAR(el.h, s.size.y, kSlack) << at << where(el);
+      continue;
+    }
+    if (el.kind == "banner" || el.kind == "interstitial") continue;
+    // Inside the screen and its safe area.
+    EXPECT_GE(el.x, left - kSlack) << at << where(el) << " is left of the safe area";
+    EXPECT_GE(el.y, top - kSlack) << at << where(el) << " is above the safe area";
+    EXPECT_LE(el.x + el.w, right + kSlack) << at << where(el) << " is right of the safe area";
+    EXPECT_LE(el.y + el.h, bottom + kSlack) << at << where(el) << " is below the safe area";
+    if (control(el)) {
+      if (el.live) taps.push_back(&el);
+      // Centred things are centred: a rect hung from the middle of a full-screen parent with no
+      // sideways offset sits in the middle of the safe area.
+      const auto* r = el.object->find<engine::UiRect>();
+      const engine::Object* p = el.object->parent().tryGet();
+      const bool screenParent = !p || !p->find<engine::UiRect>() || p->get<engine::UiRect>().stretch;
+      if (r && r->anchor.x == 0.5f && r->pivot.x == 0.5f && r->offset.x == 0 && screenParent) {
+        EXPECT_NEAR(el.x + el.w / 2, (left + right) / 2, 1) << at << where(el) << " is off centre";
+      }
+    }
+    if (control(el) || el.kind == "label") mustSee.push_back(&el);
+  }
+  // Tap targets never overlap; on a touch screen they are a thumb wide with a gap between them.
+  for (size_t i = 0; i < taps.size(); ++i) {
+    if (s.touch) {
+      EXPECT_GE(taps[i]->w, kTouchTarget - kSlack) << at << where(*taps[i]) << " is too narrow for a thumb";
+      EXPECT_GE(taps[i]->h, kTouchTarget - kSlack) << at << where(*taps[i]) << " is too low for a thumb";
+    }
+    for (size_t j = i + 1; j < taps.size(); ++j)
+      EXPECT_FALSE(overlaps(*taps[i], *taps[j], s.touch ? kTouchGap : 0))
+          << at << where(*taps[i]) << " and " << where(*taps[j]) << (s.touch ? " are closer than 8 px" : " overlap");
+  }
+  // No banner, shown now or ever shown in that corner, over a control or a label.
+  std::vector<app::LayoutElement> banners = cornerBanners(e);
+  for (const auto& el : snap.elements)
+    if (el.kind == "banner") banners.push_back(el);
+  for (const auto* el : mustSee)
+    for (const auto& b : banners) EXPECT_FALSE(overlaps(*el, b)) << at << where(*el) << " lies under " << where(b);
+  return static_cast<int>(snap.elements.size());
+}
+
+class LayoutCheck : public ::testing::TestWithParam<bool> {
+ protected:
+  LayoutCheck() : game_(options()) {}
+  std::span<const Shape> shapes() const { return GetParam() ? std::span<const Shape>(kTouch) : std::span<const Shape>(kMouse); }
+  app::LaunchOptions options() const {
+    app::LaunchOptions o;
+    o.headless = true;
+    o.temporaryStore = true;
+    o.seed["LevelPlayed"] = 25;  // the list opens on its second page
+    o.seed["coin_collect"] = 100;
+    o.screen = (GetParam() ? kTouch : kMouse)[0].screen;
+    return o;
+  }
+  engine::Engine& e() { return game_.engine(); }
+  void wait(double seconds) {
+    for (long long i = 0, n = std::llround(seconds / app::kHeadlessFrame); i < n; ++i) game_.frame(app::kHeadlessFrame);
+  }
+  void call(const char* cls, const char* op) {
+    engine::Component* c = e().findComponent(cls);
+    ASSERT_NE(c, nullptr) << cls << " in " << e().sceneName();
+    c->call(op);
+  }
+  engine::ObjectRef field(const char* cls, const char* name, size_t i = 0) {
+    engine::Component* c = e().findComponent(cls);
+    if (!c) return {};
+    auto objs = c->info().fields.at(name).objects(*c);
+    return i < objs.size() ? objs[i] : engine::ObjectRef{};
+  }
+  void check(const std::string& stop) {
+    const ScreenInfo launched = e().ui().screen();
+    int seen = 0;
+    for (const Shape& shape : shapes()) {
+      e().ui().setScreen(shape.screen);
+      seen += checkLayout(e(), shape, stop);
+    }
+    e().ui().setScreen(launched);
+    EXPECT_GT(seen, 0) << stop << ": nothing on screen";
+    stops_.push_back(stop);
+  }
+  std::vector<std::string> stops_;
+  app::Game game_;
+};
+
+TEST_P(LayoutCheck, EveryScreenFitsEveryShape) {
+  wait(0.6);
+  check("splash");
+  wait(4.5);
+  ASSERT_EQ(e().sceneName(), "MainMenu");
+  check("main menu");
+  call("GuiManager", "openSetting");
+  wait(0.2);
+  check("settings");
+  call("GuiManager", "closeSetting");
+  call("GuiManager", "quit");
+  wait(0.2);
+  check("quit dialog");
+  call("GuiManager", "closeQuit");
+  call("GuiManager", "play");
+  wait(1.2);
+  for (int train = 1; train <= 4; ++train) {
+    check("garage, train " + std::to_string(train));
+    call("GuiManager", train < 4 ? "nextTrain" : "previousTrain");
+    wait(1.2);
+  }
+  for (int back = 0; back < 2; ++back) {
+    call("GuiManager", "previousTrain");
+    wait(1.2);
+  }
+  ASSERT_TRUE(e().ui().click(field("GuiManager", "selectBtn")));
+  wait(0.3);
+  check("level list");
+  call("LevelPages", "previousPage");
+  check("level list, first page");
+  ASSERT_TRUE(e().ui().click(field("GuiManager", "levels", 0)));
+  wait(0.5);
+  check("loading");
+  for (int i = 0; i < 900 && e().sceneName() != "GamePlay"; ++i) wait(1.0 / 60);
+  ASSERT_EQ(e().sceneName(), "GamePlay");
+  wait(2);
+  check("level 1, driving with its hint");
+  call("GameManager", "OnPauseClick");
+  wait(0.5);
+  check("pause");
+  call("GameManager", "OnResumeClick");
+  wait(0.3);
+  call("GameManager", "callComplete");
+  wait(3);
+  check("complete");
+  bool interstitial = false;
+  for (int i = 0; i < 600 && !interstitial; ++i) {
+    wait(1.0 / 60);
+    interstitial = adsdk::screen() && adsdk::screen()->interstitialShowing();
+  }
+  ASSERT_TRUE(interstitial) << "no interstitial after the level";
+  check("interstitial");
+  adsdk::screen()->closeInterstitial();
+  wait(0.5);
+  call("GameManager", "OnRestartClick");
+  wait(1);
+  for (int i = 0; i < 900 && !e().findComponent("GameManager"); ++i) wait(1.0 / 60);
+  wait(2);
+  call("GameManager", "CallFail");
+  wait(5);
+  check("fail");
+  EXPECT_EQ(stops_.size(), 16u);  // every stop reached
+}
+
+INSTANTIATE_TEST_SUITE_P(Pointer, LayoutCheck, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? std::string("Touch") : std::string("Mouse"); });
+
+}  // namespace
