@@ -1,5 +1,7 @@
 #include "app/layout_dump.h"
 
+#include <cmath>
+
 #include "platform/adsdk/ad_layout.h"
 #include "platform/adsdk/screen.h"
 
@@ -114,9 +116,11 @@ LayoutSnapshot layoutSnapshot(engine::Engine& e) {
 
 nlohmann::json layoutJson(const LayoutSnapshot& s) {
   using nlohmann::json;
+  // Hundredths of a pixel: enough for any check, and the file reads without float noise.
+  auto hundredths = [](float v) { return std::round(static_cast<double>(v) * 100) / 100; };
   json elements = json::array();
   for (const LayoutElement& el : s.elements)
-    elements.push_back({{"name", el.name}, {"kind", el.kind}, {"rect", {el.x, el.y, el.w, el.h}}, {"taps", el.taps}});
+    elements.push_back({{"name", el.name}, {"kind", el.kind}, {"rect", {hundredths(el.x), hundredths(el.y), hundredths(el.w), hundredths(el.h)}}, {"taps", el.taps}});
   return {{"screen",
            {{"width", s.screen.size.x},
             {"height", s.screen.size.y},

@@ -173,7 +173,11 @@ class Runner {
       // What is on screen now, for a person or a script to look at (docs/scenarios.md has the form).
       const std::string file = step["layout"].get<std::string>();
       std::ofstream f(file);
-      f << layoutJson(layoutSnapshot(e_)).dump(1) << "\n";
+      const json doc = layoutJson(layoutSnapshot(e_));
+      // One element a line: easy to read and to compare between runs.
+      f << "{\"screen\": " << doc["screen"].dump() << ",\n \"elements\": [";
+      for (size_t i = 0; i < doc["elements"].size(); ++i) f << (i ? ",\n  " : "\n  ") << doc["elements"][i].dump();
+      f << "\n]}\n";
       if (!f) fail(n, "layout " + file + ": cannot write the file");
     } else if (kind == "key") {
       const std::string k = step["key"].get<std::string>();
