@@ -499,8 +499,6 @@ void SceneRenderer::mergeCell(SceneryCell& c, const engine::StaticScenery& s, en
     for (uint32_t k : shape.indices) merged.indices.push_back(base + k);
   }
   c.mesh = upload(merged);
-  c.pieces.clear();
-  c.pieces.shrink_to_fit();
 }
 
 void SceneRenderer::collect(engine::Engine& e) {
@@ -514,9 +512,11 @@ void SceneRenderer::collect(engine::Engine& e) {
   for (auto& [k, t] : tracks_) t.seen = false;
   for (auto& [k, m] : scenery_) m.seen = false;
 
-  // Scenery: whole cells in view, merged the first time they are (a few a frame, so a level's first
-  // look does not stall).
-  int merges = 4;
+  // Scenery: whole cells in view. A cell is merged before it comes into view (within a margin past the
+  // fog's end, a couple a frame, so neither a level's first look nor a turn of the line stalls), and
+  // given back once far behind, so a long level does not keep every cell it has passed.
+  int merges = 2;
+  const float mergeReach = std::min(fogEnd_, 2500.0f) + 250.0f, dropReach = mergeReach + 300.0f;
   e.forEachLive<engine::StaticScenery>([&](engine::StaticScenery& s) {
     SceneryMesh& m = scenery_[s.id().index];
     if (m.generation != s.id().generation || m.pieces != s.pieces.size()) {
@@ -531,11 +531,16 @@ void SceneRenderer::collect(engine::Engine& e) {
     fill4(in.emissive, {0, 0, 0, 0});
     for (SceneryCell& c : m.cells) {
       const float d = glm::length(glm::clamp(eye_, c.lo, c.hi) - eye_);
-      if (d > fogEnd_ || !boxVisible(c.lo, c.hi)) continue;
+      if (c.mesh.vao && d > dropReach) {
+        release(c.mesh);
+        continue;
+      }
       if (!c.mesh.vao) {
-        if (merges-- <= 0) continue;
+        if (d > mergeReach || merges <= 0) continue;
+        --merges;
         mergeCell(c, s, e);
       }
+      if (d > fogEnd_ || !boxVisible(c.lo, c.hi)) continue;
       trackDraws_.push_back({&c.mesh, in, 0, c.mesh.count});
     }
   });

@@ -46,11 +46,11 @@ class SceneRenderer {
   struct Batch {
     std::vector<Instance> ground, opaque, blended, additive;
   };
-  /// A square of ground's worth of a scenery component, merged into one mesh when first in view.
+  /// A square of ground's worth of a scenery component, merged into one mesh as the camera nears it.
   struct SceneryCell {
     int x = 0, z = 0;
     engine::Vec3 lo{1e30f}, hi{-1e30f};
-    std::vector<uint32_t> pieces;  // indices into the component's pieces, until merged
+    std::vector<uint32_t> pieces;  // indices into the component's pieces
     GpuMesh mesh;
   };
   struct SceneryMesh {
