@@ -298,7 +298,10 @@ void UiPainter::ads(ImDrawList& dl, float width, float height, float scale, bool
     const adsdk::HouseAd& ad = served ? *served : kPlainCard;
     dl.AddRectFilledMultiColor({0, 0}, {width, height}, colour(ad.top), colour(ad.top), colour(ad.bottom),
                                colour(ad.bottom));
-    trainPicture(dl, {width * 0.5f - height * 0.32f, height * 0.55f}, height * 0.4f, IM_COL32(245, 245, 250, 255));
+    // The picture stands between the title (to 0.28 of the height) and the line (from 0.72): its chimney
+    // reaches 0.85 of its size above its base and its rail 0.22 below.
+    const float art = height * 0.33f;
+    trainPicture(dl, {width * 0.5f - art * 0.8f, height * 0.6f}, art, IM_COL32(245, 245, 250, 255));
     text(dl, ad.title, 96 * scale, 0, height * 0.1f, width, height * 0.28f, IM_COL32(255, 255, 255, 255), 1);
     text(dl, ad.line, 36 * scale, 0, height * 0.72f, width, height * 0.8f, IM_COL32(235, 240, 250, 255), 1);
     // "Tap" is for touch screens; a mouse clicks.
