@@ -63,7 +63,7 @@ glm::vec<N, float> vec(const json& obj, const char* key, const Where& w, float l
   const Where at = w.at(key);
   const std::string want = "should be a list of " + std::to_string(N) + " numbers from " + num(lo) + " to " + num(hi);
   if (!v.is_array() || v.size() != N) at.fail(want + ", not " + excerpt(v));
-  glm::vec<N, float> out;
+  glm::vec<N, float> out{};
   for (int i = 0; i < N; ++i) {
     if (!v[size_t(i)].is_number()) at.fail(want + ", not " + excerpt(v));
     const double x = v[size_t(i)].get<double>();

@@ -19,11 +19,11 @@ struct EnvironmentsError : std::runtime_error {
 
 struct EnvironmentVariant {
   std::string name;
-  engine::Vec3 skyTop, skyHorizon, fogColor, sunColor, sunDirection, ambient, groundColor;
+  engine::Vec3 skyTop{}, skyHorizon{}, fogColor{}, sunColor{}, sunDirection{}, ambient{}, groundColor{};
   float fogDensity = 0;
-  engine::Vec4 hills;
+  engine::Vec4 hills{};
   std::string landmark;  // the mesh of the landmarks between the lines and the hills
-  engine::Vec4 landmarkColor;
+  engine::Vec4 landmarkColor{};
   float night = 0;    // 0 day to 1 night: stars, a moon and lit windows
   float wetness = 0;  // 0 dry to 1 soaked ground
   // What the lineside scenery takes on: leaves, crops, house walls, the coats of the waiting people.

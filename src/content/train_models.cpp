@@ -5,7 +5,6 @@
 #include "content/train_models.h"
 
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -53,8 +52,8 @@ std::vector<SceneData> readTrains(const std::filesystem::path& dir) {
   return trains;
 }
 
-// The trains of each content folder, read when first needed or checked.
-std::mutex g_mutex;
+// The trains of each content folder, read when first needed or checked (on the main thread, like every
+// scene build, so without a lock).
 std::map<std::filesystem::path, std::vector<SceneData>> g_trains;
 
 }  // namespace
@@ -68,7 +67,6 @@ int trainCount() { return static_cast<int>(menu::GuiManager::kPrices.size()); }
 void checkTrainModels() {
   const std::filesystem::path dir = contentDir();
   std::vector<SceneData> trains = readTrains(dir);
-  std::lock_guard lock(g_mutex);
   g_trains[dir] = std::move(trains);
 }
 
@@ -76,7 +74,6 @@ namespace {
 const ObjectSpec& model(int index) {
   engine::require(index >= 0 && index < trainCount(), "no such train model");
   const std::filesystem::path dir = contentDir();
-  std::lock_guard lock(g_mutex);
   auto it = g_trains.find(dir);
   if (it == g_trains.end()) it = g_trains.emplace(dir, readTrains(dir)).first;
   return it->second[size_t(index)].objects.front();  // map entries stay where they are

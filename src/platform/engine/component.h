@@ -245,7 +245,7 @@ class ClassBuilder {
   }
   /// An enumeration read and set by its words, in the order of its values.
   template <class E>
-  void choice(const char* n, E T::*m, std::vector<std::string> words) {
+  void choice(const char* n, E T::*m, const std::vector<std::string>& words) {
     FieldInfo f;
     f.kind = FieldKind::Choice;
     f.choices = words;

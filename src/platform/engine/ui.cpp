@@ -136,8 +136,9 @@ Rect Ui::rectOf(const Object& o) const {
     const Vec2 step = (g.cell + g.spacing) * s;
     const Vec2 block{static_cast<float>(cols) * step.x - g.spacing.x * s, static_cast<float>(rows) * step.y - g.spacing.y * s};
     const Vec2 topLeft{parent.center().x - block.x / 2, parent.center().y + block.y / 2};
-    at = {topLeft.x + (static_cast<float>(i % cols) + 0.5f) * step.x - g.spacing.x * s / 2,
-          topLeft.y - (static_cast<float>(i / cols) + 0.5f) * step.y + g.spacing.y * s / 2};
+    const long long column = i % cols, row = i / cols;
+    at = {topLeft.x + (static_cast<float>(column) + 0.5f) * step.x - g.spacing.x * s / 2,
+          topLeft.y - (static_cast<float>(row) + 0.5f) * step.y + g.spacing.y * s / 2};
     at += r->offset * s;
     const Vec2 min = at - size * 0.5f;
     return {min, min + size};

@@ -524,7 +524,7 @@ void SceneRenderer::collect(engine::Engine& e) {
       m.generation = s.id().generation;
     }
     m.seen = true;
-    Instance in;
+    Instance in{};
     fill(in.model, glm::mat4(1));
     fill3(in.normal, glm::mat3(1));
     fill4(in.color, {1, 1, 1, 1});
