@@ -36,8 +36,7 @@ Engine::Engine() : ui_(std::make_unique<Ui>(*this)), physics_(std::make_unique<P
 }
 
 Engine::~Engine() {
-  for (ObjectRef r : std::vector<ObjectRef>(rootList_))
-    if (Object* o = tryGet(r)) destroyNow(*o);
+  destroyRoots([](const Object&) { return true; });
   scheduler_.destroyAllRoutines();
   buryDead();
   if (g_current == this) g_current = previous_;

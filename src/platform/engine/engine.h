@@ -190,6 +190,9 @@ class Engine {
   void enableComponent(Component& c);
   void disableComponent(Component& c);
   void destroyNow(Object& o);
+  void destroyTree(Object& o, bool asleep, bool rootBatch);
+  /// Destroys the roots `which` picks in one sweep over the root list (scene unloads, shutdown).
+  void destroyRoots(const std::function<bool(const Object&)>& which);
   void destroyComponentNow(Component& c);
   void compactLive();
   void buryDead();

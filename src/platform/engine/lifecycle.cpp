@@ -199,23 +199,36 @@ void Engine::destroyComponentNow(Component& c) {
   freeComps_.push_back(c.id_.index);
 }
 
-void Engine::destroyNow(Object& o) {
-  if (o.destroyed_) return;
+void Engine::destroyNow(Object& o) { destroyTree(o, false, false); }
+
+void Engine::destroyRoots(const std::function<bool(const Object&)>& which) {
+  for (ObjectRef r : std::vector<ObjectRef>(rootList_))
+    if (Object* o = tryGet(r); o && which(*o)) destroyTree(*o, false, true);
+  std::erase_if(rootList_, [this](ObjectRef r) { return !tryGet(r); });
+}
+
+// Linear in the objects destroyed: a child of an object going with it is neither put to sleep
+// again nor erased from its parent's list (which is dropped whole), and a batch of roots leaves
+// the root list in one sweep. Each of those, done per object, made a wide level quadratic.
+void Engine::destroyTree(Object& o, bool asleep, bool rootBatch) {
+  if (o.destroyed_ || o.tearingDown_) return;
   ObjectRef self = o.ref();
-  if (o.activeInHierarchy()) sleep(o);
+  o.tearingDown_ = true;
+  if (!asleep && o.activeInHierarchy()) sleep(o);
   Object* obj = tryGet(self);
   if (!obj) return;
   for (ObjectRef k : std::vector<ObjectRef>(obj->children_))
-    if (Object* ko = tryGet(k)) destroyNow(*ko);
+    if (Object* ko = tryGet(k)) destroyTree(*ko, true, false);
   obj = tryGet(self);
   if (!obj) return;
   for (auto& c : obj->components_) destroyComponentNow(*c);
   obj->destroyed_ = true;
+  obj->children_.clear();
+  // A hook may have moved the object since its parent started going: then it leaves that list itself.
   if (Object* p = tryGet(obj->parent_)) {
-    auto& ch = p->children_;
-    ch.erase(std::remove(ch.begin(), ch.end(), self), ch.end());
-  } else {
-    rootList_.erase(std::remove(rootList_.begin(), rootList_.end(), self), rootList_.end());
+    if (!p->tearingDown_) std::erase(p->children_, self);
+  } else if (!rootBatch) {
+    std::erase(rootList_, self);
   }
   ObjSlot& s = objects_[self.index];
   graveyard_.push_back(std::move(s.obj));

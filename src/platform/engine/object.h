@@ -125,6 +125,7 @@ class Object {
   bool live_ = false;  // false while its scene is still being built
   bool persistent_ = false;
   bool destroyed_ = false;
+  bool tearingDown_ = false;  // being destroyed with its children: they need not leave its list one by one
   uint32_t scene_ = 0;
   ObjectRef parent_;
   std::vector<ObjectRef> children_;

@@ -57,8 +57,7 @@ void SceneLoader::loadNow(std::string_view name) {
 void SceneLoader::discardPending() {
   if (!pending_) return;
   const uint32_t id = pending_->id;
-  for (ObjectRef r : std::vector<ObjectRef>(engine_.rootList_))
-    if (Object* o = engine_.tryGet(r); o && o->scene_ == id && !o->live_) engine_.destroyNow(*o);
+  engine_.destroyRoots([id](const Object& o) { return o.scene_ == id && !o.live_; });
   pending_.reset();
   activateRequested_ = false;
 }
@@ -75,8 +74,7 @@ void SceneLoader::runBuildSteps(PendingScene& p, bool all) {
 }
 
 void SceneLoader::unloadCurrent() {
-  for (ObjectRef r : std::vector<ObjectRef>(engine_.rootList_))
-    if (Object* o = engine_.tryGet(r); o && o->live_ && !o->persistent_) engine_.destroyNow(*o);
+  engine_.destroyRoots([](const Object& o) { return o.live_ && !o.persistent_; });
   // Delayed calls of the old scene die with it.
   engine_.scheduler_.dropDeadCalls();
   engine_.buryDead();
