@@ -404,7 +404,9 @@ class Runner {
     std::string found = shortened(engine::describe(a.value), 4 * content::kExcerptChars);
     if (key == "log") {
       const auto& lines = e_.app().log.lines();
+      const size_t older = e_.app().log.dropped();
       found = "not in the debug log (" + std::to_string(lines.size()) + " lines" +
+              (older ? " kept, " + std::to_string(older) + " older ones dropped" : std::string()) +
               (lines.empty() ? std::string(")") : ", last: \"" + shortened(lines.back()) + "\")");
     }
     fail(n, "expect " + shownKey + ": expected " + describeWant(want) + ", found " + found);

@@ -4,6 +4,16 @@ namespace engine {
 
 void DebugLog::write(std::string line) {
   if (echo) echo(line);
+  if (line.size() > kLineBytes) {
+    line.resize(kLineBytes);
+    line += "...";
+  }
+  // Dropping a batch at once keeps each write O(1) on average.
+  if (lines_.size() >= 2 * kKeptLines) {
+    const size_t drop = lines_.size() - kKeptLines + 1;
+    lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(drop));
+    dropped_ += drop;
+  }
   lines_.push_back(std::move(line));
 }
 

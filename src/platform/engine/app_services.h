@@ -11,17 +11,27 @@ namespace engine {
 enum class PlatformKind { Desktop, Mobile };
 enum class Reachability { NotReachable, ReachableViaCarrierData, ReachableViaLocalAreaNetwork };
 
-/// The engine's debug log: kept in memory (the scenario runner reads it) and echoed by the platform.
+/// The engine's debug log: its latest lines kept in memory (the scenario runner reads them) and
+/// every line echoed by the platform. Bounded, so a long session's log does not grow without end.
 class DebugLog {
  public:
+  /// Lines kept at least; older ones go in batches, so at most twice as many are held.
+  static constexpr size_t kKeptLines = 2000;
+  /// Longer lines are cut to this many bytes when kept (the echo gets them whole).
+  static constexpr size_t kLineBytes = 1000;
+
   void write(std::string line);
+  /// The kept lines, oldest first.
   const std::vector<std::string>& lines() const { return lines_; }
+  /// How many older lines are no longer kept.
+  size_t dropped() const { return dropped_; }
   bool contains(std::string_view text) const;
   /// Called with every line as it is written (stderr on the desktop; nothing in tests).
   std::function<void(const std::string&)> echo;
 
  private:
   std::vector<std::string> lines_;
+  size_t dropped_ = 0;
 };
 
 class AppServices {

@@ -1,6 +1,8 @@
 // App services: web addresses, quitting, the debug log and its echo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/engine/engine.h"
 
 namespace {
@@ -35,6 +37,27 @@ TEST(AppServices, TheDebugLogKeepsEveryLineAndEchoesIt) {
   EXPECT_EQ(echoed, e.app().log.lines());
   EXPECT_TRUE(e.app().log.contains("events: lo"));
   EXPECT_FALSE(e.app().log.contains("two"));
+}
+
+TEST(AppServices, TheDebugLogStaysBoundedOverALongSessionAndKeepsTheLatestLines) {
+  engine::DebugLog log;
+  size_t echoed = 0;
+  log.echo = [&](const std::string&) { ++echoed; };
+  // Ten lines a level over 3,000 levels.
+  const size_t written = 30000;
+  size_t most = 0;
+  for (size_t i = 0; i < written; ++i) {
+    log.write("level line " + std::to_string(i));
+    most = std::max(most, log.lines().size());
+  }
+  EXPECT_EQ(echoed, written);
+  EXPECT_LE(most, 2 * engine::DebugLog::kKeptLines);
+  ASSERT_GE(log.lines().size(), engine::DebugLog::kKeptLines);
+  EXPECT_EQ(log.lines().back(), "level line 29999");
+  EXPECT_EQ(log.lines().size() + log.dropped(), written);
+  EXPECT_EQ(log.lines().front(), "level line " + std::to_string(log.dropped()));
+  log.write(std::string(100000, 'x'));
+  EXPECT_LE(log.lines().back().size(), engine::DebugLog::kLineBytes + 3);
 }
 
 TEST(AppServices, AFaultingEventSourceIsLoggedAndTheFrameGoesOn) {
