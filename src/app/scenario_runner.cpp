@@ -201,8 +201,33 @@ class Runner {
   /// The component a step addresses by class name.
   engine::Component* component(const std::string& cls, std::string& problem) {
     engine::Component* c = e_.findComponent(cls);
+    // Reading may look at an inactive object's components too: a paused or failed level holds its
+    // train root inactive, and what it holds is still there to read.
+    if (!c && reading_) c = anyComponent(cls);
     if (!c) problem = "no live, enabled " + cls + " component in scene '" + e_.sceneName() + "'";
     return c;
+  }
+
+  /// The first component of the class on any live object, active or not, in hierarchy order.
+  engine::Component* anyComponent(const std::string& cls) {
+    std::vector<engine::ObjectRef> stack;
+    const auto roots = e_.roots();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(*it);
+    while (!stack.empty()) {
+      engine::Object* o = stack.back().tryGet();
+      stack.pop_back();
+      if (!o) continue;
+      if (engine::Component* c = o->findByClass(cls)) return c;
+      const auto& kids = o->children();
+      for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+    }
+    return nullptr;
+  }
+
+  static std::string pathOf(const engine::Object& o) {
+    std::string path = o.name();
+    for (engine::Object* p = o.parent().tryGet(); p; p = p->parent().tryGet()) path = p->name() + "/" + path;
+    return path;
   }
 
   /// The object that the field of a path refers to.
@@ -284,9 +309,54 @@ class Runner {
     // Like a player's finger: nothing happens on an inactive control or one that takes no touch; a
     // control on another page of a paged list is paged to first, as a player would.
     if (kind != "release") e_.ui().reveal(o->ref());
-    if (kind == "press") e_.ui().click(o->ref());
+    if (kind == "press") press(n, name, *o);
     else if (kind == "slider") e_.ui().dragSlider(o->ref(), step["value"].get<float>());
     else e_.ui().releaseSlider(o->ref());
+  }
+
+  /// A tap at the centre of the control: it lands on whatever the UI's hit test finds on top there.
+  void press(size_t n, const std::string& name, engine::Object& o) {
+    if (!o.activeInHierarchy() || !takesTouch(o)) return;
+    engine::Ui& ui = e_.ui();
+    const engine::Vec2 c = ui.rectOf(o).center();
+    const engine::Vec2 screen = ui.pixelSize();
+    char at[64];
+    std::snprintf(at, sizeof at, "(%.0f, %.0f)", c.x, c.y);
+    if (c.x < 0 || c.y < 0 || c.x > screen.x || c.y > screen.y)
+      return fail(n, "press " + name + ": its centre " + at + " lies off the screen; nothing pressed");
+    engine::Object* top = ui.hitTest(c).tryGet();
+    for (engine::Object* a = top; a; a = a->parent().tryGet())
+      if (a == &o) {
+        ui.click(o.ref());
+        return;
+      }
+    fail(n, "press " + name + ": covered: a tap at its centre " + at + " lands on '" +
+                (top ? pathOf(*top) : std::string("nothing")) + "'; nothing pressed");
+  }
+
+  /// Whether the object or one of its children is a touch target, as a press needs.
+  static bool takesTouch(const engine::Object& o) {
+    auto target = [](const engine::Object& x) {
+      const auto* img = x.find<engine::UiImage>();
+      return img && img->touchTarget;
+    };
+    if (target(o)) return true;
+    for (engine::ObjectRef k : o.children())
+      if (engine::Object* ko = k.tryGet(); ko && target(*ko)) return true;
+    return false;
+  }
+
+  /// The train root: LevelManager.player in the gameplay scene, else the object of the first
+  /// locomotive (its own rigid body, or the nearest one above it). Inactive ones count.
+  engine::Object* trainRoot(std::string& problem) {
+    std::string ignored;
+    if (component("LevelManager", ignored)) return fieldObject({"LevelManager", "player", std::nullopt}, problem);
+    engine::Component* loco = component("Locomotive", ignored);
+    if (!loco) {
+      problem = "no train in scene '" + e_.sceneName() + "' (no LevelManager and no Locomotive)";
+      return nullptr;
+    }
+    return &loco->object();
   }
 
   /// The train: the object of the first live locomotive.
@@ -357,7 +427,7 @@ class Runner {
     if (key.starts_with("store.")) return yes(static_cast<int64_t>(e_.store().read(key.substr(6))));
     if (key == "kinematic") {
       std::string problem;
-      engine::Object* t = train(problem);
+      engine::Object* t = trainRoot(problem);
       if (!t) return no(problem);
       for (engine::Object* o = t; o; o = o->parent().tryGet())
         if (auto* b = o->find<engine::RigidBody>()) return yes(b->isKinematic);
@@ -390,6 +460,11 @@ class Runner {
   void expect(size_t n, const std::string& key, const json& want) {
     Match m = Match::Exact;
     KeyAnswer a;
+    reading_ = true;
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{reading_};
     try {
       a = resolve(key, m);
     } catch (const std::invalid_argument&) {
@@ -529,6 +604,7 @@ class Runner {
   engine::Engine& e_;
   std::ostream& out_;
   std::map<std::string, engine::ObjectRef> zones_;
+  bool reading_ = false;  // an expectation is being read: inactive objects' components count
 };
 
 }  // namespace

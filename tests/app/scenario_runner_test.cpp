@@ -28,6 +28,8 @@ class TestPanel : public engine::Behaviour<TestPanel> {
     c.op("slid", &TestPanel::slid);
     c.op("released", &TestPanel::release);
     c.op("hide", &TestPanel::hide);
+    c.op("hideTrain", &TestPanel::hideTrain);
+    c.op("cover", &TestPanel::cover);
     c.op("say", std::function<void(TestPanel&, const engine::Args&)>([](TestPanel& p, const engine::Args& a) {
            p.said = engine::argString(a, 0) + "/" + std::to_string(engine::argInt(a, 1)) + "/" +
                     (engine::argBool(a, 2) ? "yes" : "no");
@@ -46,8 +48,15 @@ class TestPanel : public engine::Behaviour<TestPanel> {
   void slid() { ++slides; }
   void release() { ++releases; }
   void hide(int32_t i) { engine::at(lamps, i)->setActive(false); }
+  void hideTrain() { train->setActive(false); }
+  // A touch target over the whole screen, drawn above every control.
+  void cover() {
+    engine::ObjectRef curtain = engine::engine().createObject("curtain", objectRef());
+    curtain->add<engine::UiRect>().stretch = true;
+    curtain->add<engine::UiImage>();
+  }
 
-  engine::ObjectRef button, slider, label, nothing;
+  engine::ObjectRef button, slider, label, nothing, train;
   std::vector<engine::ObjectRef> lamps;
   int32_t clicks = 0, slides = 0, releases = 0;
   std::string said;
@@ -76,7 +85,9 @@ class FakeLocomotive : public engine::Behaviour<FakeLocomotive> {
     c.name("Locomotive");
     c.value("heard", std::function<engine::Value(FakeLocomotive&)>([](FakeLocomotive& l) { return l.ear.heard; }));
     c.value("sameZone", std::function<engine::Value(FakeLocomotive&)>([](FakeLocomotive& l) { return l.ear.sameZone; }));
+    c.field("hull", &FakeLocomotive::hull);
   }
+  engine::ObjectRef hull;
   void onTriggerEnter(engine::Collider& o) override { ear.enter(o); }
   void onTriggerExit(engine::Collider& o) override { ear.exit(o); }
   ContactEar ear;
@@ -93,15 +104,18 @@ class TestSignal : public engine::Behaviour<TestSignal> {
   ContactEar ear;
 };
 
+// Controls side by side, so that a tap at one's centre finds that one; counted from each rig's first.
+int g_controls = 0;
 engine::ObjectRef control(engine::Engine& e, const char* name, engine::ObjectRef parent) {
   engine::ObjectRef o = e.createObject(name, parent);
-  o->add<engine::UiRect>();
+  o->add<engine::UiRect>().offset = {-500.f + 120.f * static_cast<float>(g_controls++), 0};
   o->add<engine::UiImage>();
   return o;
 }
 
 // Builds the rig in whatever scene is current; kept across loads so the boot flow cannot take it away.
 void spawnRig(engine::Engine& e, const nlohmann::json&) {
+  g_controls = 0;
   engine::ObjectRef rig = e.createObject("test rig");
   e.keepAcrossLoads(rig);
   auto& panel = rig->add<TestPanel>();
@@ -120,10 +134,12 @@ void spawnRig(engine::Engine& e, const nlohmann::json&) {
   }
 
   engine::ObjectRef train = e.createObject("train root", rig);
+  panel.train = train;
   train->add<engine::RigidBody>().isKinematic = true;
-  train->add<FakeLocomotive>();
+  auto& loco = train->add<FakeLocomotive>();
   engine::ObjectRef hull = e.createObject("hull", train);
   hull->add<engine::Collider>();
+  loco.hull = hull;
 
   engine::ObjectRef signal = e.createObject("signal", rig);
   signal->add<TestSignal>();
@@ -325,6 +341,35 @@ TEST(ScenarioRunner, DrivesControlsCallsOperationsAndReadsFieldsLikeAPlayer) {
       {"expect": {"log": "fault: TestPanel.hide: index outside a scene array", "kinematic": true}}
     ]})");
   EXPECT_EQ(r.code, 0) << r.out << r.err;
+}
+
+TEST(ScenarioRunner, ReadsTheComponentsOfAnInactiveTrainRoot) {
+  Outcome r = run(R"({"steps": [
+      {"testRig": true},
+      {"call": "TestPanel.hideTrain"},
+      {"expect": {"kinematic": true, "active.Locomotive.hull": true, "value.Locomotive.sameZone": false}},
+      {"contact": {"tag": "Station", "phase": "enter"}}
+    ]})");
+  EXPECT_EQ(r.code, 1) << r.err;
+  // Reading finds what an inactive object holds; acting on it still needs a live, enabled one.
+  EXPECT_EQ(r.out.find("step 3:"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("step 4: contact Station enter: no train"), std::string::npos) << r.out;
+}
+
+TEST(ScenarioRunner, APressIsATapAtTheControlsCentreAndSaysWhatCoversIt) {
+  Outcome r = run(R"({"steps": [
+      {"testRig": true},
+      {"press": "TestPanel.button"},
+      {"call": "TestPanel.cover"},
+      {"press": "TestPanel.button"},
+      {"expect": {"value.TestPanel.clicks": 1}}
+    ]})");
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.out.find("step 4: press TestPanel.button: covered: a tap at its centre (140, 360) lands on 'test rig/curtain'; "
+                       "nothing pressed"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("step 5"), std::string::npos) << r.out;
 }
 
 TEST(ScenarioRunner, ReportsControlsAndFieldsThatCannotBeReached) {

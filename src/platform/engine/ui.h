@@ -180,6 +180,9 @@ class Ui {
   float groupAlpha(const Object& o) const;
   bool groupInteractable(const Object& o) const;
 
+  /// The topmost touch target at `p` (device pixels), as a tap there would find it; empty when none.
+  ObjectRef hitTest(const Vec2& p) const { return hit(p); }
+
   /// Runs a binding (a fault ends it and is logged).
   void run(const Binding& b);
 
