@@ -325,13 +325,14 @@ class Runner {
     if (c.x < 0 || c.y < 0 || c.x > screen.x || c.y > screen.y)
       return fail(n, "press " + name + ": its centre " + at + " lies off the screen; nothing pressed");
     engine::Object* top = ui.hitTest(c).tryGet();
+    // Nothing there takes the tap (a panel that takes no presses, say): as for a player, nothing happens.
+    if (!top) return;
     for (engine::Object* a = top; a; a = a->parent().tryGet())
       if (a == &o) {
         ui.click(o.ref());
         return;
       }
-    fail(n, "press " + name + ": covered: a tap at its centre " + at + " lands on '" +
-                (top ? pathOf(*top) : std::string("nothing")) + "'; nothing pressed");
+    fail(n, "press " + name + ": covered: a tap at its centre " + at + " lands on '" + pathOf(*top) + "'; nothing pressed");
   }
 
   /// Whether the object or one of its children is a touch target, as a press needs.
