@@ -37,6 +37,8 @@
 #include "gameplay/fail_reason.h"
 #include "gameplay/drive_info.h"
 #include "gameplay/engine_hum.h"
+#include "gameplay/haptics.h"
+#include "gameplay/screen_wake.h"
 #include "gameplay/follow_camera.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/hud_controls.h"
@@ -730,6 +732,12 @@ void wire(Built& b) {
   pc.StationSound = b.stationSound;
   pc.Camera = b.camera;
   pc.Controls = b.controls;
+
+  auto& wake = b.managers->add<gameplay::ScreenWake>();
+  wake.player = b.train;
+  wake.controls = b.controls;
+  wake.loadingPanel = b.loadingPanel;
+  b.managers->add<gameplay::Haptics>().train = b.loco;
 
   b.panel->train = b.loco;
   b.panel->maxSpeedSlider = &b.maxSpeed->get<engine::UiSlider>();

@@ -124,6 +124,9 @@ void buildSettingsAndQuit(Build& b) {
   // `mute` is shown while the sound is on and turns it off; `sound` the other way round.
   gm.mute = b.bind("SettingPanel/MuteButton", "soundOff");
   gm.sound = b.bind("SettingPanel/SoundButton", "soundOn");
+  // The same pair for vibration: `vibrationOn` shows while it is on.
+  gm.vibrationOn = b.bind("SettingPanel/VibrationOnButton", "vibrateOff");
+  gm.vibrationOff = b.bind("SettingPanel/VibrationOffButton", "vibrateOn");
   b.bind("SettingPanel/RateButton", "rateUs");
   b.bind("SettingPanel/PrivacyButton", "privacy");
   b.bind("SettingPanel/MoreGamesButton", "moreGames");

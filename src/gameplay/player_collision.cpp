@@ -1,6 +1,7 @@
 #include "gameplay/player_collision.h"
 
 #include "gameplay/game_manager.h"
+#include "gameplay/haptics.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/line_shift.h"
 #include "gameplay/rg_rotate_around.h"
@@ -36,11 +37,13 @@ void PlayerCollision::onTriggerEnter(engine::Collider& other) {
     holdTrain();
     Controls->setActive(false);
     failsound->setActive(true);
+    Haptics::pulse(Haptics::kCrashMs);
     invoke("failMenu", kFailFadeDelay);
   }
   if (zone->tag() == tags::kFinish) {
     holdTrain();
     compsound->setActive(true);
+    Haptics::pulse(Haptics::kFinishMs);
     Controls->setActive(false);
     Camera->get<RG_RotateAround>().setEnabled(true);
     invoke("completeMenu", kFinishFadeDelay);

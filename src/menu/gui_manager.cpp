@@ -16,6 +16,9 @@ void GuiManager::describe(engine::ClassBuilder<GuiManager>& c) {
   c.op("setSound", &GuiManager::setSound);
   c.op("soundOn", &GuiManager::soundOn);
   c.op("soundOff", &GuiManager::soundOff);
+  c.op("setVibration", &GuiManager::setVibration);
+  c.op("vibrateOn", &GuiManager::vibrateOn);
+  c.op("vibrateOff", &GuiManager::vibrateOff);
   c.op("quit", &GuiManager::quit);
   c.op("closeQuit", &GuiManager::closeQuit);
   c.op("quitGame", &GuiManager::quitGame);
@@ -48,6 +51,8 @@ void GuiManager::describe(engine::ClassBuilder<GuiManager>& c) {
   c.field("settingPanel", &GuiManager::settingPanel);
   c.field("sound", &GuiManager::sound);
   c.field("mute", &GuiManager::mute);
+  c.field("vibrationOn", &GuiManager::vibrationOn);
+  c.field("vibrationOff", &GuiManager::vibrationOff);
   c.field("coin_collect", &GuiManager::coin_collect);
   c.field("TrainPanel", &GuiManager::TrainPanel);
   c.field("Garage", &GuiManager::Garage);
@@ -96,6 +101,7 @@ void GuiManager::onStart() {
   coin_collect->text = std::to_string(state::read(state::kCoins));
   if (!state::has(state::kSound)) state::write(state::kSound, 1);
   setSound();
+  setVibration();
 }
 
 void GuiManager::onFocus(bool hasFocus) {
@@ -128,6 +134,22 @@ void GuiManager::soundOn() {
 void GuiManager::soundOff() {
   state::write(state::kSound, 0);
   setSound();
+}
+
+void GuiManager::setVibration() {
+  const bool on = state::vibrationOn();
+  if (engine::Object* o = vibrationOn.tryGet()) o->setActive(on);
+  if (engine::Object* o = vibrationOff.tryGet()) o->setActive(!on);
+}
+
+void GuiManager::vibrateOn() {
+  state::write(state::kVibration, 1);
+  setVibration();
+}
+
+void GuiManager::vibrateOff() {
+  state::write(state::kVibration, 0);
+  setVibration();
 }
 
 void GuiManager::quit() {

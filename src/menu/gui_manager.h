@@ -44,6 +44,8 @@ class GuiManager final : public engine::Behaviour<GuiManager> {
 
   // Main menu and settings (filled by the scene).
   engine::ObjectRef MainPanel, MainMenu, quitPanel, settingPanel, sound, mute;
+  /// The vibration switch: `vibrationOn` is shown while it is on and turns it off, `vibrationOff` the other way.
+  engine::ObjectRef vibrationOn, vibrationOff;
   engine::Ref<engine::UiText> coin_collect;
   /// Links opened outside the game (settings of the menu).
   std::string storeLink, privacyLink, developerLink;
@@ -68,6 +70,9 @@ class GuiManager final : public engine::Behaviour<GuiManager> {
   void setSound();
   void soundOn();
   void soundOff();
+  void setVibration();
+  void vibrateOn();
+  void vibrateOff();
   void quit();
   void closeQuit();
   void quitGame();

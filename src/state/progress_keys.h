@@ -14,6 +14,7 @@ inline constexpr const char* kLevelPlayed = "LevelPlayed";
 inline constexpr const char* kCoins = "coin_collect";
 inline constexpr const char* kCurrentPlayer = "CurrentPlayer";
 inline constexpr const char* kSound = "Sound";
+inline constexpr const char* kVibration = "Vibration";  // 0 once the player turned vibration off
 inline constexpr int kTrainCount = 4;
 
 /// The owned-train key of a zero-based train index: "Player1" for index 0.
@@ -23,6 +24,9 @@ inline std::string playerKey(int trainIndex) { return "Player" + std::to_string(
 inline int32_t read(const char* key) { return engine::engine().store().read(key); }
 inline void write(const char* key, int32_t v) { engine::engine().store().write(key, v); }
 inline bool has(const char* key) { return engine::engine().store().has(key); }
+
+/// Vibration is on until the player turns it off.
+inline bool vibrationOn() { return !has(kVibration) || read(kVibration) != 0; }
 
 /// a + b held within the 32-bit range: balances and level numbers saturate instead of wrapping.
 inline int32_t saturatingAdd(int32_t a, int64_t b) {

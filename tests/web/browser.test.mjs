@@ -1,141 +1,100 @@
-// The browser build as a phone's player meets it: the page loads and draws, taps reach the game's
-// controls, and progress written by a tap is still there after a reload (localStorage).
+// The browser build as a phone's player meets it (844×390 CSS px, three device pixels each, touch only):
+// the page loads and draws, taps reach the game's controls, two thumbs drive two controls at once, the
+// screen stays awake while driving, the horn is felt, a lost graphics context comes back, and progress
+// written by a tap is still there after a reload (localStorage).
 // Needs a built build/web (scripts/web --test builds it) and chromium on PATH.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { createServer } from "node:http";
-import { readFile, mkdir, writeFile, access } from "node:fs/promises";
-import { constants } from "node:fs";
-import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { chromium } from "playwright-core";
+import { launchBrowser, serve, phone, hands, fingers, centre, watchErrors, webDir } from "./helpers.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const webDir = process.env.QUORVEL_WEB_DIR || path.resolve(here, "../../build/web");
-const shotDir = path.join(webDir, "screenshots");
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream", ".png": "image/png" };
-
-async function findOnPath(names) {
-  for (const dir of (process.env.PATH || "").split(path.delimiter))
-    for (const n of names) {
-      const p = path.join(dir, n);
-      try { await access(p, constants.X_OK); return p; } catch {}
-    }
-  return null;
-}
-
-// The built page on 127.0.0.1 with the types a browser insists on (wasm streaming).
-function serve(dir) {
-  const server = createServer(async (req, res) => {
-    const name = decodeURIComponent(new URL(req.url, "http://127.0.0.1").pathname);
-    const file = path.join(dir, name === "/" ? "index.html" : name);
-    if (!file.startsWith(dir)) { res.writeHead(403).end(); return; }
-    try {
-      const body = await readFile(file);
-      res.writeHead(200, { "content-type": types[path.extname(file)] || "application/octet-stream", "cache-control": "no-store" });
-      res.end(body);
-    } catch { res.writeHead(404).end(); }
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
-
-let server, browser, context, page, url;
+let site, browser, context, page, t;
 const pageErrors = [];
 
+// Headless chromium has no vibrator and grants no screen wake lock: recording stand-ins take their place,
+// behaving as the real ones do (a lock is released by the page or when the page is hidden).
+function standIns() {
+  window.felt = [];
+  navigator.vibrate = (ms) => { window.felt.push(ms); return true; };
+  window.locks = { requests: 0, releases: 0, active: 0 };
+  const held = new Set();
+  const wakeLock = {
+    request: async (type) => {
+      if (type !== "screen") throw new TypeError("screen only");
+      if (document.visibilityState !== "visible") throw new DOMException("hidden", "NotAllowedError");
+      window.locks.requests++;
+      const listeners = [];
+      const lock = {
+        released: false, type,
+        addEventListener: (n, f) => { if (n === "release") listeners.push(f); },
+        release: async () => {
+          if (lock.released) return;
+          lock.released = true; held.delete(lock); window.locks.releases++; window.locks.active = held.size;
+          listeners.forEach((f) => f());
+        },
+      };
+      held.add(lock);
+      window.locks.active = held.size;
+      return lock;
+    },
+  };
+  document.addEventListener("visibilitychange", () => { if (document.visibilityState === "hidden") [...held].forEach((l) => l.release()); });
+  Object.defineProperty(navigator, "wakeLock", { value: wakeLock, configurable: true });
+}
+
 before(async () => {
-  const exe = await findOnPath(["chromium", "chromium-browser"]);
-  assert.ok(exe, "chromium is not on PATH (scripts/web --test installs it)");
-  await access(path.join(webDir, "quorvel.wasm")).catch(() => assert.fail(`no build in ${webDir}: run scripts/web`));
-  await mkdir(shotDir, { recursive: true });
-  server = await serve(webDir);
-  url = `http://127.0.0.1:${server.address().port}/`;
-  browser = await chromium.launch({ executablePath: exe, args: ["--enable-unsafe-swiftshader"] });
-  // A phone held sideways: touch only, two device pixels per CSS pixel.
-  context = await browser.newContext({ viewport: { width: 640, height: 360 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  site = await serve({ dir: webDir });
+  browser = await launchBrowser();
+  context = await browser.newContext(phone);
+  await context.addInitScript(standIns);
   page = await context.newPage();
-  page.on("pageerror", (e) => pageErrors.push(String(e)));
-  // The engine's debug log reaches the console; a fault there is a step of game code that failed.
-  page.on("console", (m) => { if (m.text().startsWith("fault:")) pageErrors.push(m.text()); });
+  watchErrors(page, pageErrors);
+  t = hands(page, { touch: true });
 });
 
 after(async () => {
   await browser?.close();
-  server?.close();
+  await site?.close();
 });
 
-async function waitForScene(name) {
-  await page.waitForFunction((n) => window.quorvel && document.body.dataset.game === "running" && window.quorvel.scene() === n,
-    name, { timeout: 60000, polling: 100 });
-}
-
-async function waitForControl(name) {
-  await page.waitForFunction((n) => !!window.quorvel.rect(n), name, { timeout: 20000, polling: 100 });
-  return page.evaluate((n) => window.quorvel.rect(n), name);
-}
-
-async function waitGone(name) {
-  await page.waitForFunction((n) => !window.quorvel.rect(n), name, { timeout: 20000, polling: 100 });
-}
-
-// A finger on the control's centre, through the browser's touch events.
-async function tap(name) {
-  const r = await waitForControl(name);
-  await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
-}
-
-// What the player sees, as the page shows it: saved for people, measured here.
-async function shot(file) {
-  const png = await page.screenshot({ path: path.join(shotDir, file) });
-  const stats = await page.evaluate(async (b64) => {
-    const img = new Image();
-    img.src = "data:image/png;base64," + b64;
-    await img.decode();
-    const c = document.createElement("canvas");
-    c.width = img.width; c.height = img.height;
-    const g = c.getContext("2d");
-    g.drawImage(img, 0, 0);
-    const d = g.getImageData(0, 0, c.width, c.height).data;
-    const colours = new Set();
-    let sum = 0;
-    for (let i = 0; i < d.length; i += 4 * 7) {
-      colours.add((d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | (d[i + 2] >> 3));
-      sum += d[i] + d[i + 1] + d[i + 2];
-    }
-    return { colours: colours.size, mean: sum / (3 * d.length / (4 * 7)) };
-  }, png.toString("base64"));
-  return { png, ...stats };
-}
-
 test("the page loads, draws the menu, and taps reach the game", async () => {
-  await page.goto(url);
-  await waitForScene("MainMenu");
-  await waitForControl("PlayButton");
-  await page.waitForTimeout(500);  // the menu's fade-in
-  const menu = await shot("menu.png");
-  // A blank or single-colour canvas has a handful of colours; the lit menu with its labels has many.
+  await page.goto(site.url);
+  await t.scene("MainMenu");
+  await t.control("PlayButton");
+  await t.frames(30);  // the menu's fade-in
+  const menu = await t.shot("phone-menu.png");
   assert.ok(menu.colours > 40, `the menu frame looks blank (${menu.colours} colours)`);
   assert.ok(menu.mean > 8, `the menu frame is black (mean ${menu.mean.toFixed(1)})`);
+
+  // The page tells the game what screen it is: CSS size, the canvas's pixels per CSS px, touch first.
+  const screen = await page.evaluate(() => window.quorvel.screen());
+  assert.equal(screen.width, 844);
+  assert.equal(screen.height, 390);
+  assert.equal(screen.touch, true);
+  const canvas = await page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height }));
+  assert.deepEqual(canvas, { w: Math.round(844 * screen.ratio), h: Math.round(390 * screen.ratio) });
 
   const platform = await page.evaluate(() => localStorage.getItem("quorvel.Player1"));
   assert.equal(platform, "1", "the first launch's progress reached localStorage under quorvel.*");
 
-  // Sound waits for the player's first touch, as a phone's browser has it.
+  // Sound waits for the player's first touch, as a phone's browser has it; that tap also asks for full screen.
   assert.equal(await page.evaluate(() => window.quorvel.soundState()), "suspended");
-  await tap("PlayButton");
+  assert.equal(await page.evaluate(() => window.quorvelPage.fullscreenAsked()), false);
+  await t.press("PlayButton");
   await page.waitForFunction(() => window.quorvel.soundState() === "running", null, { timeout: 5000 });
-  await waitForControl("BackButton");
-  await waitGone("PlayButton");
-  await page.waitForTimeout(800);  // the garage camera moves in
-  const garage = await shot("garage.png");
+  assert.equal(await page.evaluate(() => window.quorvelPage.fullscreenAsked()), true);
+  await t.control("BackButton");
+  await t.gone("PlayButton");
+  await t.frames(40);  // the garage camera moves in
+  const garage = await t.shot("phone-garage.png");
   assert.ok(garage.colours > 40, "the garage frame looks blank");
   assert.notDeepEqual(garage.png, menu.png, "the garage looks like the menu");
 
-  await tap("BackButton");
-  await waitForControl("PlayButton");
+  await t.press("BackButton");
+  await t.control("PlayButton");
 
   // Share hands the game's subject and text to the browser's share sheet (a stand-in records them).
   await page.evaluate(() => { navigator.share = async (data) => { window.sharedData = data; }; });
-  await tap("ShareButton");
+  await t.press("ShareButton");
   await page.waitForFunction(() => !!window.sharedData, null, { timeout: 10000 });
   const shared = await page.evaluate(() => window.sharedData);
   const expected = await page.evaluate(() => ({ title: window.quorvel.value("ShareBtn", "subject"), text: window.quorvel.value("ShareBtn", "body") }));
@@ -146,64 +105,97 @@ test("the page loads, draws the menu, and taps reach the game", async () => {
   assert.deepEqual(pageErrors, []);
 });
 
-test("a setting changed by a tap survives a reload", async () => {
-  await tap("SettingsButton");
-  await tap("MuteButton");
-  await waitForControl("SoundButton");
+test("settings changed by taps survive a reload", async () => {
+  await t.press("SettingsButton");
+  await t.control("VibrationOnButton");  // on until the player turns it off
+  await t.frames(10);
+  await t.shot("phone-settings.png");
+  await t.press("MuteButton");
+  await t.control("SoundButton");
+  await t.press("VibrationOnButton");
+  await t.control("VibrationOffButton");
   assert.equal(await page.evaluate(() => localStorage.getItem("quorvel.Sound")), "0");
+  assert.equal(await page.evaluate(() => localStorage.getItem("quorvel.Vibration")), "0");
 
   await page.reload();
-  await waitForScene("MainMenu");
-  await tap("SettingsButton");
-  // A store that forgot would start over with the sound on and show "Sound: on".
-  await waitForControl("SoundButton");
+  await t.scene("MainMenu");
+  await t.press("SettingsButton");
+  // A store that forgot would start over with "Sound: on" and "Vibration: on".
+  await t.control("SoundButton");
+  await t.control("VibrationOffButton");
   assert.equal(await page.evaluate(() => window.quorvel.rect("MuteButton")), null);
-  await shot("settings-after-reload.png");
-  assert.equal(await page.evaluate(() => localStorage.getItem("quorvel.Sound")), "0");
+  // Back to the defaults for the drive below.
+  await t.press("SoundButton");
+  await t.press("VibrationOffButton");
+  await t.control("VibrationOnButton");
   assert.deepEqual(pageErrors, []);
 });
 
-// A finger pressed on `from`, moved in steps to `to` and lifted: real touch events, as a drag is.
-async function drag(from, to, steps = 8) {
-  const cdp = await context.newCDPSession(page);
-  const at = (t) => [{ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t, id: 1 }];
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: at(0) });
-  for (let i = 1; i <= steps; i++) {
-    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: at(i / steps) });
-    await page.waitForTimeout(30);
-  }
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  await cdp.detach();
-}
+test("taps only: from the menu to a driven level 1, two thumbs at once, awake while driving", async () => {
+  await t.press("CloseButton");
+  await t.press("PlayButton");
+  await t.press("SelectButton");
+  await t.control("Level1");
+  await t.frames(10);
+  await t.shot("phone-levels.png");
+  await t.press("Level1");
+  await t.scene("GamePlay");
+  await t.closeAd();  // the level opens with an interstitial
+  await t.until("Locomotive", "speed", "v !== ''");
+  assert.equal(Number(await t.value("Locomotive", "speed")), 0, "the train stands before the player drives");
+  await t.shot("phone-level1-start.png");
+  await t.press("EngineButton");
+  await t.until("Locomotive", "engineOn", "v === 'true'");
 
-const centre = (r) => ({ x: r.x + r.width / 2, y: r.y + r.height / 2 });
-const speed = () => page.evaluate(() => Number(window.quorvel.value("Locomotive", "speed")));
+  // The level is driven: the page holds the screen awake.
+  await page.waitForFunction(() => window.quorvelPage.wakeLock().held && window.locks.active === 1, null, { timeout: 10000 });
 
-test("level 1 drives with the touch controls", async () => {
-  await tap("CloseButton");  // the settings the last test left open
-  await tap("PlayButton");
-  await tap("SelectButton");
-  await tap("Level1");
-  await waitForScene("GamePlay");
-  // The level opens with an interstitial: closed with a tap on its close control.
-  await tap("ad:close");
-  await waitGone("ad:close");
-  await page.waitForFunction(() => window.quorvel.value("Locomotive", "speed") !== "", null, { timeout: 20000 });
-  assert.equal(await speed(), 0, "the train stands before the player drives");
-  await tap("EngineButton");
-  await page.waitForFunction(() => window.quorvel.value("Locomotive", "engineOn") === "true", null, { timeout: 10000 });
+  // One thumb pushes the throttle up and stays on it; the other taps the horn meanwhile.
+  const throttle = await t.control("Throttle");
+  const horn = centre(await t.control("HornButton"));
+  const f = await fingers(page);
+  const from = centre(throttle);
+  await f.down(1, from);
+  for (let i = 1; i <= 6; i++) await f.move(1, { x: from.x, y: from.y + (throttle.y + 2 - from.y) * i / 6 });
+  await f.down(2, horn);
+  await f.up(2);
+  await t.until("Locomotive", "hornPlaying", "v === 'true'", 10000);
+  // The held thumb still owns the throttle after the other finger's tap.
+  await f.move(1, { x: from.x, y: throttle.y + 1 });
+  await t.until("Locomotive", "throttle", "Number(v) > 0.9");
+  await f.up(1);
+  await f.close();
+  // The horn is felt (vibration is on).
+  await page.waitForFunction(() => window.felt.length > 0, null, { timeout: 5000 });
 
-  // Full throttle: the slider's top end, dragged from its middle.
-  const throttle = await waitForControl("Throttle");
-  await drag(centre(throttle), { x: centre(throttle).x, y: throttle.y + 2 });
-  await page.waitForFunction(() => Number(window.quorvel.value("Locomotive", "throttle")) > 0.9, null, { timeout: 10000 });
-  await page.waitForFunction(() => Number(window.quorvel.value("Locomotive", "speed")) > 5, null, { timeout: 20000 });
-  const driving = await shot("level1-driving.png");
+  await t.until("Locomotive", "speed", "Number(v) > 5");
+  const driving = await t.shot("phone-level1-driving.png");
   assert.ok(driving.colours > 40, "the level's frame looks blank");
+
+  // Paused: the lock goes; resumed: it comes back.
+  await t.press("PauseButton");
+  await t.control("ResumeButton");
+  await t.closeAd();  // pausing shows one too
+  await page.waitForFunction(() => !window.quorvelPage.wakeLock().held && window.locks.active === 0, null, { timeout: 10000 });
+  await t.frames(10);
+  await t.shot("phone-pause.png");
+  await t.press("ResumeButton");
+  await page.waitForFunction(() => window.quorvelPage.wakeLock().held, null, { timeout: 10000 });
+
+  // Hidden (another app in front): the browser drops the lock; shown again, the page asks anew.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, "visibilityState", { value: h ? "hidden" : "visible", configurable: true });
+    Object.defineProperty(document, "hidden", { value: h, configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
+  await page.waitForFunction(() => !window.quorvelPage.wakeLock().held && window.locks.active === 0, null, { timeout: 10000 });
+  await setHidden(false);
+  await page.waitForFunction(() => window.quorvelPage.wakeLock().held && window.locks.active === 1, null, { timeout: 10000 });
 
   // A phone with a keyboard attached: the kit's bindings work too (H sounds the horn while held).
   await page.keyboard.down("h");
-  await page.waitForFunction(() => window.quorvel.value("Locomotive", "hornPlaying") === "true", null, { timeout: 10000 });
+  await t.until("Locomotive", "hornPlaying", "v === 'true'", 10000);
   await page.keyboard.up("h");
 
   // The page losing focus (another app, another tab) stops the game's time; coming back restarts it.
@@ -211,33 +203,52 @@ test("level 1 drives with the touch controls", async () => {
   await page.waitForFunction(() => window.quorvel.timeScale() === 0, null, { timeout: 10000 });
   await page.evaluate(() => window.dispatchEvent(new FocusEvent("focus")));
   await page.waitForFunction(() => window.quorvel.timeScale() === 1, null, { timeout: 10000 });
-
-  // Held upright, the phone is asked to turn; sideways again, the game is back.
-  const turnShown = () => page.evaluate(() => getComputedStyle(document.getElementById("turn")).display !== "none");
-  await page.setViewportSize({ width: 360, height: 640 });
-  assert.equal(await turnShown(), true);
-  await page.setViewportSize({ width: 640, height: 360 });
-  assert.equal(await turnShown(), false);
   assert.deepEqual(pageErrors, []);
 });
 
-test("on a computer the mouse plays the same game", async () => {
-  const desk = await browser.newContext({ viewport: { width: 1280, height: 720 } });
-  const p = await desk.newPage();
-  const errors = [];
-  p.on("pageerror", (e) => errors.push(String(e)));
-  try {
-    await p.goto(url);
-    await p.waitForFunction(() => window.quorvel && document.body.dataset.game === "running" && window.quorvel.scene() === "MainMenu",
-      null, { timeout: 60000, polling: 100 });
-    // A fresh browser profile: a first launch again, the menu's Play on screen.
-    await p.waitForFunction(() => !!window.quorvel.rect("PlayButton"), null, { timeout: 20000 });
-    const r = await p.evaluate(() => window.quorvel.rect("PlayButton"));
-    await p.mouse.click(r.x + r.width / 2, r.y + r.height / 2);
-    await p.waitForFunction(() => !!window.quorvel.rect("BackButton") && !window.quorvel.rect("PlayButton"), null, { timeout: 20000 });
-    assert.equal(await p.evaluate(() => getComputedStyle(document.getElementById("turn")).display), "none");
-    assert.deepEqual(errors, []);
-  } finally {
-    await desk.close();
-  }
+test("a lost graphics context comes back and the drive goes on where it was", async () => {
+  const before = { scene: await page.evaluate(() => window.quorvel.scene()), odometer: Number(await t.value("Locomotive", "odometer")) };
+  await page.evaluate(() => { window.lose = Module.canvas.getContext("webgl2").getExtension("WEBGL_lose_context"); window.lose.loseContext(); });
+  await page.waitForFunction(() => Module.canvas.getContext("webgl2").isContextLost(), null, { timeout: 10000 });
+  const stalled = await page.evaluate(() => window.quorvel.frames());
+  // The game's time goes on while nothing can be drawn.
+  await page.waitForFunction((o) => Number(window.quorvel.value("Locomotive", "odometer")) > o + 1, before.odometer, { timeout: 20000 });
+  assert.equal(await page.evaluate(() => window.quorvel.frames()), stalled, "frames were drawn into a lost context");
+  await page.evaluate(() => window.lose.restoreContext());
+  await t.frames(20);
+  const back = await t.shot("phone-after-context-loss.png");
+  assert.ok(back.colours > 40, `the frame after the context came back looks blank (${back.colours} colours)`);
+  assert.equal(await page.evaluate(() => window.quorvel.scene()), before.scene);
+  assert.ok(Number(await t.value("Locomotive", "odometer")) > before.odometer, "the drive started over");
+  assert.ok(Number(await t.value("Locomotive", "speed")) > 5, "the train stopped");
+  assert.deepEqual(pageErrors, []);
+});
+
+test("the safe area, a rotation and a resize reach the layout; upright, the turn notice covers the page", async () => {
+  // A notch on the left, as a phone held sideways has it (env() is 0 in headless chromium).
+  await page.addStyleTag({ content: "#safe { padding-left: 44px !important; padding-bottom: 21px !important; }" });
+  await page.setViewportSize({ width: 740, height: 360 });
+  await page.waitForFunction(() => { const s = window.quorvel.screen(); return s.width === 740 && s.safe[0] === 44 && s.safe[3] === 21; },
+    null, { timeout: 10000 });
+  const pause = await t.control("PauseButton");
+  assert.ok(pause.x >= 44 && pause.x + pause.width <= 740 && pause.y + pause.height <= 360 - 21,
+    `the pause button is outside the safe area: ${JSON.stringify(pause)}`);
+
+  await page.setViewportSize({ width: 360, height: 740 });
+  const cover = await page.evaluate(() => {
+    const turn = document.getElementById("turn");
+    const r = turn.getBoundingClientRect();
+    const hits = [[1, 1], [innerWidth - 2, 1], [innerWidth / 2, innerHeight / 2], [1, innerHeight - 2], [innerWidth - 2, innerHeight - 2]]
+      .map(([x, y]) => document.elementFromPoint(x, y) === turn);
+    return { shown: getComputedStyle(turn).display !== "none", rect: [r.left, r.top, r.width, r.height], hits, w: innerWidth, h: innerHeight };
+  });
+  assert.equal(cover.shown, true);
+  assert.deepEqual(cover.rect, [0, 0, cover.w, cover.h]);
+  assert.deepEqual(cover.hits, [true, true, true, true, true], "something shows through the turn notice");
+  await t.shot("phone-portrait.png");
+
+  await page.setViewportSize(phone.viewport);
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display), "none");
+  await page.waitForFunction(() => window.quorvel.screen().width === 844, null, { timeout: 10000 });
+  assert.deepEqual(pageErrors, []);
 });

@@ -40,4 +40,17 @@ void AppServices::copyText(const std::string& text) {
   noticeSeconds = 3;
 }
 
+void AppServices::setDriving(bool on) {
+  if (on == driving_) return;
+  driving_ = on;
+  if (drivingChanged) drivingChanged(on);
+}
+
+void AppServices::vibrate(int milliseconds) {
+  if (milliseconds <= 0) return;
+  ++vibrations_;
+  lastVibration_ = milliseconds;
+  if (vibrator) vibrator(milliseconds);
+}
+
 }  // namespace engine

@@ -1,4 +1,5 @@
-// App services: platform kind, screen sleep, web addresses, quitting, network reachability and the debug log.
+// App services: platform kind, screen sleep, web addresses, quitting, network reachability, the driving
+// state (screen wake), vibration and the debug log.
 #pragma once
 
 #include <functional>
@@ -63,10 +64,26 @@ class AppServices {
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
+  /// Whether a level is being driven (not paused, not over): the platform may keep the screen awake.
+  void setDriving(bool on);
+  bool driving() const { return driving_; }
+  /// Told of every change of the driving state (the page takes or releases its wake lock).
+  std::function<void(bool)> drivingChanged;
+
+  /// A short vibration of the device where it has one; the count and the last length are kept for tests.
+  void vibrate(int milliseconds);
+  int vibrations() const { return vibrations_; }
+  int lastVibration() const { return lastVibration_; }
+  /// The platform's vibrator; headless leaves it empty.
+  std::function<void(int)> vibrator;
+
  private:
   std::string lastOpened_;
   std::string lastCopied_;
   bool quitRequested_ = false;
+  bool driving_ = false;
+  int vibrations_ = 0;
+  int lastVibration_ = 0;
 };
 
 }  // namespace engine

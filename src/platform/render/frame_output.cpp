@@ -3,6 +3,16 @@
 namespace render {
 
 void FrameOutput::create(engine::Engine& e, bool compileNow) {
+  makeGraphics(e, compileNow);
+  sound_ = std::make_unique<audio::SoundOutput>();
+}
+
+void FrameOutput::dropGraphics() {
+  scene_.reset();
+  painter_.reset();
+}
+
+void FrameOutput::makeGraphics(engine::Engine& e, bool compileNow) {
   std::string error;
   scene_ = std::make_unique<SceneRenderer>();
   if (compileNow && !scene_->init(error)) {
@@ -14,7 +24,6 @@ void FrameOutput::create(engine::Engine& e, bool compileNow) {
     e.app().log.write("ui: " + error);
     painter_.reset();
   }
-  sound_ = std::make_unique<audio::SoundOutput>();
 }
 
 void FrameOutput::openSound(engine::Engine& e) {

@@ -11,6 +11,7 @@
 #include "platform/engine/ui.h"
 #include "platform/engine/value.h"
 #include "platform/adsdk/ad_layout.h"
+#include "platform/web/web_frontend.h"
 
 namespace {
 
@@ -46,6 +47,20 @@ EMSCRIPTEN_KEEPALIVE const char* quorvel_scene() {
 EMSCRIPTEN_KEEPALIVE double quorvel_time_scale() {
   engine::Engine* e = engine::Engine::currentOrNull();
   return e ? e->time().scale : -1;
+}
+
+/// Frames drawn so far; they stop while the graphics context is lost and go on once it is back.
+EMSCRIPTEN_KEEPALIVE int quorvel_frames() { return web::framesDrawn(); }
+
+/// The screen the UI lays out for, as JSON: {"width", "height" (CSS px), "ratio", "touch", "safe": [l, t, r, b]}.
+EMSCRIPTEN_KEEPALIVE const char* quorvel_screen() {
+  static char out[200];
+  engine::Engine* e = engine::Engine::currentOrNull();
+  if (!e) return "null";
+  const engine::ScreenInfo& s = e->ui().screen();
+  std::snprintf(out, sizeof out, "{\"width\":%g,\"height\":%g,\"ratio\":%g,\"touch\":%s,\"safe\":[%g,%g,%g,%g]}",
+                s.size.x, s.size.y, s.ratio, s.touch ? "true" : "false", s.safe[0], s.safe[1], s.safe[2], s.safe[3]);
+  return out;
 }
 
 /// "minX minY maxX maxY screenW screenH" in screen pixels (origin bottom-left) of the active object

@@ -27,7 +27,8 @@ target_link_libraries(quorvel_web PUBLIC quorvel_engine quorvel_rail quorvel_ads
 target_compile_definitions(quorvel_web PRIVATE QUORVEL_FONT="/font.ttf")
 target_link_libraries(quorvel_app PUBLIC quorvel_web)
 
-# The page: quorvel.js, quorvel.wasm and quorvel.data (content/ and the font) beside our own index.html.
+# The page: quorvel.js, quorvel.wasm and quorvel.data (content/ and the font) beside our own index.html,
+# its manifest and icons, and the worker that keeps them for offline play (sw.js).
 set(web_font "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
 # The UI bakes only Latin-1 glyphs (ImGui's default ranges): a subset of the font is all the page needs,
 # 22 KB instead of 760 KB. Without Debian's fonttools the whole font goes in.
@@ -45,18 +46,40 @@ if(PYFTSUBSET)
 endif()
 target_link_libraries(quorvel PRIVATE quorvel_web)
 target_link_options(quorvel PRIVATE
-  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -lopenal
-  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_quorvel_scene,_quorvel_rect,_quorvel_value,_quorvel_time_scale"
+  -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -lopenal
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_quorvel_scene,_quorvel_rect,_quorvel_value,_quorvel_time_scale,_quorvel_frames,_quorvel_screen"
   "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${web_font}@/font.ttf")
 # A changed data file or page packs again.
 file(GLOB_RECURSE web_content CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
-set_property(TARGET quorvel APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/src/platform/web/index.html" "${web_font}"
-             ${web_content})
+set(web_page_dir "${CMAKE_SOURCE_DIR}/src/platform/web")
+set_property(TARGET quorvel APPEND PROPERTY LINK_DEPENDS "${web_page_dir}/index.html" "${web_page_dir}/manifest.webmanifest"
+             "${web_page_dir}/worker.js" "${web_page_dir}/stamp_worker.cmake" "${web_font}" ${web_content})
+
+# The home-screen icons, drawn by a small program built for this machine (not for the browser).
+find_program(QUORVEL_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
+set(web_icon_tool "${CMAKE_BINARY_DIR}/tools/draw_icons")
+set(web_icons "${CMAKE_BINARY_DIR}/icon-192.png" "${CMAKE_BINARY_DIR}/icon-512.png"
+              "${CMAKE_BINARY_DIR}/icon-maskable-512.png")
+add_custom_command(OUTPUT "${web_icon_tool}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/tools"
+  COMMAND ${QUORVEL_HOST_CXX} -std=c++17 -O2 "${web_page_dir}/tools/draw_icons.cpp" -o "${web_icon_tool}" -lz
+  DEPENDS "${web_page_dir}/tools/draw_icons.cpp" VERBATIM)
+add_custom_command(OUTPUT ${web_icons}
+  COMMAND "${web_icon_tool}" "${CMAKE_BINARY_DIR}"
+  DEPENDS "${web_icon_tool}" VERBATIM)
+add_custom_target(quorvel_web_icons DEPENDS ${web_icons})
+add_dependencies(quorvel quorvel_web_icons)
+set_property(TARGET quorvel APPEND PROPERTY LINK_DEPENDS ${web_icons})
+
+# The page and its manifest beside the game's files, then the worker stamped with their contents.
 add_custom_command(TARGET quorvel POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/src/platform/web/index.html"
-          "${CMAKE_BINARY_DIR}/index.html")
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${web_page_dir}/index.html" "${CMAKE_BINARY_DIR}/index.html"
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${web_page_dir}/manifest.webmanifest"
+          "${CMAKE_BINARY_DIR}/manifest.webmanifest"
+  COMMAND ${CMAKE_COMMAND} "-DWEB_DIR=${CMAKE_BINARY_DIR}" "-DTEMPLATE=${web_page_dir}/worker.js"
+          -P "${web_page_dir}/stamp_worker.cmake")
 
 # The browser code's own tests, in wasm under node (-DQUORVEL_WEB_TESTS=ON; scripts/web --test).
 option(QUORVEL_WEB_TESTS "Build the browser code's tests (wasm, run under node)" OFF)

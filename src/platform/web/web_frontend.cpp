@@ -29,10 +29,15 @@ constexpr const char* kCanvas = "#canvas";
 constexpr double kMaxPixelRatio = 2.0;
 
 // A phone or tablet: touch is the main pointer. A laptop with a touch screen still has the mouse first.
-EM_JS(int, qv_touch_first, (), {
-  if (window.matchMedia) return window.matchMedia("(pointer: coarse)").matches ? 1 : 0;
-  return (navigator.maxTouchPoints || 0) > 0 ? 1 : 0;
+EM_JS(int, qv_touch_first, (), { return window.quorvelPage && quorvelPage.touchFirst() ? 1 : 0; });
+// Bumped by the page on every resize or rotation: the safe area is read again then.
+EM_JS(int, qv_layout_serial, (), { return window.quorvelPage ? quorvelPage.layoutSerial() : 0; });
+EM_JS(void, qv_safe_area, (float* out), {
+  var a = window.quorvelPage ? quorvelPage.safeArea() : [0, 0, 0, 0];
+  for (var i = 0; i < 4; i++) HEAPF32[(out >> 2) + i] = a[i];
 });
+EM_JS(void, qv_set_driving, (int on), { if (window.quorvelPage) quorvelPage.setDriving(on !== 0); });
+EM_JS(void, qv_vibrate, (int ms), { if (window.quorvelPage) quorvelPage.vibrate(ms); });
 EM_JS(int, qv_online, (), { return navigator.onLine === false ? 0 : 1; });
 
 // Only http and https addresses leave the game, in a new tab that cannot reach back into the page.
@@ -48,10 +53,11 @@ EM_JS(void, qv_show_message, (const char* text), {
 });
 
 EM_JS(void, qv_page_running, (), {
-  var s = document.getElementById("status");
-  if (s) s.style.display = "none";
-  document.body.dataset.game = "running";
+  if (window.quorvelPage) quorvelPage.running();
+  else document.body.dataset.game = "running";
 });
+
+int drawnFrames = 0;
 
 class WebFrontend final : public engine::Frontend {
  public:
@@ -68,12 +74,16 @@ class WebFrontend final : public engine::Frontend {
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebFrontend::onFocus);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebFrontend::onFocus);
     emscripten_set_visibilitychange_callback(this, true, &WebFrontend::onVisibility);
+    emscripten_set_webglcontextlost_callback(kCanvas, this, true, &WebFrontend::onContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, this, true, &WebFrontend::onContextRestored);
   }
 
   ~WebFrontend() override {
     if (engine_ && engine::Engine::currentOrNull() == engine_) {
       engine_->drawHook = nullptr;
       engine_->app().opener = nullptr;
+      engine_->app().drivingChanged = nullptr;
+      engine_->app().vibrator = nullptr;
     }
     output_.reset();
     emscripten_webgl_destroy_context(ctx_);
@@ -81,9 +91,13 @@ class WebFrontend final : public engine::Frontend {
 
   void attach(engine::Engine& e) override {
     engine_ = &e;
+    touchFirst_ = qv_touch_first() != 0;
+    qv_safe_area(safe_);
     // A phone's browser is a mobile platform: the game shows its touch controls there.
-    e.app().platform = qv_touch_first() ? engine::PlatformKind::Mobile : engine::PlatformKind::Desktop;
+    e.app().platform = touchFirst_ ? engine::PlatformKind::Mobile : engine::PlatformKind::Desktop;
     e.app().opener = [](const std::string& url) { qv_open_url(url.c_str()); };
+    e.app().drivingChanged = [](bool on) { qv_set_driving(on ? 1 : 0); };
+    e.app().vibrator = [](int ms) { qv_vibrate(ms); };
     output_.create(e, true);
     output_.openSound(e);
     updateScreen();
@@ -129,6 +143,12 @@ class WebFrontend final : public engine::Frontend {
       engine::ScreenInfo s = engine_->ui().screen();
       s.size = {static_cast<float>(cssW), static_cast<float>(cssH)};
       s.ratio = static_cast<float>(ratio);
+      s.touch = touchFirst_;
+      if (const int serial = qv_layout_serial(); serial != layoutSerial_) {
+        layoutSerial_ = serial;
+        qv_safe_area(safe_);
+      }
+      std::copy(safe_, safe_ + 4, s.safe);
       engine_->ui().setScreen(s);
     }
   }
@@ -262,6 +282,27 @@ class WebFrontend final : public engine::Frontend {
     return false;
   }
 
+  // A lost context (the GPU was reset, the browser reclaimed memory) takes every texture, buffer and
+  // shader with it. The game goes on meanwhile; when the context comes back the renderer and the UI
+  // painter are made again, the sound carries on untouched.
+  static EM_BOOL onContextLost(int, const void*, void* user) {
+    WebFrontend& f = self(user);
+    f.contextLost_ = true;
+    if (f.engine_) f.engine_->app().log.write("render: the graphics context was lost; waiting for it to come back");
+    f.output_.dropGraphics();
+    return true;  // asks the browser to restore it
+  }
+
+  static EM_BOOL onContextRestored(int, const void*, void* user) {
+    WebFrontend& f = self(user);
+    f.contextLost_ = false;
+    if (!f.engine_) return true;
+    emscripten_webgl_make_context_current(f.ctx_);
+    f.output_.makeGraphics(*f.engine_, true);
+    f.engine_->app().log.write("render: the graphics context is back");
+    return true;
+  }
+
   void setFocus(bool on) {
     if (!engine_ || on == focused_) return;
     focused_ = on;
@@ -296,10 +337,11 @@ class WebFrontend final : public engine::Frontend {
 
   void render() {
     engine::Engine& e = *engine_;
-    if (fbW_ <= 0 || fbH_ <= 0) return;
+    if (fbW_ <= 0 || fbH_ <= 0 || contextLost_) return;
     emscripten_webgl_make_context_current(ctx_);
     output_.draw(e, fbW_, fbH_, false);
     drewOnce_ = true;
+    ++drawnFrames;
   }
 
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx_;
@@ -315,6 +357,10 @@ class WebFrontend final : public engine::Frontend {
   bool focused_ = true;
   bool drewOnce_ = false;
   bool announced_ = false;
+  bool contextLost_ = false;
+  bool touchFirst_ = false;
+  int layoutSerial_ = -1;
+  float safe_[4] = {0, 0, 0, 0};
 };
 
 std::function<void()>& loopFrame() {
@@ -357,5 +403,7 @@ void stopMainLoop() { emscripten_cancel_main_loop(); }
 void showMessage(const std::string& message) { qv_show_message(message.c_str()); }
 
 bool online() { return qv_online() != 0; }
+
+int framesDrawn() { return drawnFrames; }
 
 }  // namespace web

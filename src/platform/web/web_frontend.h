@@ -24,6 +24,9 @@ void showMessage(const std::string& message);
 /// Whether the browser says it is online (the launch's network reachability).
 bool online();
 
+/// Frames drawn on the page so far (none while the graphics context is lost).
+int framesDrawn();
+
 /// The engine's name of a DOM KeyboardEvent.code ("KeyE" → "E", "Digit2" → "Alpha2"), or "".
 std::string keyName(const std::string& code);
 

@@ -19,6 +19,30 @@ TEST(AppServices, OpenedAddressesReachTheOpenerAndTheLastOneIsRemembered) {
   EXPECT_EQ(e.app().lastOpened(), "https://example.org/b");
 }
 
+TEST(AppServices, TheDrivingStateReachesThePlatformOnlyWhenItChanges) {
+  engine::Engine e;
+  std::vector<bool> told;
+  e.app().drivingChanged = [&](bool on) { told.push_back(on); };
+  e.app().setDriving(false);  // already not driving
+  e.app().setDriving(true);
+  e.app().setDriving(true);
+  e.app().setDriving(false);
+  EXPECT_EQ(told, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(e.app().driving());
+}
+
+TEST(AppServices, VibrationsReachTheVibratorAndAreCounted) {
+  engine::Engine e;
+  e.app().vibrate(40);  // headless: no vibrator, only counted
+  std::vector<int> felt;
+  e.app().vibrator = [&](int ms) { felt.push_back(ms); };
+  e.app().vibrate(0);  // nothing to feel
+  e.app().vibrate(120);
+  EXPECT_EQ(felt, std::vector<int>{120});
+  EXPECT_EQ(e.app().vibrations(), 2);
+  EXPECT_EQ(e.app().lastVibration(), 120);
+}
+
 TEST(AppServices, QuitIsAskedOnceAndStays) {
   engine::Engine e;
   EXPECT_FALSE(e.app().quitRequested());

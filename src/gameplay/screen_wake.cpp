@@ -1,0 +1,21 @@
+#include "gameplay/screen_wake.h"
+
+namespace gameplay {
+
+void ScreenWake::describe(engine::ClassBuilder<ScreenWake>& c) { c.name("ScreenWake"); }
+
+namespace {
+bool shown(const engine::ObjectRef& r) {
+  const engine::Object* o = r.tryGet();
+  return o && o->activeInHierarchy();
+}
+}  // namespace
+
+void ScreenWake::onUpdate() {
+  engine().app().setDriving(shown(player) && shown(controls) && !shown(loadingPanel));
+}
+
+// Leaving the scene (or the component going away) is never driving.
+void ScreenWake::onDisable() { engine().app().setDriving(false); }
+
+}  // namespace gameplay
