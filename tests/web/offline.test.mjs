@@ -130,7 +130,11 @@ test("a new build on the server replaces the cached one whole, never a mix", asy
     assert.ok(script, "no script was loaded");
     assert.equal((await script.text()).includes("// second build"), false, "the first build's page got the second build's script");
     await page.waitForFunction(() => {
-      navigator.serviceWorker.getRegistration().then((r) => { window.waitingBuild = !!(r && r.waiting); });
+      // Browsers look for a new worker on navigations, at their own pace: asked again here until found.
+      navigator.serviceWorker.getRegistration().then((r) => {
+        window.waitingBuild = !!(r && r.waiting);
+        if (r && !r.waiting && !r.installing) r.update().catch(() => {});
+      });
       return window.waitingBuild;  // read on the next poll
     }, null, { timeout: 60000, polling: 200 });
     assert.equal(await servedScript(), false, "the open page of the first build is served the second build's files");
