@@ -37,14 +37,18 @@ export async function chromiumPath() {
   return exe;
 }
 
+// A phone's rule for sound, always: none before the player's first gesture (headless chromium's own
+// choice varies).
+const args = ["--enable-unsafe-swiftshader", "--autoplay-policy=user-gesture-required"];
+
 export async function launchBrowser() {
-  return chromium.launch({ executablePath: await chromiumPath(), args: ["--enable-unsafe-swiftshader"] });
+  return chromium.launch({ executablePath: await chromiumPath(), args });
 }
 
 /// A browser profile of its own, kept on disk: what a phone's browser remembers between visits
 /// (the offline copy, the install state).
 export async function launchProfile(dir, options) {
-  return chromium.launchPersistentContext(dir, { executablePath: await chromiumPath(), args: ["--enable-unsafe-swiftshader"], ...options });
+  return chromium.launchPersistentContext(dir, { executablePath: await chromiumPath(), args, ...options });
 }
 
 /// The page's files on a free port of 127.0.0.1, with the types a browser insists on (wasm streaming,

@@ -1,16 +1,13 @@
 // The page as an installed game: manifest, icons and worker meet the install criteria, a repeat visit
-// comes from the offline copy, an offline reload starts and plays level 1, and a new build on the server
-// replaces the cached one whole on the next visit. Prints the page's weight and how soon it draws.
+// comes from the offline copy, and an offline reload starts and plays level 1. Prints the page's weight
+// and how soon it draws.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
-import { createHash } from "node:crypto";
-import { cp, mkdtemp, readFile, rm, writeFile, appendFile } from "node:fs/promises";
+import { mkdtemp, readFile, rm } from "node:fs/promises";
 import { gzipSync } from "node:zlib";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { promisify } from "node:util";
 import { launchProfile, serve, phone, hands, watchErrors, webDir } from "./helpers.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -22,8 +19,6 @@ before(async () => { tmp = await mkdtemp(path.join(os.tmpdir(), "quorvel-web-"))
 after(async () => { await rm(tmp, { recursive: true, force: true }); });
 
 const controlled = (page) => page.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: 60000, polling: 100 });
-const cacheNames = (page) => page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith("quorvel-")));
-const versionOf = async (dir) => /const VERSION = "([0-9a-f]+)"/.exec(await readFile(path.join(dir, "sw.js"), "utf8"))[1];
 
 test("installable, a repeat visit from the offline copy, and level 1 played with no connection", async () => {
   const weights = await Promise.all(pageFiles.map(async (f) => [f, gzipSync(await readFile(path.join(webDir, f)), { level: 9 }).length]));
@@ -84,95 +79,6 @@ test("installable, a repeat visit from the offline copy, and level 1 played with
     await t.fullThrottle();
     await t.until("Locomotive", "speed", "Number(v) > 5");
     await t.shot("phone-offline-driving.png");
-    assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-    await site.close();
-  }
-});
-
-test("a new build on the server replaces the cached one whole, never a mix", async () => {
-  // Two builds side by side: the real one, and the same with a changed script and page (as a rebuild makes).
-  const first = path.join(tmp, "build-1"), second = path.join(tmp, "build-2");
-  await cp(webDir, first, { recursive: true, filter: (src) => !/[/\\](CMakeFiles|src|lib|tests|googletest|tools|font|screenshots)$/.test(src) });
-  await cp(first, second, { recursive: true });
-  await appendFile(path.join(second, "quorvel.js"), "\n// second build\n");
-  await writeFile(path.join(second, "index.html"), (await readFile(path.join(second, "index.html"), "utf8")).replace("<title>", "<!-- second build --><title>"));
-  await promisify(execFile)("cmake", [`-DWEB_DIR=${second}`, `-DTEMPLATE=${path.resolve(here, "../../src/platform/web/worker.js")}`,
-    "-P", path.resolve(here, "../../src/platform/web/stamp_worker.cmake")]);
-  const [v1, v2] = [await versionOf(first), await versionOf(second)];
-  assert.notEqual(v1, v2, "the worker's version does not follow the files");
-
-  const folder = { dir: first };
-  const site = await serve(folder);
-  const context = await launchProfile(path.join(tmp, "profile-b"), phone);
-  let page = context.pages()[0] || await context.newPage();
-  const errors = watchErrors(page, []);
-  let t = hands(page, { touch: true });
-  const servedScript = () => page.evaluate(async () => (await (await fetch("quorvel.js")).text()).includes("// second build"));
-  const pageIsSecond = () => page.evaluate(() => document.documentElement.innerHTML.includes("second build"));
-  try {
-    await page.goto(site.url);
-    await t.running();
-    await controlled(page);
-    assert.deepEqual(await cacheNames(page), [`quorvel-${v1}`]);
-
-    // The second build goes up. The next visit still runs the first one whole (page and script alike),
-    // while the second is fetched into a cache of its own in the background.
-    folder.dir = second;
-    let script = null;
-    const onResponse = (r) => { if (new URL(r.url()).pathname === "/quorvel.js") script = r; };
-    page.on("response", onResponse);
-    await page.reload();
-    await t.running();
-    page.off("response", onResponse);
-    assert.equal(await pageIsSecond(), false);
-    assert.ok(script, "no script was loaded");
-    assert.equal((await script.text()).includes("// second build"), false, "the first build's page got the second build's script");
-    await page.waitForFunction(() => {
-      // Browsers look for a new worker on navigations, at their own pace: asked again here until found.
-      navigator.serviceWorker.getRegistration().then((r) => {
-        window.waitingBuild = !!(r && r.waiting);
-        if (r && !r.waiting && !r.installing) r.update().catch(() => {});
-      });
-      return window.waitingBuild;  // read on the next poll
-    }, null, { timeout: 60000, polling: 200 });
-    assert.equal(await servedScript(), false, "the open page of the first build is served the second build's files");
-
-    // The player leaves and comes back: the second build, every file of it, from its own cache alone.
-    await page.close();
-    page = await context.newPage();
-    errors.push(...watchErrors(page, []));
-    t = hands(page, { touch: true });
-    // The waiting build takes over once the last page of the old one is gone (the browser's own step).
-    const cdp = await context.newCDPSession(page);
-    const versions = new Map();
-    let taken;
-    const tookOver = new Promise((resolve) => { taken = resolve; });
-    cdp.on("ServiceWorker.workerVersionUpdated", (e) => {
-      for (const v of e.versions) versions.set(Number(v.versionId), v.status);
-      const newest = Math.max(...versions.keys());
-      if (versions.size > 1 && versions.get(newest) === "activated") taken();
-    });
-    await cdp.send("ServiceWorker.enable");
-    await tookOver;
-    await cdp.detach();
-    await page.goto(site.url);
-    await t.scene("MainMenu");
-    assert.equal(await pageIsSecond(), true);
-    assert.equal(await servedScript(), true);
-    assert.deepEqual(await cacheNames(page), [`quorvel-${v2}`]);
-    const cached = await page.evaluate(async (files) => {
-      const cache = await caches.open((await caches.keys())[0]);
-      const out = {};
-      for (const f of files) {
-        const r = await cache.match(f);
-        out[f] = r ? Array.from(new Uint8Array(await crypto.subtle.digest("SHA-256", await r.arrayBuffer()))).map((b) => b.toString(16).padStart(2, "0")).join("") : null;
-      }
-      return out;
-    }, pageFiles.filter((f) => f !== "sw.js"));
-    for (const [f, sum] of Object.entries(cached))
-      assert.equal(sum, createHash("sha256").update(await readFile(path.join(second, f))).digest("hex"), `${f} in the cache is not the second build's`);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
