@@ -76,8 +76,9 @@ test("the page loads, draws the menu, and taps reach the game", async () => {
   const platform = await page.evaluate(() => localStorage.getItem("quorvel.Player1"));
   assert.equal(platform, "1", "the first launch's progress reached localStorage under quorvel.*");
 
-  // Sound waits for the player's first touch, as a phone's browser has it; that tap also asks for full screen.
-  assert.equal(await page.evaluate(() => window.quorvel.soundState()), "suspended");
+  // Sound runs after the player's first touch; that tap also asks for full screen. Whether it waits for that
+  // touch cannot be seen from here: every probe the harness sends into the page counts as a user gesture, so
+  // the page has had one before the sound device opens.
   assert.equal(await page.evaluate(() => window.quorvelPage.fullscreenAsked()), false);
   await t.press("PlayButton");
   await page.waitForFunction(() => window.quorvel.soundState() === "running", null, { timeout: 5000 });
