@@ -81,7 +81,6 @@ class Scheduler {
   std::vector<Call> calls_;
   std::vector<uint32_t> freeCalls_;
   std::vector<HeapEntry> heap_;  // may hold entries of released calls, skipped when they surface
-  size_t stale_ = 0;
   std::vector<std::vector<uint32_t>> byOwner_;  // component slot index -> its pending call slots
   size_t pendingCount_ = 0;
   uint64_t seq_ = 0;
