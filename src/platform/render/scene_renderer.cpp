@@ -12,6 +12,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/engine/render_components.h"
+#include "platform/render/gl_program.h"
 #include "platform/rail/track_piece.h"
 
 namespace render {
@@ -185,45 +186,6 @@ void main() {
 constexpr int kParticles = 6000;
 constexpr engine::Vec3 kWeatherBox{50, 28, 50};
 
-GLuint compile(GLenum kind, const char* src, std::string& error) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string("shader does not compile: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-GLuint program(const char* vs, const char* fs, std::string& error) {
-  GLuint v = compile(GL_VERTEX_SHADER, vs, error);
-  if (!v) return 0;
-  GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
-  if (!f) return 0;
-  GLuint p = glCreateProgram();
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    error = std::string("shaders do not link: ") + log;
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
-}
-
 void uniform3(GLint loc, const engine::Vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
 
 void fill(float* dst, const glm::mat4& m) { std::memcpy(dst, glm::value_ptr(m), sizeof(float) * 16); }
@@ -237,13 +199,13 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::init(std::string& error) {
-  meshProgram_ = program(kMeshVs, kMeshFs, error);
+  meshProgram_ = buildProgram(kMeshVs, kMeshFs, error);
   if (!meshProgram_) return false;
-  skyProgram_ = program(kSkyVs, kSkyFs, error);
+  skyProgram_ = buildProgram(kSkyVs, kSkyFs, error);
   if (!skyProgram_) return false;
-  rainProgram_ = program(kRainVs, kParticleFs, error);
+  rainProgram_ = buildProgram(kRainVs, kParticleFs, error);
   if (!rainProgram_) return false;
-  snowProgram_ = program(kSnowVs, kSnowFs, error);
+  snowProgram_ = buildProgram(kSnowVs, kSnowFs, error);
   if (!snowProgram_) return false;
 
   auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };

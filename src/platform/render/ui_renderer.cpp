@@ -5,6 +5,8 @@
 
 #include <imgui.h>
 
+#include "platform/render/gl_program.h"
+
 namespace render {
 
 namespace {
@@ -40,49 +42,12 @@ out vec4 outColor;
 void main() { outColor = vColor * texture(uTexture, vUv); }
 )";
 
-GLuint compile(GLenum kind, const char* src, std::string& error) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[512] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string("UI shader does not compile: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-GLuint link(const char* fs, std::string& error) {
-  const GLuint v = compile(GL_VERTEX_SHADER, kVs, error);
-  if (!v) return 0;
-  const GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
-  if (!f) return 0;
-  const GLuint p = glCreateProgram();
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    error = "UI shaders do not link";
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
-}
-
 }  // namespace
 
 bool UiRenderer::init(std::string& error) {
-  flat_ = link(kFlatFs, error);
+  flat_ = buildProgram(kVs, kFlatFs, error);
   if (!flat_) return false;
-  glyphs_ = link(kGlyphFs, error);
+  glyphs_ = buildProgram(kVs, kGlyphFs, error);
   if (!glyphs_) return false;
   flatScreen_ = glGetUniformLocation(flat_, "uScreen");
   glyphScreen_ = glGetUniformLocation(glyphs_, "uScreen");
