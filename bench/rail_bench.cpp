@@ -18,9 +18,9 @@ constexpr int kLoops = 10;
 constexpr int kTrainsPerLoop = 10;
 constexpr int kCars = 5;
 constexpr int kSteps = 10000;
-constexpr float kStraight = 800;                     // two per loop
-constexpr float kRadius = 200 / glm::pi<float>();    // two half circles of 200 m: 2 km a loop
-constexpr float kPieceLength = 100;                  // straights are laid in pieces: many piece ends
+constexpr float kStraight = 800;                   // two per loop
+constexpr float kRadius = 200 / glm::pi<float>();  // two half circles of 200 m: 2 km a loop
+constexpr float kPieceLength = 100;                // straights are laid in pieces: many piece ends
 
 struct Network {
   engine::Engine e;
@@ -33,7 +33,8 @@ struct Network {
       rail::TrackPen pen{{static_cast<float>(l) * 600.0f, 0, 0}, 0};
       std::vector<rail::TrackPiece*> loop;
       auto straight = [&] {
-        for (float done = 0; done < kStraight; done += kPieceLength) loop.push_back(&rail::layStraight(pen, kPieceLength));
+        for (float done = 0; done < kStraight; done += kPieceLength)
+          loop.push_back(&rail::layStraight(pen, kPieceLength));
       };
       straight();
       loop.push_back(&rail::layCurve(pen, kRadius, 180, "Track", {}, 4));
@@ -109,9 +110,9 @@ void BM_RailFixedStepPerTrain(benchmark::State& state) {
     net.reset();
     state.ResumeTiming();
   }
-  state.counters["per_train_step"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kSteps * kLoops * kTrainsPerLoop,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_train_step"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kSteps * kLoops * kTrainsPerLoop,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RailFixedStepPerTrain)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -129,9 +130,9 @@ void BM_RailEngineFramePerTrain(benchmark::State& state) {
     net.reset();
     state.ResumeTiming();
   }
-  state.counters["per_train_step"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kSteps * kLoops * kTrainsPerLoop,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_train_step"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kSteps * kLoops * kTrainsPerLoop,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RailEngineFramePerTrain)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -40,7 +40,11 @@ void BM_LoadAndTearDown(benchmark::State& state, Shape shape) {
   state.SetComplexityN(n);
 }
 BENCHMARK_CAPTURE(BM_LoadAndTearDown, flat, kFlat)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK_CAPTURE(BM_LoadAndTearDown, roots, kRoots)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK_CAPTURE(BM_LoadAndTearDown, roots, kRoots)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 BENCHMARK_CAPTURE(BM_LoadAndTearDown, chain, kChain)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

@@ -18,9 +18,10 @@ struct MomentRow {
 constexpr std::array kSplashBanners{"ShowSmallAdmobBannerTL", "ShowSmallAdmobBannerTR", "ShowLargeAdmobBannerBR",
                                     "ShowLargeAdmobBannerBL", "HideLargeBannerBottomLeft"};
 constexpr std::array kMenuStart{"HideLargeAdmobBannerBR", "HideLargeBannerBottomRightIfLoaded",
-                                "HideLargeAdmobBannerBottomRight", "HideLargeAdmobBannerBL", "HideLargeBannerBottomLeft"};
-constexpr std::array kTrainChosen{"HideSmallAdmobBannerTL", "HideSmallBannerBottomLeft", "HideSmallAdmobBannerTR",
-                                  "HideSmallBannerTopRight",  "ShowSmallBannerTopLeft",    "ShowSmallAdmobBannerTR"};
+                                "HideLargeAdmobBannerBottomRight", "HideLargeAdmobBannerBL",
+                                "HideLargeBannerBottomLeft"};
+constexpr std::array kTrainChosen{"HideSmallAdmobBannerTL",  "HideSmallBannerBottomLeft", "HideSmallAdmobBannerTR",
+                                  "HideSmallBannerTopRight", "ShowSmallBannerTopLeft",    "ShowSmallAdmobBannerTR"};
 constexpr std::array kLoadingScreen{"ShowLargeAdmobBannerBottomRight", "ShowLargeAdmobBannerBL", "ShowInterstitial"};
 constexpr std::array kQuitOpened{"ShowLargeAdmobBannerBottomRight", "ShowInterstitial"};
 constexpr std::array kSettingsOpened{"ShowLargeAdmobBannerBottomRight"};

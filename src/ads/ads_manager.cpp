@@ -56,8 +56,8 @@ struct Ads_Manager::InterstitialSlot {
 const Ads_Manager::BannerSlot& Ads_Manager::bannerSlot(int number) {
   using M = Ads_Manager;
   static const std::array<BannerSlot, 10> slots{{
-      {&M::smallbannerView, &M::bannerSmallTL, &M::bannerSmallPositionTL, adsdk::kStandardBanner,
-       "HandleAdLoaded", &M::HandleAdLoaded, "HandleAdLeftApplication", &M::HandleAdLeftApplication},
+      {&M::smallbannerView, &M::bannerSmallTL, &M::bannerSmallPositionTL, adsdk::kStandardBanner, "HandleAdLoaded",
+       &M::HandleAdLoaded, "HandleAdLeftApplication", &M::HandleAdLeftApplication},
       {&M::largebannerView, &M::bannerLargeBL, &M::bannerLargePositionBL, adsdk::kMediumRectangle,
        "HandleLargeBannerAdLoaded", &M::HandleLargeBannerAdLoaded, "HandleLargeBannerAdLeftApplication",
        &M::HandleLargeBannerAdLeftApplication},
@@ -222,18 +222,42 @@ void Ads_Manager::requestInterstitialSlot(const InterstitialSlot& s) {
   ad->load(CreateAdRequest());
 }
 
-void Ads_Manager::RequestBanner() { contain([&] { requestBannerSlot(bannerSlot(1)); }); }
-void Ads_Manager::RequestLargeBanner() { contain([&] { requestBannerSlot(bannerSlot(2)); }); }
-void Ads_Manager::RequestLargeBannerRight() { contain([&] { requestBannerSlot(bannerSlot(3)); }); }
-void Ads_Manager::RequestLargeBannerBottomRight() { contain([&] { requestBannerSlot(bannerSlot(4)); }); }
-void Ads_Manager::RequestLargeBannerTL() { contain([&] { requestBannerSlot(bannerSlot(5)); }); }
-void Ads_Manager::RequestLargeBannerBottomLeft() { contain([&] { requestBannerSlot(bannerSlot(6)); }); }
-void Ads_Manager::RequestSmallBannerBottomLeft() { contain([&] { requestBannerSlot(bannerSlot(7)); }); }
-void Ads_Manager::RequestSmallBannerTopLeft() { contain([&] { requestBannerSlot(bannerSlot(8)); }); }
-void Ads_Manager::RequestSmallBannerTopRight() { contain([&] { requestBannerSlot(bannerSlot(9)); }); }
-void Ads_Manager::RequestLevelBanner() { contain([&] { requestBannerSlot(bannerSlot(10)); }); }
-void Ads_Manager::RequestInterstitial() { contain([&] { requestInterstitialSlot(interstitialSlot(11)); }); }
-void Ads_Manager::RequestInterstitialLoadAd() { contain([&] { requestInterstitialSlot(interstitialSlot(12)); }); }
+void Ads_Manager::RequestBanner() {
+  contain([&] { requestBannerSlot(bannerSlot(1)); });
+}
+void Ads_Manager::RequestLargeBanner() {
+  contain([&] { requestBannerSlot(bannerSlot(2)); });
+}
+void Ads_Manager::RequestLargeBannerRight() {
+  contain([&] { requestBannerSlot(bannerSlot(3)); });
+}
+void Ads_Manager::RequestLargeBannerBottomRight() {
+  contain([&] { requestBannerSlot(bannerSlot(4)); });
+}
+void Ads_Manager::RequestLargeBannerTL() {
+  contain([&] { requestBannerSlot(bannerSlot(5)); });
+}
+void Ads_Manager::RequestLargeBannerBottomLeft() {
+  contain([&] { requestBannerSlot(bannerSlot(6)); });
+}
+void Ads_Manager::RequestSmallBannerBottomLeft() {
+  contain([&] { requestBannerSlot(bannerSlot(7)); });
+}
+void Ads_Manager::RequestSmallBannerTopLeft() {
+  contain([&] { requestBannerSlot(bannerSlot(8)); });
+}
+void Ads_Manager::RequestSmallBannerTopRight() {
+  contain([&] { requestBannerSlot(bannerSlot(9)); });
+}
+void Ads_Manager::RequestLevelBanner() {
+  contain([&] { requestBannerSlot(bannerSlot(10)); });
+}
+void Ads_Manager::RequestInterstitial() {
+  contain([&] { requestInterstitialSlot(interstitialSlot(11)); });
+}
+void Ads_Manager::RequestInterstitialLoadAd() {
+  contain([&] { requestInterstitialSlot(interstitialSlot(12)); });
+}
 
 // ---- Event handlers ----
 
@@ -333,12 +357,24 @@ void Ads_Manager::hideIf(bool Ads_Manager::*flag, BannerRef Ads_Manager::*view) 
   });
 }
 
-void Ads_Manager::ShowSmallAdmobBannerTL() { showIf(&Ads_Manager::SmallBannerOnceLoaded, &Ads_Manager::smallbannerView); }
-void Ads_Manager::HideSmallAdmobBannerTL() { hideIf(&Ads_Manager::SmallBannerOnceLoaded, &Ads_Manager::smallbannerView); }
-void Ads_Manager::ShowSmallAdmobBannerTR() { showIf(&Ads_Manager::levelBannerOnceLaded, &Ads_Manager::levelBannerView); }
-void Ads_Manager::HideSmallAdmobBannerTR() { hideIf(&Ads_Manager::levelBannerOnceLaded, &Ads_Manager::levelBannerView); }
-void Ads_Manager::ShowLargeAdmobBannerBL() { showIf(&Ads_Manager::LargeBannerOnceLoaded, &Ads_Manager::largebannerView); }
-void Ads_Manager::HideLargeAdmobBannerBL() { hideIf(&Ads_Manager::LargeBannerOnceLoaded, &Ads_Manager::largebannerView); }
+void Ads_Manager::ShowSmallAdmobBannerTL() {
+  showIf(&Ads_Manager::SmallBannerOnceLoaded, &Ads_Manager::smallbannerView);
+}
+void Ads_Manager::HideSmallAdmobBannerTL() {
+  hideIf(&Ads_Manager::SmallBannerOnceLoaded, &Ads_Manager::smallbannerView);
+}
+void Ads_Manager::ShowSmallAdmobBannerTR() {
+  showIf(&Ads_Manager::levelBannerOnceLaded, &Ads_Manager::levelBannerView);
+}
+void Ads_Manager::HideSmallAdmobBannerTR() {
+  hideIf(&Ads_Manager::levelBannerOnceLaded, &Ads_Manager::levelBannerView);
+}
+void Ads_Manager::ShowLargeAdmobBannerBL() {
+  showIf(&Ads_Manager::LargeBannerOnceLoaded, &Ads_Manager::largebannerView);
+}
+void Ads_Manager::HideLargeAdmobBannerBL() {
+  hideIf(&Ads_Manager::LargeBannerOnceLoaded, &Ads_Manager::largebannerView);
+}
 // Slot 3 answers to slot 2's flag: it passes when either view has loaded.
 void Ads_Manager::ShowLargeAdmobBannerBR() {
   showIf(&Ads_Manager::LargeBannerOnceLoaded, &Ads_Manager::largebannerViewRight);
@@ -570,9 +606,10 @@ void Ads_Manager::describe(engine::ClassBuilder<Ads_Manager>& c) {
       {"SmallbannerViewTR", &M::SmallbannerViewTR},
   };
   for (const auto& [name, field] : views)
-    c.value(name, std::function<engine::Value(M&)>([field = field](M& m) -> engine::Value { return viewState(m.*field); }));
-  c.value("interstitial", std::function<engine::Value(M&)>(
-                              [](M& m) -> engine::Value { return interstitialState(m.interstitial); }));
+    c.value(name,
+            std::function<engine::Value(M&)>([field = field](M& m) -> engine::Value { return viewState(m.*field); }));
+  c.value("interstitial",
+          std::function<engine::Value(M&)>([](M& m) -> engine::Value { return interstitialState(m.interstitial); }));
   c.value("interstitialLoadAd", std::function<engine::Value(M&)>(
                                     [](M& m) -> engine::Value { return interstitialState(m.interstitialLoadAd); }));
 
@@ -591,11 +628,11 @@ void Ads_Manager::describe(engine::ClassBuilder<Ads_Manager>& c) {
   c.value("interstitialID", &M::interstitialID);
   c.value("interstitialLoadAdID", &M::interstitialLoadAdID);
   const std::pair<const char*, std::string M::*> units[] = {
-      {"bannerSmallTL", &M::bannerSmallTL},         {"bannerSmallTR", &M::bannerSmallTR},
-      {"bannerLargeBL", &M::bannerLargeBL},         {"bannerLargeBR", &M::bannerLargeBR},
-      {"bannerSmallBL", &M::bannerSmallBL},         {"bannerLargeBRight", &M::bannerLargeBRight},
-      {"LargebannerBL", &M::LargebannerBL},         {"SmallbannerBL", &M::SmallbannerBL},
-      {"SmallbannerTL", &M::SmallbannerTL},         {"SmallbannerTR", &M::SmallbannerTR},
+      {"bannerSmallTL", &M::bannerSmallTL}, {"bannerSmallTR", &M::bannerSmallTR},
+      {"bannerLargeBL", &M::bannerLargeBL}, {"bannerLargeBR", &M::bannerLargeBR},
+      {"bannerSmallBL", &M::bannerSmallBL}, {"bannerLargeBRight", &M::bannerLargeBRight},
+      {"LargebannerBL", &M::LargebannerBL}, {"SmallbannerBL", &M::SmallbannerBL},
+      {"SmallbannerTL", &M::SmallbannerTL}, {"SmallbannerTR", &M::SmallbannerTR},
   };
   for (const auto& [name, field] : units) c.value(name, field);
   const std::pair<const char*, adsdk::AdPosition M::*> positions[] = {

@@ -151,7 +151,8 @@ class Ads_Manager : public engine::Behaviour<Ads_Manager> {
 
   /// The fixed diagnostic lines of ShowInterstitial and ShowInterstitialLoadAd.
   static constexpr const char* kShowInterstitialLine = "Ads_Manager: showing the interstitial if it is ready";
-  static constexpr const char* kShowInterstitialLoadAdLine = "Ads_Manager: showing the second interstitial if it is ready";
+  static constexpr const char* kShowInterstitialLoadAdLine =
+      "Ads_Manager: showing the second interstitial if it is ready";
 
   /// What a view field shows the player: "visible", "hidden", or "none" while the field is empty.
   static std::string viewState(const BannerRef& view);

@@ -6,9 +6,9 @@ namespace ads {
 
 void applySettings(Ads_Manager& m, const AdsSettings& s) {
   m.appID = s.appId;
-  for (std::string* unit : {&m.bannerSmallTL, &m.bannerSmallTR, &m.bannerLargeBL, &m.bannerLargeBR, &m.bannerSmallBL,
-                            &m.bannerLargeBRight, &m.LargebannerBL, &m.SmallbannerBL, &m.SmallbannerTL,
-                            &m.SmallbannerTR})
+  for (std::string* unit :
+       {&m.bannerSmallTL, &m.bannerSmallTR, &m.bannerLargeBL, &m.bannerLargeBR, &m.bannerSmallBL, &m.bannerLargeBRight,
+        &m.LargebannerBL, &m.SmallbannerBL, &m.SmallbannerTL, &m.SmallbannerTR})
     *unit = s.bannerUnit;
   m.interstitialID = s.interstitialUnit;
   m.interstitialLoadAdID = s.interstitialUnit;

@@ -4,7 +4,6 @@
 
 #include <string>
 
-
 namespace ads {
 
 class Ads_Manager;

@@ -29,12 +29,12 @@ namespace app {
 namespace {
 
 constexpr float kCruiseKmh = 100;
-constexpr float kPlanBrake = 1.1f;   // m/s², below the locomotive's service brake
-constexpr float kFullBrake = 4.0f;   // m/s², a little below its full brake (engine off)
-constexpr float kCreep = 2.5f;       // m/s, to close the last metres to a stop point
-constexpr float kSignalStop = 12;    // metres before a red signal
-constexpr double kDwell = 2.0;       // game seconds standing at a tutorial stop
-constexpr double kMenuPatience = 30; // game seconds for a menu step before the bot gives up on the menu
+constexpr float kPlanBrake = 1.1f;    // m/s², below the locomotive's service brake
+constexpr float kFullBrake = 4.0f;    // m/s², a little below its full brake (engine off)
+constexpr float kCreep = 2.5f;        // m/s, to close the last metres to a stop point
+constexpr float kSignalStop = 12;     // metres before a red signal
+constexpr double kDwell = 2.0;        // game seconds standing at a tutorial stop
+constexpr double kMenuPatience = 30;  // game seconds for a menu step before the bot gives up on the menu
 std::string metres(float m) { return std::to_string(static_cast<long>(std::lround(m))) + " m"; }
 
 constexpr double kMenuGlance = 0.5;  // game seconds before the first press in the menu
@@ -81,7 +81,9 @@ class Pilot {
     game_.frame(kHeadlessFrame);
     ++frames_;
   }
-  void wait(double seconds) { runUntil([] { return false; }, seconds); }
+  void wait(double seconds) {
+    runUntil([] { return false; }, seconds);
+  }
 
   /// Brings level `n` up: through the menu when there is one, else by the store and a direct load.
   void open(int n, bool nextFromComplete) {
@@ -109,15 +111,19 @@ class Pilot {
       try {
         d.emplace(*this, l, n);
       } catch (const std::exception& e) {
-        e_.app().log.write(std::string("autopilot: level ") + std::to_string(n) + " has no controls to drive: " + e.what());
+        e_.app().log.write(std::string("autopilot: level ") + std::to_string(n) +
+                           " has no controls to drive: " + e.what());
         outcome = "timeout";
       }
     }
     while (!outcome) {
       auto* g = gm();
-      if (g && shown(g->levelCompleteMenu)) outcome = "finished";
-      else if (g && shown(g->levelFailMenu)) outcome = "failed";
-      else if (e_.time().now - t0 > l.timeLimit) outcome = "timeout";
+      if (g && shown(g->levelCompleteMenu))
+        outcome = "finished";
+      else if (g && shown(g->levelFailMenu))
+        outcome = "failed";
+      else if (e_.time().now - t0 > l.timeLimit)
+        outcome = "timeout";
       else {
         e_.guard(nullptr, "autopilot", [&] { d->act(); });
         step();
@@ -177,14 +183,13 @@ class Pilot {
   bool throughMenu(int n) {
     if (!menuWorks_) return false;
     auto gui = [] { return menu::GuiManager::instance.tryGet(); };
-    const bool ok =
-        runUntil([&] { return sameName(e_.sceneName(), "MainMenu") && gui(); }, kMenuPatience) &&
-        // A player looks at the menu for a moment; its start-up (train 1 owned, levels opened) takes 0.3 s.
-        (wait(kMenuGlance), true) &&
-        runUntil([&] { return gui() && e_.ui().click(findAnywhere(e_, "PlayButton")); }, kMenuPatience) &&
-        runUntil([&] { return gui() && e_.ui().click(gui()->selectBtn); }, kMenuPatience) &&
-        runUntil([&] { return gui() && e_.ui().click(engine::at(gui()->levels, n - 1)); }, kMenuPatience) &&
-        waitForLevel(n);
+    const bool ok = runUntil([&] { return sameName(e_.sceneName(), "MainMenu") && gui(); }, kMenuPatience) &&
+                    // A player looks at the menu for a moment; its start-up (train 1 owned, levels opened) takes 0.3 s.
+                    (wait(kMenuGlance), true) &&
+                    runUntil([&] { return gui() && e_.ui().click(findAnywhere(e_, "PlayButton")); }, kMenuPatience) &&
+                    runUntil([&] { return gui() && e_.ui().click(gui()->selectBtn); }, kMenuPatience) &&
+                    runUntil([&] { return gui() && e_.ui().click(engine::at(gui()->levels, n - 1)); }, kMenuPatience) &&
+                    waitForLevel(n);
     if (!ok) menuWorks_ = false;
     viaMenu_ = viaMenu_ && ok;
     return ok;
@@ -198,14 +203,14 @@ class Pilot {
     engine::ObjectRef train, engineButton, throttle, maxSpeed, lever;
     rail::Locomotive* loco = nullptr;
     std::vector<gameplay::TrsfficLight*> signals;  // in the order of l.signals
-    bool junctionLeft = true;  // the lever's way to the finish is below neutral
+    bool junctionLeft = true;                      // the lever's way to the finish is below neutral
     float s = 0;
     bool started = false, thrown = false, releaseLever = false;
     enum class Stop { None, Braking, Standing, Done } stop = Stop::None;
     double standingSince = 0;
     bool stationStopDone = false;
-    std::vector<bool> ranRed;          // by signal: passed while it showed red
-    std::vector<std::string> deeds;    // what this drive did that may end the level, for the report
+    std::vector<bool> ranRed;        // by signal: passed while it showed red
+    std::vector<std::string> deeds;  // what this drive did that may end the level, for the report
 
     Drive(Pilot& pilot, const content::LevelLayout& layout, int level) : p(pilot), l(layout), n(level) {
       auto* lm = p.lm();
@@ -399,8 +404,10 @@ int runAutopilot(LaunchOptions launch, const AutopilotOptions& o, std::vector<Le
     const bool next = i > 0 && o.levels[i - 1] + 1 == n && !results->empty() && results->back().result == "finished";
     pilot.open(n, next);
     LevelResult r = pilot.play(n);
-    if (r.result == "finished") ++passed;
-    else ++failed;
+    if (r.result == "finished")
+      ++passed;
+    else
+      ++failed;
     const char* want = wrongWay && touches(o, n) ? "failed" : "finished";
     expected = expected && r.result == want;
     if (!o.quiet) {
@@ -417,7 +424,10 @@ int runAutopilot(LaunchOptions launch, const AutopilotOptions& o, std::vector<Le
   }
   if (!o.quiet) {
     std::printf("%d passed, %d failed\n", passed, failed);
-    if (!expected) std::printf("not as expected: %s\n", wrongWay ? "a level that should fail finished, or one that should finish did not" : "a level did not finish");
+    if (!expected)
+      std::printf("not as expected: %s\n", wrongWay
+                                               ? "a level that should fail finished, or one that should finish did not"
+                                               : "a level did not finish");
     std::fprintf(stderr, "autopilot: levels reached %s\n",
                  pilot.viaMenu() ? "through the menu" : "by writing \"levelNumber\" and loading the gameplay scene");
   }

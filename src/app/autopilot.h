@@ -11,10 +11,10 @@
 namespace app {
 
 struct AutopilotOptions {
-  std::vector<int> levels;      // in the order given
-  bool wrongJunction = false;   // throw every junction the wrong way
-  bool ignoreSignals = false;   // never wait at a red signal
-  bool quiet = false;           // no per-level lines (benchmarks)
+  std::vector<int> levels;     // in the order given
+  bool wrongJunction = false;  // throw every junction the wrong way
+  bool ignoreSignals = false;  // never wait at a red signal
+  bool quiet = false;          // no per-level lines (benchmarks)
 };
 
 /// "1-100", "1,5,7-9": the levels named, in order; nullopt when the list cannot be read.

@@ -7,21 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "app/autopilot.h"
+#include "app/desktop.h"
 #include "app/game.h"
 #include "app/headless.h"
 #include "app/scenario_runner.h"
 #include "app/screen_option.h"
-#include "app/desktop.h"
+#include "platform/adsdk/ad_network.h"
 #include "platform/engine/content_folder.h"
 #include "platform/engine/sqlite_store.h"
-#include "app/autopilot.h"
-#include "platform/adsdk/ad_network.h"
 
 namespace app {
 
 namespace {
 const char* kHelp =
-    "quorvel " QUORVEL_VERSION " - a train-driving game\n"
+    "quorvel " QUORVEL_VERSION
+    " - a train-driving game\n"
     "\n"
     "usage: quorvel [options]\n"
     "  --help                 this text\n"
@@ -151,15 +152,21 @@ int runCli(int argc, char** argv) {
   // silently does something else than asked is worse than none.
   std::vector<std::string> modes;
   if (showProgress) modes.push_back("--show-progress");
-  if (screenshot) modes.push_back("--screenshot");
-  else if (scenario) modes.push_back("--scenario");  // with --screenshot its steps run first: one mode
+  if (screenshot)
+    modes.push_back("--screenshot");
+  else if (scenario)
+    modes.push_back("--scenario");  // with --screenshot its steps run first: one mode
   if (botRun) modes.push_back(botOption);
   if (modes.size() > 1) return usageError(modes[0] + " and " + modes[1] + " cannot be used together");
-  if (opts.headless && screenshot) return usageError("--headless and --screenshot cannot be used together (a screenshot needs the window)");
-  if (opts.headless && showProgress) return usageError("--headless and --show-progress cannot be used together (listing runs no game)");
-  if (showProgress && given.count("--ads")) return usageError("--ads and --show-progress cannot be used together (listing runs no game)");
+  if (opts.headless && screenshot)
+    return usageError("--headless and --screenshot cannot be used together (a screenshot needs the window)");
+  if (opts.headless && showProgress)
+    return usageError("--headless and --show-progress cannot be used together (listing runs no game)");
+  if (showProgress && given.count("--ads"))
+    return usageError("--ads and --show-progress cannot be used together (listing runs no game)");
   if (seconds && !opts.headless) return usageError("--seconds works only with --headless");
-  if (seconds && !modes.empty()) return usageError("--seconds and " + modes[0] + " cannot be used together (" + modes[0] + " decides when it ends)");
+  if (seconds && !modes.empty())
+    return usageError("--seconds and " + modes[0] + " cannot be used together (" + modes[0] + " decides when it ends)");
   if (shotAt && !screenshot) return usageError("--at works only with --screenshot");
 
   opts.contentDir = engine::resolveContentDir(contentArg);
@@ -182,7 +189,8 @@ int runCli(int argc, char** argv) {
       return runAutopilot(opts, bot);
     }
     if (opts.headless) {
-      if (!seconds) std::fputs("quorvel: running headless until interrupted (Ctrl+C); --seconds S stops after S seconds\n", stderr);
+      if (!seconds)
+        std::fputs("quorvel: running headless until interrupted (Ctrl+C); --seconds S stops after S seconds\n", stderr);
       return runHeadless(opts, seconds);
     }
     return runDesktop(opts);

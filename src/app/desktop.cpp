@@ -40,7 +40,7 @@ int runScreenshot(LaunchOptions opts, const std::string& file, double atSeconds,
   // otherwise only the frame that is saved is drawn.
   const bool stats = std::getenv("QUORVEL_FRAME_STATS") != nullptr;
   engine::FrontendOptions fo;
-  fo.followFocus = false;  // a window behind others still gets its shot
+  fo.followFocus = false;    // a window behind others still gets its shot
   fo.followNetwork = false;  // the scenario's network setting stands
   fo.lazyDraw = !stats;
   fo.vsync = false;

@@ -15,6 +15,7 @@ int runDesktop(const LaunchOptions& opts);
 /// frames until `atSeconds` of frame time since launch, saves that frame as a PNG to `file` and exits.
 /// Exit codes: 0 saved, 1 no window or the file could not be written (or an expectation of the scenario
 /// failed: the shot is saved all the same), 2 a malformed scenario.
-int runScreenshot(LaunchOptions opts, const std::string& file, double atSeconds, const std::optional<std::string>& scenario);
+int runScreenshot(LaunchOptions opts, const std::string& file, double atSeconds,
+                  const std::optional<std::string>& scenario);
 
 }  // namespace app

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/launch_store.h"
 #include "content/ads_settings.h"
 #include "content/content.h"
 #include "platform/adsdk/ad_network.h"
 #include "platform/android/recording_backend.h"
-#include "app/launch_store.h"
 #include "platform/engine/guarded_store.h"
 #include "state/store_notice.h"
 
@@ -22,8 +22,6 @@ std::shared_ptr<bridge::Backend> desktopShareSheet(engine::Engine& e) {
   };
   return sheet;
 }
-
-
 
 namespace {
 // The store's line without its "progress store: " tag and the closing clause the notice says anyway.
@@ -68,7 +66,8 @@ Game::Game(const LaunchOptions& options) {
   // A write the disk refuses ends nothing: the value stays in memory, and the player hears of it once.
   guarded->onFailure = [this](const std::string& why) {
     engine::Engine& en = *engine_;
-    const std::string line = "progress cannot be saved: " + why + "; this session's progress lasts until the game closes";
+    const std::string line =
+        "progress cannot be saved: " + why + "; this session's progress lasts until the game closes";
     if (!en.app().log.echo) std::fprintf(stderr, "quorvel: %s\n", line.c_str());
     en.app().log.write(line);
     state::StoreNotice::show(en, why);
@@ -77,15 +76,17 @@ Game::Game(const LaunchOptions& options) {
   for (auto& [k, v] : options.seed) store_->write(k, v);
   e.setStore(store_.get());
 
-  e.app().reachability = options.network ? engine::Reachability::ReachableViaLocalAreaNetwork
-                                         : engine::Reachability::NotReachable;
+  e.app().reachability =
+      options.network ? engine::Reachability::ReachableViaLocalAreaNetwork : engine::Reachability::NotReachable;
   // The ad network before the first scene: the splash's advertising manager asks it 0.2 s in;
   // "offline" overrides the reachability just set.
   adNetwork_ = std::make_unique<adsdk::AdNetwork>(e, adsMode);
   adNetwork_->screen().setHouseAds(content::loadHouseAds(content::contentDir() / "ads.json"));
   // Platform classes (the share sheet): none on the desktop; headless runs record what would be shared.
-  if (options.headless) bridge::setBackend(std::make_shared<bridge::RecordingBackend>());
-  else bridge::setBackend(desktopShareSheet(e));
+  if (options.headless)
+    bridge::setBackend(std::make_shared<bridge::RecordingBackend>());
+  else
+    bridge::setBackend(desktopShareSheet(e));
   if (options.screen) {
     e.ui().setScreen(*options.screen);
     if (options.screen->touch) e.app().platform = engine::PlatformKind::Mobile;

@@ -21,15 +21,15 @@ class Backend;
 namespace app {
 
 struct LaunchOptions {
-  std::optional<std::string> dataDir;            // --data-dir
-  std::filesystem::path contentDir;              // the data files (--content); empty: the built-in default
-  bool temporaryStore = false;                   // a fresh store in a temporary folder (scenarios without --data-dir)
+  std::optional<std::string> dataDir;  // --data-dir
+  std::filesystem::path contentDir;    // the data files (--content); empty: the built-in default
+  bool temporaryStore = false;         // a fresh store in a temporary folder (scenarios without --data-dir)
   bool headless = false;
-  std::string adsMode = "fill";                  // --ads
+  std::string adsMode = "fill";  // --ads
   bool network = true;
-  std::map<std::string, int32_t> seed;           // keys written to the store before launch
-  std::optional<engine::ScreenInfo> screen;      // --screen: the logical screen the UI lays out for
-  bool localPages = false;                       // the game's own pages open from the content folder (desktop)
+  std::map<std::string, int32_t> seed;       // keys written to the store before launch
+  std::optional<engine::ScreenInfo> screen;  // --screen: the logical screen the UI lays out for
+  bool localPages = false;                   // the game's own pages open from the content folder (desktop)
 };
 
 /// Owns everything of one launch. Construction opens the store and starts the first scene.

@@ -120,7 +120,10 @@ nlohmann::json layoutJson(const LayoutSnapshot& s) {
   auto hundredths = [](float v) { return std::round(static_cast<double>(v) * 100) / 100; };
   json elements = json::array();
   for (const LayoutElement& el : s.elements)
-    elements.push_back({{"name", el.name}, {"kind", el.kind}, {"rect", {hundredths(el.x), hundredths(el.y), hundredths(el.w), hundredths(el.h)}}, {"taps", el.taps}});
+    elements.push_back({{"name", el.name},
+                        {"kind", el.kind},
+                        {"rect", {hundredths(el.x), hundredths(el.y), hundredths(el.w), hundredths(el.h)}},
+                        {"taps", el.taps}});
   return {{"screen",
            {{"width", s.screen.size.x},
             {"height", s.screen.size.y},

@@ -16,7 +16,8 @@ void registerMenuScenarioKeys() {
     if (!rec) return {false, {}, "the bridge to platform classes is not the recording one"};
     const auto& started = rec->started();
     if (rest == ".count") return {true, static_cast<int64_t>(started.size()), {}};
-    if (rest.empty()) return {true, started.empty() ? std::string() : bridge::RecordingBackend::describe(started.back()), {}};
+    if (rest.empty())
+      return {true, started.empty() ? std::string() : bridge::RecordingBackend::describe(started.back()), {}};
     return {false, {}, "\"shared\" knows only \"shared\" and \"shared.count\""};
   });
 
@@ -41,8 +42,8 @@ void registerMenuScenarioKeys() {
       rec->hasActivity = mode == "recording";
       bridge::setBackend(rec);
     } else {
-      throw std::invalid_argument("\"bridge\" is \"recording\", \"no activity\", \"clipboard\" or \"unavailable\", not " +
-                                  content::excerpt(v));
+      throw std::invalid_argument(
+          "\"bridge\" is \"recording\", \"no activity\", \"clipboard\" or \"unavailable\", not " + content::excerpt(v));
     }
   });
 }

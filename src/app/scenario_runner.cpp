@@ -25,17 +25,17 @@ namespace app {
 
 namespace {
 
-using nlohmann::json;
 using content::excerpt;
 using content::shortened;
+using nlohmann::json;
 
 /// What makes a file malformed; the runner adds the step number.
 struct Malformed : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-const std::set<std::string, std::less<>> kSteps = {"wait",   "frames", "call",    "press",  "slider", "release",
-                                                   "key",    "focus",  "network", "contact", "expect", "layout"};
+const std::set<std::string, std::less<>> kSteps = {"wait", "frames", "call",    "press",   "slider", "release",
+                                                   "key",  "focus",  "network", "contact", "expect", "layout"};
 const std::set<std::string, std::less<>> kTopLevel = {"store", "network", "ads", "steps", "comment"};
 constexpr double kTolerance = 1e-4;
 // A day of game at most: longer waits are typing mistakes, and their frame counts would overflow.
@@ -94,7 +94,8 @@ void checkValueForm(const json& v) {
       if ((k != "min" && k != "max") || !isNumber(x)) ok = false;
     if (ok) return;
   }
-  throw Malformed("expected value " + excerpt(v) + " is not a number, string, boolean, {\"min\",\"max\"} or {\"contains\"}");
+  throw Malformed("expected value " + excerpt(v) +
+                  " is not a number, string, boolean, {\"min\",\"max\"} or {\"contains\"}");
 }
 
 std::string describeWant(const json& v) {
@@ -131,7 +132,8 @@ bool holds(const json& want, const engine::Value& found, Match m) {
     if (m == Match::Substring) return s->find(want.get<std::string>()) != std::string::npos;
     return text(*s) == text(want.get<std::string>());
   }
-  if (want.contains("contains")) return s && text(*s).find(text(want["contains"].get<std::string>())) != std::string::npos;
+  if (want.contains("contains"))
+    return s && text(*s).find(text(want["contains"].get<std::string>())) != std::string::npos;
   auto n = numberOf(found);
   if (!n) return false;
   if (want.contains("min") && *n < want["min"].get<double>() - kTolerance) return false;
@@ -288,10 +290,14 @@ class Runner {
     engine::Args args;
     if (step.contains("args"))
       for (const json& a : step["args"]) {
-        if (a.is_boolean()) args.emplace_back(a.get<bool>());
-        else if (a.is_number_integer()) args.emplace_back(a.get<int64_t>());
-        else if (a.is_number()) args.emplace_back(a.get<double>());
-        else args.emplace_back(a.get<std::string>());
+        if (a.is_boolean())
+          args.emplace_back(a.get<bool>());
+        else if (a.is_number_integer())
+          args.emplace_back(a.get<int64_t>());
+        else if (a.is_number())
+          args.emplace_back(a.get<double>());
+        else
+          args.emplace_back(a.get<std::string>());
       }
     std::string problem;
     engine::Component* c = component(cls, problem);
@@ -309,9 +315,12 @@ class Runner {
     // Like a player's finger: nothing happens on an inactive control or one that takes no touch; a
     // control on another page of a paged list is paged to first, as a player would.
     if (kind != "release") e_.ui().reveal(o->ref());
-    if (kind == "press") press(n, name, *o);
-    else if (kind == "slider") e_.ui().dragSlider(o->ref(), step["value"].get<float>());
-    else e_.ui().releaseSlider(o->ref());
+    if (kind == "press")
+      press(n, name, *o);
+    else if (kind == "slider")
+      e_.ui().dragSlider(o->ref(), step["value"].get<float>());
+    else
+      e_.ui().releaseSlider(o->ref());
   }
 
   /// A tap at the centre of the control: it lands on whatever the UI's hit test finds on top there.
@@ -332,7 +341,8 @@ class Runner {
         ui.click(o.ref());
         return;
       }
-    fail(n, "press " + name + ": covered: a tap at its centre " + at + " lands on '" + pathOf(*top) + "'; nothing pressed");
+    fail(n, "press " + name + ": covered: a tap at its centre " + at + " lands on '" + pathOf(*top) +
+                "'; nothing pressed");
   }
 
   /// Whether the object or one of its children is a touch target, as a press needs.
@@ -542,13 +552,14 @@ class Runner {
     if (kind == "wait") {
       checkKeys(step, {"wait"});
       if (!isNumber(v) || v.get<double>() < 0 || v.get<double>() > kMaxWaitSeconds)
-        throw Malformed("\"wait\" needs a number of seconds from 0 to " + std::to_string(int(kMaxWaitSeconds)) + ", not " +
-                        excerpt(v));
+        throw Malformed("\"wait\" needs a number of seconds from 0 to " + std::to_string(int(kMaxWaitSeconds)) +
+                        ", not " + excerpt(v));
     } else if (kind == "frames") {
       checkKeys(step, {"frames"});
       const std::optional<int64_t> count = content::wholeNumber(v);
       if (!count || *count < 0 || *count > kMaxFrames)
-        throw Malformed("\"frames\" needs a whole number from 0 to " + std::to_string(kMaxFrames) + ", not " + excerpt(v));
+        throw Malformed("\"frames\" needs a whole number from 0 to " + std::to_string(kMaxFrames) + ", not " +
+                        excerpt(v));
     } else if (kind == "call") {
       checkKeys(step, {"call", "args"});
       const std::string s = need(step, "call");
@@ -630,7 +641,8 @@ int runScenarioText(const std::string& text, const std::string& name, LaunchOpti
     if (!doc["store"].is_object()) return malformed("\"store\" needs an object of keys and integers");
     for (auto& [k, v] : doc["store"].items()) {
       const std::optional<int64_t> value = content::wholeNumber(v);
-      if (!value || *value < std::numeric_limits<int32_t>::min() || *value > std::numeric_limits<int32_t>::max()) return malformed("store key \"" + shortened(k) + "\" needs a 32-bit integer, not " + excerpt(v));
+      if (!value || *value < std::numeric_limits<int32_t>::min() || *value > std::numeric_limits<int32_t>::max())
+        return malformed("store key \"" + shortened(k) + "\" needs a 32-bit integer, not " + excerpt(v));
       opts.seed[k] = static_cast<int32_t>(*value);
     }
   }
@@ -642,7 +654,8 @@ int runScenarioText(const std::string& text, const std::string& name, LaunchOpti
     if (!doc["ads"].is_string()) return malformed("\"ads\" needs a mode name");
     opts.adsMode = doc["ads"].get<std::string>();
     if (!adsdk::parseNetworkMode(opts.adsMode))
-      return malformed("\"ads\": unknown mode \"" + shortened(opts.adsMode) + "\" (known modes: " + adsdk::knownModes() + ")");
+      return malformed("\"ads\": unknown mode \"" + shortened(opts.adsMode) +
+                       "\" (known modes: " + adsdk::knownModes() + ")");
   }
   json steps = doc.contains("steps") ? doc["steps"] : json::array();
   if (!steps.is_array()) return malformed("\"steps\" needs an array");

@@ -36,9 +36,9 @@ ads::AdsSettings loadAdsSettings(const std::filesystem::path& path) {
     throw AdsSettingsError(file + ": " + e.what());
   }
   if (!doc.is_object()) throw AdsSettingsError(file + ": the top level is not an object");
-  static const std::set<std::string> known = {"comment",        "appId",          "bannerUnit", "interstitialUnit",
-                                              "testBannerUnit", "testInterstitialUnit", "testMode",
-                                              "houseAds"};
+  static const std::set<std::string> known = {"comment",          "appId",          "bannerUnit",
+                                              "interstitialUnit", "testBannerUnit", "testInterstitialUnit",
+                                              "testMode",         "houseAds"};
   for (auto& [k, v] : doc.items())
     if (!known.count(k)) throw AdsSettingsError(file + ": unknown entry \"" + shortened(k) + "\"");
 
@@ -77,7 +77,8 @@ std::vector<adsdk::HouseAd> loadHouseAds(const std::filesystem::path& path) {
     const json& c = list[i];
     if (!c.is_object()) throw AdsSettingsError(file + ": " + entry + " should be an object");
     adsdk::HouseAd ad;
-    for (auto [key, into] : {std::pair{"title", &ad.title}, std::pair{"line", &ad.line}, std::pair{"action", &ad.action}}) {
+    for (auto [key, into] :
+         {std::pair{"title", &ad.title}, std::pair{"line", &ad.line}, std::pair{"action", &ad.action}}) {
       if (!c.contains(key) || !c[key].is_string() || c[key].get<std::string>().empty())
         throw AdsSettingsError(file + ": " + entry + ": \"" + key + "\" needs a text");
       *into = c[key].get<std::string>();
@@ -87,7 +88,8 @@ std::vector<adsdk::HouseAd> loadHouseAds(const std::filesystem::path& path) {
                       std::all_of(c[key].begin(), c[key].end(), [](const json& v) {
                         return v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() <= 255;
                       });
-      if (!ok) throw AdsSettingsError(file + ": " + entry + ": \"" + key + "\" needs [red, green, blue], each 0 to 255");
+      if (!ok)
+        throw AdsSettingsError(file + ": " + entry + ": \"" + key + "\" needs [red, green, blue], each 0 to 255");
       for (size_t k = 0; k < 3; ++k) (*into)[k] = static_cast<uint8_t>(c[key][k].get<int>());
     }
     if (c.contains("clickAction")) {

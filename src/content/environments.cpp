@@ -80,8 +80,9 @@ std::string text(const json& obj, const char* key, const Where& w) {
 }
 
 EnvironmentVariant variant(const json& v, const Where& w) {
-  onlyKeys(v, {"name", "skyTop", "skyHorizon", "fogColor", "fogDensity", "sunColor", "sunDirection", "ambient",
-               "groundColor", "hills", "landmark", "landmarkColor", "night", "wetness", "leaf", "crop", "wall", "coat"},
+  onlyKeys(v,
+           {"name", "skyTop", "skyHorizon", "fogColor", "fogDensity", "sunColor", "sunDirection", "ambient",
+            "groundColor", "hills", "landmark", "landmarkColor", "night", "wetness", "leaf", "crop", "wall", "coat"},
            w);
   EnvironmentVariant e;
   e.name = text(v, "name", w);
@@ -103,7 +104,8 @@ EnvironmentVariant variant(const json& v, const Where& w) {
   bool known = false;
   for (const char* m : kLandmarks) known = known || e.landmark == m;
   if (!known)
-    w.at("landmark").fail("should be mountain, building, tree-pine, tree-round or tree-palm, not " + excerpt(v["landmark"]));
+    w.at("landmark")
+        .fail("should be mountain, building, tree-pine, tree-round or tree-palm, not " + excerpt(v["landmark"]));
   e.landmarkColor = vec<4>(v, "landmarkColor", w, 0, 1);
   for (auto [key, field] : {std::pair{"night", &e.night}, std::pair{"wetness", &e.wetness}})
     if (v.contains(key)) {
@@ -113,13 +115,14 @@ EnvironmentVariant variant(const json& v, const Where& w) {
       *field = x.get<float>();
     }
   // Tints multiply the scenery's own colours: above 1 pales them (snow on the pines).
-  for (auto [key, field] : {std::pair{"leaf", &e.leaf}, std::pair{"crop", &e.crop}, std::pair{"wall", &e.wall},
-                            std::pair{"coat", &e.coat}})
+  for (auto [key, field] :
+       {std::pair{"leaf", &e.leaf}, std::pair{"crop", &e.crop}, std::pair{"wall", &e.wall}, std::pair{"coat", &e.coat}})
     if (v.contains(key)) *field = vec<3>(v, key, w, 0, 4);
   return e;
 }
 
-gameplay::LevelManager::EnvironmentRow row(const json& v, const Where& w, const std::vector<EnvironmentVariant>& variants) {
+gameplay::LevelManager::EnvironmentRow row(const json& v, const Where& w,
+                                           const std::vector<EnvironmentVariant>& variants) {
   onlyKeys(v, {"environment", "weather", "thunder"}, w);
   gameplay::LevelManager::EnvironmentRow r{};
   const std::string name = text(v, "environment", w);
@@ -132,10 +135,14 @@ gameplay::LevelManager::EnvironmentRow row(const json& v, const Where& w, const 
     w.at("environment").fail("no environment named " + excerpt(v["environment"]) + " (there are " + names + ")");
   }
   const std::string weather = text(v, "weather", w);
-  if (weather == "none") r.weather = Weather::None;
-  else if (weather == "rain") r.weather = Weather::Rain;
-  else if (weather == "snow") r.weather = Weather::Snow;
-  else w.at("weather").fail("should be none, rain or snow, not " + excerpt(v["weather"]));
+  if (weather == "none")
+    r.weather = Weather::None;
+  else if (weather == "rain")
+    r.weather = Weather::Rain;
+  else if (weather == "snow")
+    r.weather = Weather::Snow;
+  else
+    w.at("weather").fail("should be none, rain or snow, not " + excerpt(v["weather"]));
   if (v.contains("thunder")) {
     if (!v["thunder"].is_boolean()) w.at("thunder").fail("should be true or false, not " + excerpt(v["thunder"]));
     r.thunder = v["thunder"].get<bool>();
@@ -163,7 +170,8 @@ Environments loadEnvironments(const std::filesystem::path& path) {
     out.variants.push_back(variant(envs[i], we.at(i)));
     for (size_t k = 0; k < i; ++k)
       if (out.variants[k].name == out.variants[i].name)
-        we.at(i).at("name").fail("\"" + out.variants[i].name + "\" is the name of environments[" + std::to_string(k) + "] too");
+        we.at(i).at("name").fail("\"" + out.variants[i].name + "\" is the name of environments[" + std::to_string(k) +
+                                 "] too");
   }
   const json& cycle = member(doc, "cycle", top);
   const Where wc = top.at("cycle");

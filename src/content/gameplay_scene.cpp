@@ -26,21 +26,22 @@
 #include "content/environments.h"
 #include "content/junction_table.h"
 #include "content/level_data.h"
-#include "content/scene_data.h"
 #include "content/level_geometry.h"
 #include "content/level_scenery.h"
+#include "content/scene_data.h"
 #include "content/train_models.h"
+#include "gameplay/burst.h"
 #include "gameplay/campaign_end.h"
 #include "gameplay/companions.h"
 #include "gameplay/crossing_train.h"
 #include "gameplay/demo_ui_v3.h"
-#include "gameplay/fail_reason.h"
 #include "gameplay/drive_info.h"
 #include "gameplay/engine_hum.h"
-#include "gameplay/haptics.h"
-#include "gameplay/screen_wake.h"
+#include "gameplay/fail_reason.h"
+#include "gameplay/finish_celebration.h"
 #include "gameplay/follow_camera.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/haptics.h"
 #include "gameplay/hud_controls.h"
 #include "gameplay/key_controls.h"
 #include "gameplay/level_crossing.h"
@@ -50,16 +51,15 @@
 #include "gameplay/panel_states.h"
 #include "gameplay/player_collision.h"
 #include "gameplay/rg_rotate_around.h"
-#include "gameplay/burst.h"
-#include "gameplay/finish_celebration.h"
-#include "gameplay/train_effects.h"
-#include "gameplay/wheel_spin.h"
-#include "gameplay/thunderstorm.h"
 #include "gameplay/route_guide.h"
+#include "gameplay/screen_wake.h"
 #include "gameplay/speed_readout.h"
+#include "gameplay/thunderstorm.h"
+#include "gameplay/train_effects.h"
 #include "gameplay/trigger_tags.h"
 #include "gameplay/trsffic_light.h"
 #include "gameplay/tutorial_coach.h"
+#include "gameplay/wheel_spin.h"
 #include "platform/engine/audio_source.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/render_components.h"
@@ -133,7 +133,6 @@ ObjectRef zone(const ZoneLayout& z, ObjectRef parent) {
   c.isTrigger = true;
   return o;
 }
-
 
 constexpr Vec4 kPanel{0.08f, 0.1f, 0.14f, 0.9f};
 constexpr Vec4 kBlue{0.16f, 0.45f, 0.78f, 1};
@@ -304,7 +303,8 @@ void buildTrain(Built& b) {
 
 JunctionObjects& junctionFor(Built& b, const PatternSpec& p) {
   const JunctionSpec& j = *p.junction;
-  const std::string key = j.left.array + std::to_string(j.left.slot) + "/" + j.right.array + std::to_string(j.right.slot);
+  const std::string key =
+      j.left.array + std::to_string(j.left.slot) + "/" + j.right.array + std::to_string(j.right.slot);
   auto it = b.junctions.find(key);
   if (it != b.junctions.end()) return it->second;
   JunctionObjects& jo = b.junctions[key];
@@ -456,7 +456,8 @@ void buildCrossing(Built& b, const RoadCrossingLayout& c, ObjectRef level, int n
       lc.lamps.push_back(lamp);
     }
   }
-  const Vec4 paints[] = {{0.8f, 0.15f, 0.12f, 1}, {0.15f, 0.35f, 0.75f, 1}, {0.9f, 0.85f, 0.3f, 1}, {0.85f, 0.85f, 0.88f, 1}};
+  const Vec4 paints[] = {
+      {0.8f, 0.15f, 0.12f, 1}, {0.15f, 0.35f, 0.75f, 1}, {0.9f, 0.85f, 0.3f, 1}, {0.85f, 0.85f, 0.88f, 1}};
   for (int k = 0; k < 4; ++k) {
     ObjectRef car = make("Car", level);
     mesh(car, "car", paints[(k + n) % 4]);
@@ -510,7 +511,10 @@ void buildLevel(Built& b, int n) {
     burst.life = 4.5f;
     burst.size = 0.22f;
     burst.glow = false;
-    burst.colors = {{0.95f, 0.2f, 0.2f, 1}, {0.2f, 0.5f, 0.95f, 1}, {0.98f, 0.85f, 0.2f, 1}, {0.3f, 0.85f, 0.35f, 1},
+    burst.colors = {{0.95f, 0.2f, 0.2f, 1},
+                    {0.2f, 0.5f, 0.95f, 1},
+                    {0.98f, 0.85f, 0.2f, 1},
+                    {0.3f, 0.85f, 0.35f, 1},
                     {0.95f, 0.95f, 0.95f, 1}};
     party.confetti = confetti;
     party.burstAt = arch.pos + Vec3(0, 7.5f, 0);
@@ -829,20 +833,43 @@ void wire(Built& b) {
 
 void registerGameplayScene(engine::Engine& e) {
   // Checked at launch, like the level files: the driving panel's layout and the objects this file wires.
-  requireObjects(hudLayout(),
-                 {"Canvas/Controls/Lever", "Canvas/Controls/LeverLabel", "Canvas/Controls/EngineButton",
-                  "Canvas/Controls/LightsButton", "Canvas/Controls/CabinLightsButton", "Canvas/Controls/Throttle",
-                  "Canvas/Controls/MaxSpeed", "Canvas/Controls/MaxSpeedLabel", "Canvas/Controls/HornButton",
-                  "Canvas/Controls/BellButton", "Canvas/Controls/DoorButton", "Canvas/Controls/KeyHelp",
-                  "Canvas/Controls/Speed", "Canvas/Controls/DriveInfo", "Canvas/Controls/ViewButton",
-                  "Canvas/Controls/PauseButton", "Canvas/Lvl_num", "Canvas/PauseMenu/ResumeButton",
-                  "Canvas/PauseMenu/RestartButton", "Canvas/PauseMenu/HomeButton", "Canvas/LevelFailMenu/FailReason",
-                  "Canvas/LevelFailMenu/RestartButton", "Canvas/LevelFailMenu/HomeButton",
-                  "Canvas/LevelCompleteMenu/coin_collect", "Canvas/LevelCompleteMenu/NextButton",
-                  "Canvas/LevelCompleteMenu/EveryLineDriven", "Canvas/LevelCompleteMenu/RestartButton",
-                  "Canvas/LevelCompleteMenu/HomeButton", "Canvas/Hints/Lvl1Tutorial", "Canvas/Hints/StopHand/StationMark",
-                  "Canvas/Hints/StationSign", "Canvas/Hints/GoOnHint", "Canvas/Hints/SignalWarning",
-                  "Canvas/Hints/TurnHand", "Canvas/DragArea", "Canvas/LoadingPanel", "Canvas/FadePanel"});
+  requireObjects(hudLayout(), {"Canvas/Controls/Lever",
+                               "Canvas/Controls/LeverLabel",
+                               "Canvas/Controls/EngineButton",
+                               "Canvas/Controls/LightsButton",
+                               "Canvas/Controls/CabinLightsButton",
+                               "Canvas/Controls/Throttle",
+                               "Canvas/Controls/MaxSpeed",
+                               "Canvas/Controls/MaxSpeedLabel",
+                               "Canvas/Controls/HornButton",
+                               "Canvas/Controls/BellButton",
+                               "Canvas/Controls/DoorButton",
+                               "Canvas/Controls/KeyHelp",
+                               "Canvas/Controls/Speed",
+                               "Canvas/Controls/DriveInfo",
+                               "Canvas/Controls/ViewButton",
+                               "Canvas/Controls/PauseButton",
+                               "Canvas/Lvl_num",
+                               "Canvas/PauseMenu/ResumeButton",
+                               "Canvas/PauseMenu/RestartButton",
+                               "Canvas/PauseMenu/HomeButton",
+                               "Canvas/LevelFailMenu/FailReason",
+                               "Canvas/LevelFailMenu/RestartButton",
+                               "Canvas/LevelFailMenu/HomeButton",
+                               "Canvas/LevelCompleteMenu/coin_collect",
+                               "Canvas/LevelCompleteMenu/NextButton",
+                               "Canvas/LevelCompleteMenu/EveryLineDriven",
+                               "Canvas/LevelCompleteMenu/RestartButton",
+                               "Canvas/LevelCompleteMenu/HomeButton",
+                               "Canvas/Hints/Lvl1Tutorial",
+                               "Canvas/Hints/StopHand/StationMark",
+                               "Canvas/Hints/StationSign",
+                               "Canvas/Hints/GoOnHint",
+                               "Canvas/Hints/SignalWarning",
+                               "Canvas/Hints/TurnHand",
+                               "Canvas/DragArea",
+                               "Canvas/LoadingPanel",
+                               "Canvas/FadePanel"});
   // Checked at launch: a broken level file stops the game before anything is shown.
   levels();
   e.addScene({"GamePlay", "Gameplay"}, [](engine::SceneBuild& build) {

@@ -167,10 +167,14 @@ JunctionSpec::Piece piece(const json& v, const Where& w) {
 }
 
 template <class Blocked>
-std::vector<ScenerySpec> scenery(const json& list, const LevelSpec& l, const Blocked& blocked, float end, const Where& w) {
+std::vector<ScenerySpec> scenery(const json& list, const LevelSpec& l, const Blocked& blocked, float end,
+                                 const Where& w) {
   using Kind = ScenerySpec::Kind;
-  static const std::pair<const char*, Kind> kKinds[] = {
-      {"forest", Kind::Forest}, {"field", Kind::Field}, {"town", Kind::Town}, {"bridge", Kind::Bridge}, {"tunnel", Kind::Tunnel}};
+  static const std::pair<const char*, Kind> kKinds[] = {{"forest", Kind::Forest},
+                                                        {"field", Kind::Field},
+                                                        {"town", Kind::Town},
+                                                        {"bridge", Kind::Bridge},
+                                                        {"tunnel", Kind::Tunnel}};
   if (!list.is_array()) w.fail("should be a list");
   atMost(list, kMaxScenery, "scenery entries", w);
   std::vector<ScenerySpec> out;
@@ -230,7 +234,8 @@ LevelSpec level(const json& v, int expected, bool hasJunction, const Where& file
            w);
   LevelSpec l;
   l.level = integer(member(v, "level", w), w.at("level"), 1, kLevelCount);
-  if (l.level != expected) w.at("level").fail("should be " + std::to_string(expected) + " (the variations run p, p + 20, ..., p + 80)");
+  if (l.level != expected)
+    w.at("level").fail("should be " + std::to_string(expected) + " (the variations run p, p + 20, ..., p + 80)");
   w.level = l.level;
 
   l.approach = segments(member(v, "approach", w), w.at("approach"));
@@ -249,7 +254,9 @@ LevelSpec level(const json& v, int expected, bool hasJunction, const Where& file
       if ((*list)[i].kind == Segment::Kind::Reroute) {
         ++reroutes;
         if (l.level % 5 != 0)
-          w.at(list == &l.approach ? "approach" : "after").at(i).fail("a reroute works only on levels that are multiples of 5");
+          w.at(list == &l.approach ? "approach" : "after")
+              .at(i)
+              .fail("a reroute works only on levels that are multiples of 5");
       }
   if (l.level % 5 == 0 && reroutes == 0)
     w.at("approach").fail("a level that is a multiple of 5 needs a reroute (its signal changes the route)");
@@ -317,8 +324,9 @@ LevelSpec level(const json& v, int expected, bool hasJunction, const Where& file
         if (!first || s.at < first->at) first = &s;
       const float stop = *l.stopTutorial + kStopRun;
       if (first && (stop < first->at || stop > first->at + first->length))
-        w.at("stopTutorial").fail("a train braking here stops at " + num(stop) + " m, off the first platform (" +
-                                  num(first->at) + " to " + num(first->at + first->length) + " m)");
+        w.at("stopTutorial")
+            .fail("a train braking here stops at " + num(stop) + " m, off the first platform (" + num(first->at) +
+                  " to " + num(first->at + first->length) + " m)");
     }
   } else if (l.level == 1 || l.level == 3) {
     w.at("stopTutorial").fail("missing: levels 1 and 3 teach stopping at the station");
@@ -381,7 +389,8 @@ PatternSpec loadPatternFile(const std::filesystem::path& file) {
     js.leftIsRight = side(member(j, "way", wj), wj.at("way")) < 0;
     js.leftFirst = side(member(j, "first", wj), wj.at("first")) < 0;
     if (j.contains("throws")) {
-      if (j["throws"] != "left") wj.at("throws").fail("should be \"left\" (leave it out for a lever that throws both ways)");
+      if (j["throws"] != "left")
+        wj.at("throws").fail("should be \"left\" (leave it out for a lever that throws both ways)");
       js.bothWays = false;
       if (!js.leftIsRight) wj.at("throws").fail("a lever that only throws left cannot reach a finish on the right");
     }
@@ -414,9 +423,11 @@ LevelSet loadLevels(const std::filesystem::path& dir) {
         auto [it, fresh] = usedPieces.emplace(key, &*j);
         const JunctionSpec& o = *it->second;
         const bool same = o.left.array == j->left.array && o.left.slot == j->left.slot &&
-                          o.right.array == j->right.array && o.right.slot == j->right.slot && o.leftIsRight == j->leftIsRight;
+                          o.right.array == j->right.array && o.right.slot == j->right.slot &&
+                          o.leftIsRight == j->leftIsRight;
         if (!fresh && !same)
-          throw LevelDataError(file.string() + ": junction: " + key + " already serves another pattern position's junction");
+          throw LevelDataError(file.string() + ": junction: " + key +
+                               " already serves another pattern position's junction");
       }
   }
   return set;

@@ -42,16 +42,16 @@ struct FreightSpec {
 /// One piece of the route, in driving order.
 struct Segment {
   enum class Kind { Straight, Curve, Reroute } kind = Kind::Straight;
-  float length = 0;   // straight: metres
-  float angle = 0;    // curve: degrees, positive to the left, negative to the right
-  float radius = 0;   // curve: metres
+  float length = 0;     // straight: metres
+  float angle = 0;      // curve: degrees, positive to the left, negative to the right
+  float radius = 0;     // curve: metres
   FreightSpec freight;  // reroute: the signal's goods train (the line ahead is closed until it has passed)
 };
 
 struct StationSpec {
-  float at = 0;      // metres from the start of the route to the platform's start
+  float at = 0;  // metres from the start of the route to the platform's start
   float length = 120;
-  int side = 1;      // +1 right of the track, -1 left
+  int side = 1;  // +1 right of the track, -1 left
 };
 
 /// A signal that stays red until the goods train crossing `gap` metres ahead has passed.
@@ -64,7 +64,7 @@ struct SignalSpec {
 /// A stretch of scenery beside or along the line, placed by the level file.
 struct ScenerySpec {
   enum class Kind { Forest, Field, Town, Bridge, Tunnel } kind = Kind::Forest;
-  float at = 0;       // metres from the start of the route
+  float at = 0;  // metres from the start of the route
   float length = 100;
   int side = 0;       // +1 right, -1 left, 0 both (forests, fields and towns)
   bool water = true;  // a bridge: over water, else over a dry valley
@@ -88,8 +88,8 @@ struct JunctionSpec {
     std::string array;  // "StraightLane", "LeftLane" or "RightLane"
     int slot = 0;
   };
-  Piece left;   // the piece further to the left: switched on by the lever below neutral
-  Piece right;  // the piece further to the right: switched on above neutral
+  Piece left;               // the piece further to the left: switched on by the lever below neutral
+  Piece right;              // the piece further to the right: switched on above neutral
   bool leftIsRight = true;  // whether the left piece is the way to the finish (it starts switched off)
   bool leftFirst = false;   // each throw switches the left piece first, else the right one
   bool bothWays = true;     // false: the lever only throws left, a right throw changes nothing
@@ -97,7 +97,7 @@ struct JunctionSpec {
 
 struct PatternSpec {
   int pattern = 0;
-  std::string file;  // the file's name, for messages
+  std::string file;               // the file's name, for messages
   std::string scenery = "round";  // "round", "pine" or "palm": the trees beside the line
   std::optional<JunctionSpec> junction;
   std::vector<LevelSpec> levels;  // the five variations, level p, p + 20, ..., p + 80

@@ -274,7 +274,8 @@ LevelLayout buildLayout(const PatternSpec& pattern, const LevelSpec& spec) {
   // Zones along the route.
   for (size_t i = 0; i < spec.stations.size(); ++i) {
     const StationSpec& st = spec.stations[i];
-    l.zones.push_back(zoneAt(l, "Station " + std::to_string(i + 1), gameplay::tags::kStation, st.at, st.at + st.length));
+    l.zones.push_back(
+        zoneAt(l, "Station " + std::to_string(i + 1), gameplay::tags::kStation, st.at, st.at + st.length));
     StationLayout sl;
     sl.s0 = st.at;
     sl.s1 = st.at + st.length;

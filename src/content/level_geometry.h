@@ -64,8 +64,8 @@ struct ZoneLayout {
 };
 
 struct SignalLayout {
-  float s = 0;            // the signal's place along the route
-  Pose post;              // beside the track, facing the driver
+  float s = 0;              // the signal's place along the route
+  Pose post;                // beside the track, facing the driver
   engine::Vec3 crossing{};  // where the goods train stands across the line
   engine::Vec3 crossDir{};  // the way it leaves
   engine::Vec3 zone{};      // the signal's zone on the goods line, clear of the running line

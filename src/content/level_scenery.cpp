@@ -49,7 +49,8 @@ class Placer {
   int n = 0;  // running number for the hash
   float rnd() { return hash01(spec_.level, n++); }
 
-  void add(const char* mesh, Pose pose, Vec3 scale, Vec4 color = {1, 1, 1, 1}, PropLayout::Tint tint = PropLayout::Tint::None) {
+  void add(const char* mesh, Pose pose, Vec3 scale, Vec4 color = {1, 1, 1, 1},
+           PropLayout::Tint tint = PropLayout::Tint::None) {
     out.props.push_back({mesh, pose, scale, color, tint});
   }
 
@@ -157,11 +158,21 @@ SceneryLayout sceneryOf(const LevelLayout& l, const LevelSpec& spec, const char*
   Placer p(l, spec);
   for (const ScenerySpec& sc : spec.scenery) {
     switch (sc.kind) {
-      case Kind::Forest: forest(p, sc, tree); break;
-      case Kind::Field: field(p, sc); break;
-      case Kind::Town: town(p, sc, l); break;
-      case Kind::Bridge: bridge(p, sc, l); break;
-      case Kind::Tunnel: tunnel(p, sc, l); break;
+      case Kind::Forest:
+        forest(p, sc, tree);
+        break;
+      case Kind::Field:
+        field(p, sc);
+        break;
+      case Kind::Town:
+        town(p, sc, l);
+        break;
+      case Kind::Bridge:
+        bridge(p, sc, l);
+        break;
+      case Kind::Tunnel:
+        tunnel(p, sc, l);
+        break;
     }
   }
   // The single trees of the open line.

@@ -15,15 +15,15 @@
 #include "content/train_models.h"
 #include "menu/back_key.h"
 #include "menu/garage_card.h"
-#include "menu/lock_notice.h"
 #include "menu/gui_manager.h"
 #include "menu/level_pages.h"
 #include "menu/loading_bar.h"
+#include "menu/lock_notice.h"
 #include "menu/share_btn.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/audio_source.h"
-#include "platform/engine/ui.h"
 #include "platform/engine/render_components.h"
+#include "platform/engine/ui.h"
 
 namespace content {
 
@@ -159,7 +159,8 @@ void buildGarageShell(Build& b) {
     track->setLocalRotation(engine::fromEuler({0, yaw, 0}));
     for (float x : {-0.75f, 0.75f})
       mesh("Rail", track, "box", {x, 0.1f, kStallRadius + 24}, {0.12f, 0.16f, 64}, {0.55f, 0.55f, 0.58f, 1});
-    for (float z = kStallRadius - 8; z < kStallRadius + 56; z += 1.2f) mesh("Sleeper", track, "box", {0, 0.03f, z}, {2.6f, 0.08f, 0.35f}, {0.3f, 0.22f, 0.15f, 1});
+    for (float z = kStallRadius - 8; z < kStallRadius + 56; z += 1.2f)
+      mesh("Sleeper", track, "box", {0, 0.03f, z}, {2.6f, 0.08f, 0.35f}, {0.3f, 0.22f, 0.15f, 1});
     // A lamp over each stall's front.
     mesh("Lamp", track, "sphere", {0, 7, kStallRadius + 10}, {0.6f, 0.6f, 0.6f}, {1, 0.95f, 0.8f, 1}, {0, 0, 0},
          {1, 0.9f, 0.7f, 1});
@@ -313,17 +314,36 @@ void registerMainMenuScene(engine::Engine& e) {
   // Read now, so a bad settings or layout file stops the launch with its message.
   menuSettings();
   requireObjects(layout(),
-                 {"Canvas/Coins", "Canvas/MainPanel/MainMenu/PlayButton", "Canvas/MainPanel/MainMenu/SettingsButton",
-                  "Canvas/MainPanel/MainMenu/ShareButton", "Canvas/MainPanel/MainMenu/QuitButton",
-                  "Canvas/SettingPanel/MuteButton", "Canvas/SettingPanel/SoundButton", "Canvas/SettingPanel/RateButton",
-                  "Canvas/SettingPanel/PrivacyButton", "Canvas/SettingPanel/MoreGamesButton",
-                  "Canvas/SettingPanel/CloseButton", "Canvas/QuitPanel/ConfirmButton", "Canvas/QuitPanel/CancelButton",
-                  "Canvas/TrainPanel/BackButton", "Canvas/TrainPanel/PreviousBtn", "Canvas/TrainPanel/NextBtn",
-                  "Canvas/TrainPanel/PriceGroup/Price", "Canvas/TrainPanel/Owned", "Canvas/TrainPanel/TrainName",
-                  "Canvas/TrainPanel/SelectButton", "Canvas/TrainPanel/PurchaseButton",
-                  "Canvas/TrainPanel/PurchaseWarning", "Canvas/LevelPanel/CloseButton", "Canvas/LevelPanel/Pages",
-                  "Canvas/LevelPanel/PreviousPage", "Canvas/LevelPanel/NextPage", "Canvas/LevelPanel/PageLabel",
-                  "Canvas/LevelPanel/LockNote/Text", "Canvas/LoadPanel/Progress", "Canvas/LoadPanel/Status"},
+                 {"Canvas/Coins",
+                  "Canvas/MainPanel/MainMenu/PlayButton",
+                  "Canvas/MainPanel/MainMenu/SettingsButton",
+                  "Canvas/MainPanel/MainMenu/ShareButton",
+                  "Canvas/MainPanel/MainMenu/QuitButton",
+                  "Canvas/SettingPanel/MuteButton",
+                  "Canvas/SettingPanel/SoundButton",
+                  "Canvas/SettingPanel/RateButton",
+                  "Canvas/SettingPanel/PrivacyButton",
+                  "Canvas/SettingPanel/MoreGamesButton",
+                  "Canvas/SettingPanel/CloseButton",
+                  "Canvas/QuitPanel/ConfirmButton",
+                  "Canvas/QuitPanel/CancelButton",
+                  "Canvas/TrainPanel/BackButton",
+                  "Canvas/TrainPanel/PreviousBtn",
+                  "Canvas/TrainPanel/NextBtn",
+                  "Canvas/TrainPanel/PriceGroup/Price",
+                  "Canvas/TrainPanel/Owned",
+                  "Canvas/TrainPanel/TrainName",
+                  "Canvas/TrainPanel/SelectButton",
+                  "Canvas/TrainPanel/PurchaseButton",
+                  "Canvas/TrainPanel/PurchaseWarning",
+                  "Canvas/LevelPanel/CloseButton",
+                  "Canvas/LevelPanel/Pages",
+                  "Canvas/LevelPanel/PreviousPage",
+                  "Canvas/LevelPanel/NextPage",
+                  "Canvas/LevelPanel/PageLabel",
+                  "Canvas/LevelPanel/LockNote/Text",
+                  "Canvas/LoadPanel/Progress",
+                  "Canvas/LoadPanel/Status"},
                  {"LevelPage", "LevelTile"});
   e.addScene({"MainMenu"}, buildMainMenu);
 }

@@ -1,6 +1,5 @@
 #include "content/menu_settings.h"
 
-
 #include <nlohmann/json.hpp>
 
 #include "content/content.h"
@@ -25,7 +24,8 @@ std::string link(const json& links, const std::string& file, const char* key, co
                               pagesDir->string());
     return v;
   }
-  if (!v.starts_with("https://")) throw MenuSettingsError(file + ": entry " + entry + " is not an https:// address: " + shortened(v));
+  if (!v.starts_with("https://"))
+    throw MenuSettingsError(file + ": entry " + entry + " is not an https:// address: " + shortened(v));
   if (v.find(' ') != std::string::npos)
     throw MenuSettingsError(file + ": entry " + entry + " contains a space (write spaces in the id as \"+\")");
   if (mustContain && v.find(mustContain) == std::string::npos)
@@ -55,7 +55,8 @@ MenuSettings loadMenuSettings(const std::filesystem::path& path) {
     throw MenuSettingsError(file + ": entry \"levels\" is missing or not a whole number");
   const std::optional<int64_t> levels = wholeNumber(doc["levels"]);
   if (!levels || *levels < 1 || *levels > 100)
-    throw MenuSettingsError(file + ": entry \"levels\" should lie between 1 and 100 (the level panel holds 100 slots), not " +
+    throw MenuSettingsError(file +
+                            ": entry \"levels\" should lie between 1 and 100 (the level panel holds 100 slots), not " +
                             excerpt(doc["levels"]));
   s.levels = static_cast<int>(*levels);
   return s;

@@ -58,7 +58,8 @@ std::vector<double> numbers(const json& v, size_t n, const Where& w) {
   if (!v.is_array() || v.size() != n) w.fail("should be a list of " + std::to_string(n) + " numbers");
   std::vector<double> out;
   for (const json& x : v) {
-    if (!x.is_number() || !std::isfinite(x.get<double>())) w.fail("should be a list of " + std::to_string(n) + " numbers");
+    if (!x.is_number() || !std::isfinite(x.get<double>()))
+      w.fail("should be a list of " + std::to_string(n) + " numbers");
     out.push_back(x.get<double>());
   }
   return out;
@@ -76,9 +77,9 @@ Vec3 vec3(const json& v, const Where& w) {
 // An anchor or pivot: a word for a corner, an edge's middle or the centre, or [x, y] in 0..1.
 Vec2 anchorPoint(const json& v, const Where& w) {
   static const std::map<std::string, Vec2> kWords{
-      {"top-left", {0, 1}},    {"top", {0.5f, 1}},      {"top-right", {1, 1}}, {"left", {0, 0.5f}},
-      {"center", {0.5f, 0.5f}}, {"right", {1, 0.5f}},   {"bottom-left", {0, 0}}, {"bottom", {0.5f, 0}},
-      {"bottom-right", {1, 0}}};
+      {"top-left", {0, 1}},    {"top", {0.5f, 1}},       {"top-right", {1, 1}},
+      {"left", {0, 0.5f}},     {"center", {0.5f, 0.5f}}, {"right", {1, 0.5f}},
+      {"bottom-left", {0, 0}}, {"bottom", {0.5f, 0}},    {"bottom-right", {1, 0}}};
   if (v.is_string()) {
     auto it = kWords.find(v.get<std::string>());
     if (it != kWords.end()) return it->second;
@@ -86,7 +87,8 @@ Vec2 anchorPoint(const json& v, const Where& w) {
     Vec2 p = vec2(v, w);
     if (p.x >= 0 && p.x <= 1 && p.y >= 0 && p.y <= 1) return p;
   }
-  w.fail("should be top-left, top, top-right, left, center, right, bottom-left, bottom, bottom-right or [x, y] in 0..1");
+  w.fail(
+      "should be top-left, top, top-right, left, center, right, bottom-left, bottom, bottom-right or [x, y] in 0..1");
 }
 
 RectSpec rect(const json& v, const Where& w) {
@@ -119,10 +121,14 @@ TransformSpec transform(const json& v, const Where& w) {
 
 engine::FieldInput input(const json& v) {
   engine::FieldInput in;
-  if (v.is_boolean()) in.value = v.get<bool>();
-  else if (v.is_number_integer()) in.value = v.get<int64_t>();
-  else if (v.is_number()) in.value = v.get<double>();
-  else if (v.is_string()) in.value = v.get<std::string>();
+  if (v.is_boolean())
+    in.value = v.get<bool>();
+  else if (v.is_number_integer())
+    in.value = v.get<int64_t>();
+  else if (v.is_number())
+    in.value = v.get<double>();
+  else if (v.is_string())
+    in.value = v.get<std::string>();
   else if (v.is_array()) {
     in.isList = true;
     for (const json& x : v) {
@@ -313,7 +319,8 @@ std::vector<ObjectRef> buildObjects(const SceneData& data, ObjectRef parent) {
 
 ObjectRef buildTemplate(const SceneData& data, std::string_view name, ObjectRef parent, const std::string& objectName) {
   auto it = data.templates.find(name);
-  if (it == data.templates.end()) throw SceneDataError(data.file + ": template \"" + std::string(name) + "\" is missing");
+  if (it == data.templates.end())
+    throw SceneDataError(data.file + ": template \"" + std::string(name) + "\" is missing");
   ObjectSpec spec = it->second;
   spec.name = objectName;
   return buildObject(spec, parent);
@@ -336,9 +343,11 @@ ObjectRef child(const SceneData& data, const std::vector<ObjectRef>& roots, cons
 void requireObjects(const SceneData& data, std::initializer_list<const char*> paths,
                     std::initializer_list<const char*> templates) {
   for (const char* p : paths)
-    if (!findSpec(data.objects, p)) throw SceneDataError(data.file + ": object \"" + std::string(p) + "\" is missing (the game needs it)");
+    if (!findSpec(data.objects, p))
+      throw SceneDataError(data.file + ": object \"" + std::string(p) + "\" is missing (the game needs it)");
   for (const char* t : templates)
-    if (!data.templates.count(t)) throw SceneDataError(data.file + ": template \"" + std::string(t) + "\" is missing (the game needs it)");
+    if (!data.templates.count(t))
+      throw SceneDataError(data.file + ": template \"" + std::string(t) + "\" is missing (the game needs it)");
 }
 
 }  // namespace content

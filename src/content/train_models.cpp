@@ -1,7 +1,7 @@
-// A train file holds one object, the model, named as the garage shows it: a locomotive named "Locomotive" centred on the model's
-// origin (forward is +z, y up, rails at y = 0) and its cars "Car1", "Car2", ... at z = -spacing × k, so
-// the gameplay scene can put a rail car component on each. The light switches show the objects named
-// "Lights" and "CabinLights". Parts are "box", "cylinder", "sphere" and "cone" meshes (see MeshRenderer).
+// A train file holds one object, the model, named as the garage shows it: a locomotive named "Locomotive" centred on
+// the model's origin (forward is +z, y up, rails at y = 0) and its cars "Car1", "Car2", ... at z = -spacing × k, so the
+// gameplay scene can put a rail car component on each. The light switches show the objects named "Lights" and
+// "CabinLights". Parts are "box", "cylinder", "sphere" and "cone" meshes (see MeshRenderer).
 #include "content/train_models.h"
 
 #include <map>
@@ -30,7 +30,8 @@ void checkModel(const SceneData& d) {
     if (c.name != "Car" + std::to_string(cars + 1))
       fail("object \"" + model.name + "/" + c.name + "\": cars should be named Car1, Car2, ... in order");
     if (!c.transform || c.transform->position.z >= 0)
-      fail("object \"" + model.name + "/" + c.name + "\": transform.position: a car stands behind the locomotive (z < 0)");
+      fail("object \"" + model.name + "/" + c.name +
+           "\": transform.position: a car stands behind the locomotive (z < 0)");
     ++cars;
   }
   if (!loco) fail("object \"" + model.name + "\": children: no \"Locomotive\"");

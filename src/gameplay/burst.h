@@ -15,13 +15,13 @@ class Burst final : public engine::Behaviour<Burst> {
   static void describe(engine::ClassBuilder<Burst>& c);
 
   int count = 40;
-  float speed = 9;       // m/s at the start, spread about it
-  float up = 0.6f;       // how much of it goes upwards (0 level, 1 straight up)
+  float speed = 9;  // m/s at the start, spread about it
+  float up = 0.6f;  // how much of it goes upwards (0 level, 1 straight up)
   float gravity = 9.8f;
-  float life = 1.6f;     // game seconds
+  float life = 1.6f;  // game seconds
   float size = 0.15f;
   std::vector<engine::Vec4> colors{{1, 0.7f, 0.2f, 1}};
-  bool glow = true;      // sparks light themselves; confetti takes the scene's light
+  bool glow = true;  // sparks light themselves; confetti takes the scene's light
 
   /// Throws a burst from `at` (world position); a new one may follow before the last has fallen.
   void fire(const engine::Vec3& at);

@@ -11,11 +11,11 @@ class CrossingTrain final : public engine::Behaviour<CrossingTrain> {
  public:
   static void describe(engine::ClassBuilder<CrossingTrain>& c);
 
-  engine::ObjectRef watch;     // the player's train root
+  engine::ObjectRef watch;  // the player's train root
   engine::Vec3 crossing{0, 0, 0};
   float triggerDistance = 180;
   float delay = 10;
-  float speed = 8;             // m/s
+  float speed = 8;  // m/s
   engine::Vec3 from{0, 0, 0}, to{0, 0, 0};
 
   enum class Phase { Standing, Waiting, Running, Gone };

@@ -24,10 +24,10 @@ void DemoUI_v3::describe(engine::ClassBuilder<DemoUI_v3>& c) {
 
 std::string DemoUI_v3::helpText(const rail::KeyBindings& k, const std::string& sep) {
   const std::pair<const char*, const std::string*> lines[] = {
-      {"Engines: ", &k.engine},      {"Forward: ", &k.forward},          {"Reverse: ", &k.reverse},
-      {"Speed (+): ", &k.speedUp},   {"Speed (-): ", &k.speedDown},      {"Brakes: ", &k.brakes},
-      {"Lights: ", &k.lights},       {"Cabin Lights: ", &k.cabinLights}, {"Honk: ", &k.horn},
-      {"Bell: ", &k.bell},           {"Cabin Door: ", &k.cabinDoorRight},
+      {"Engines: ", &k.engine},    {"Forward: ", &k.forward},           {"Reverse: ", &k.reverse},
+      {"Speed (+): ", &k.speedUp}, {"Speed (-): ", &k.speedDown},       {"Brakes: ", &k.brakes},
+      {"Lights: ", &k.lights},     {"Cabin Lights: ", &k.cabinLights},  {"Honk: ", &k.horn},
+      {"Bell: ", &k.bell},         {"Cabin Door: ", &k.cabinDoorRight},
   };
   std::string out;
   for (const auto& [label, key] : lines) out += label + *key + sep;
@@ -85,8 +85,10 @@ void DemoUI_v3::ToggleBell() {
 void DemoUI_v3::CabinDoor() {
   rail::DoorController* doors = _doorController.tryGet();
   if (!doors) return;
-  if (doors->isCabinDoorRightOpen()) doors->closeCabinDoorRight();
-  else doors->openCabinDoorRight();
+  if (doors->isCabinDoorRightOpen())
+    doors->closeCabinDoorRight();
+  else
+    doors->openCabinDoorRight();
 }
 
 }  // namespace gameplay

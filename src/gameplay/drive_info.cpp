@@ -14,8 +14,10 @@ void DriveInfo::describe(engine::ClassBuilder<DriveInfo>& c) {
 
 std::string DriveInfo::distance(float metres) {
   char buf[32];
-  if (metres < 995) std::snprintf(buf, sizeof buf, "%d m", int(std::lround(metres / 10)) * 10);
-  else std::snprintf(buf, sizeof buf, "%.1f km", double(metres) / 1000);
+  if (metres < 995)
+    std::snprintf(buf, sizeof buf, "%d m", int(std::lround(metres / 10)) * 10);
+  else
+    std::snprintf(buf, sizeof buf, "%.1f km", double(metres) / 1000);
   return buf;
 }
 

@@ -11,13 +11,11 @@ void FollowCamera::describe(engine::ClassBuilder<FollowCamera>& c) {
   c.name("FollowCamera");
   c.field("target", &FollowCamera::target);
   c.op("nextView", &FollowCamera::nextView);
-  c.value("view", std::function<engine::Value(FollowCamera&)>(
-                      [](FollowCamera& f) { return std::string(viewName(f.view())); }));
+  c.value("view",
+          std::function<engine::Value(FollowCamera&)>([](FollowCamera& f) { return std::string(viewName(f.view())); }));
 }
 
-const char* FollowCamera::viewName(View v) {
-  return v == View::Chase ? "chase" : v == View::Cab ? "cab" : "trackside";
-}
+const char* FollowCamera::viewName(View v) { return v == View::Chase ? "chase" : v == View::Cab ? "cab" : "trackside"; }
 
 void FollowCamera::nextView() {
   view_ = view_ == View::Chase ? View::Cab : view_ == View::Cab ? View::Trackside : View::Chase;

@@ -61,8 +61,7 @@ void GameManager::CoompleteAnim() {
     state::write(state::kCoins, state::saturatingAdd(state::read(state::kCoins), kCoinReward));
     coin_collect->text = std::to_string(state::read(state::kCoins));
     const int32_t level = state::read(state::kLevelNumber);
-    if (level < state::totalLevel && state::read(state::kLevelPlayed) < level)
-      state::write(state::kLevelPlayed, level);
+    if (level < state::totalLevel && state::read(state::kLevelPlayed) < level) state::write(state::kLevelPlayed, level);
   } catch (const engine::EngineFault& f) {
     engine().logFault(this, "CoompleteAnim", f.what());
   }
@@ -114,9 +113,7 @@ void GameManager::OnHomeClick() {
 
 void GameManager::loadRestartLevel() { engine().loadSceneAsync(kGameplayScene); }
 
-void GameManager::late_time() {
-  ads::runAdMoment(ads::AdMoment::GameEnded);
-}
+void GameManager::late_time() { ads::runAdMoment(ads::AdMoment::GameEnded); }
 
 void GameManager::stopPlayer() {
   try {

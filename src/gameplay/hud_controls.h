@@ -16,7 +16,8 @@ class HudControls final : public engine::Behaviour<HudControls> {
   engine::ObjectRef failRestartButton, failHomeButton;
   engine::ObjectRef nextButton, completeRestartButton, completeHomeButton;
   engine::ObjectRef stationSign;  // the stop hint's third child: the level-3 hint's mark
-  engine::ObjectRef stationSignShown, goOnHint, signalWarning, driveInfo, leverLabel, maxSpeedLabel, failReason, viewButton;
+  engine::ObjectRef stationSignShown, goOnHint, signalWarning, driveInfo, leverLabel, maxSpeedLabel, failReason,
+      viewButton;
   engine::ObjectRef dragArea;
   engine::ObjectRef fadePanel;
 };

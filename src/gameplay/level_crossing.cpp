@@ -8,8 +8,8 @@ namespace gameplay {
 void LevelCrossing::describe(engine::ClassBuilder<LevelCrossing>& c) {
   c.name("LevelCrossing");
   c.field("watch", &LevelCrossing::watch);
-  c.value("closed", std::function<engine::Value(LevelCrossing&)>(
-                        [](LevelCrossing& l) -> engine::Value { return l.closed(); }));
+  c.value("closed",
+          std::function<engine::Value(LevelCrossing&)>([](LevelCrossing& l) -> engine::Value { return l.closed(); }));
 }
 
 void LevelCrossing::onFixedUpdate(double dt) {

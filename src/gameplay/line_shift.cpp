@@ -47,8 +47,9 @@ void LineShift::onUpdate() {
 
 void LineShift::apply(const std::array<Switch, 2>& entry) {
   for (const Switch& s : entry) {
-    std::vector<engine::ObjectRef>& lane =
-        s.lane == Lane::Right ? RightLane : s.lane == Lane::Left ? LeftLane : StraightLane;
+    std::vector<engine::ObjectRef>& lane = s.lane == Lane::Right  ? RightLane
+                                           : s.lane == Lane::Left ? LeftLane
+                                                                  : StraightLane;
     engine::at(lane, s.index)->setActive(s.on);
   }
 }

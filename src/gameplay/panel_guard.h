@@ -13,9 +13,9 @@ class PanelGuard final : public engine::Behaviour<PanelGuard> {
  public:
   static void describe(engine::ClassBuilder<PanelGuard>& c);
 
-  engine::ObjectRef panel;                 // the driving panel; carries the UiGroup this fades and locks
-  std::vector<engine::ObjectRef> covers;   // the cards
-  engine::ObjectRef hints;                 // the parent of every hint; hidden while a card is up
+  engine::ObjectRef panel;                // the driving panel; carries the UiGroup this fades and locks
+  std::vector<engine::ObjectRef> covers;  // the cards
+  engine::ObjectRef hints;                // the parent of every hint; hidden while a card is up
   float dimmedAlpha = 0.35f;
 
   /// Whether a card covers the level now.

@@ -10,11 +10,11 @@ class PlayerCollision final : public engine::Behaviour<PlayerCollision> {
  public:
   static void describe(engine::ClassBuilder<PlayerCollision>& c);
 
-  static constexpr double kFailFadeDelay = 2.0;      // hazard → fade panel
-  static constexpr double kFailMenuDelay = 2.0;      // fade panel → CallFail
-  static constexpr double kFinishFadeDelay = 2.0;    // finish → fade panel
-  static constexpr double kFinishMenuDelay = 3.0;    // fade panel → callComplete
-  static constexpr double kPanelOffDelay = 0.5;      // callComplete → fade panel off
+  static constexpr double kFailFadeDelay = 2.0;    // hazard → fade panel
+  static constexpr double kFailMenuDelay = 2.0;    // fade panel → CallFail
+  static constexpr double kFinishFadeDelay = 2.0;  // finish → fade panel
+  static constexpr double kFinishMenuDelay = 3.0;  // fade panel → callComplete
+  static constexpr double kPanelOffDelay = 0.5;    // callComplete → fade panel off
   static constexpr double kTutorialTimeScale = 0.4;
 
   // Scene content, in declaration order.

@@ -28,9 +28,8 @@ void RG_RotateAround::describe(engine::ClassBuilder<RG_RotateAround>& c) {
   c.value("y", &RG_RotateAround::y);
   c.value("position", std::function<engine::Value(RG_RotateAround&)>(
                           [](RG_RotateAround& r) -> engine::Value { return vecText(r.position); }));
-  c.value("rotation", std::function<engine::Value(RG_RotateAround&)>([](RG_RotateAround& r) -> engine::Value {
-            return vecText(engine::toEuler(r.rotation));
-          }));
+  c.value("rotation", std::function<engine::Value(RG_RotateAround&)>(
+                          [](RG_RotateAround& r) -> engine::Value { return vecText(engine::toEuler(r.rotation)); }));
   c.value("isDrag",
           std::function<engine::Value(RG_RotateAround&)>([](RG_RotateAround&) -> engine::Value { return isDrag; }));
   c.value("counter", &RG_RotateAround::counter);

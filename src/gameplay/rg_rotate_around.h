@@ -10,9 +10,9 @@ class RG_RotateAround final : public engine::Behaviour<RG_RotateAround> {
  public:
   static void describe(engine::ClassBuilder<RG_RotateAround>& c);
 
-  static constexpr float kStep = 0.02f;            // angle factor; also StartCounting's delay and interval
-  static constexpr float kMinDragPixels = 5.0f;    // per axis, for a release to end through StartCounting
-  static constexpr float kCountLimit = 0.01f;      // counted seconds after which StartCounting ends the drag
+  static constexpr float kStep = 0.02f;          // angle factor; also StartCounting's delay and interval
+  static constexpr float kMinDragPixels = 5.0f;  // per axis, for a release to end through StartCounting
+  static constexpr float kCountLimit = 0.01f;    // counted seconds after which StartCounting ends the drag
   static constexpr size_t kCancelTouches = 2;
   /// A finger's movement in pixels counts as the mouse axes count the pointer's (pixels × 0.1), so the
   /// same drag turns the orbit as far on a phone as with a mouse.

@@ -11,9 +11,7 @@ bool shown(const engine::ObjectRef& r) {
 }
 }  // namespace
 
-void ScreenWake::onUpdate() {
-  engine().app().setDriving(shown(player) && shown(controls) && !shown(loadingPanel));
-}
+void ScreenWake::onUpdate() { engine().app().setDriving(shown(player) && shown(controls) && !shown(loadingPanel)); }
 
 // Leaving the scene (or the component going away) is never driving.
 void ScreenWake::onDisable() { engine().app().setDriving(false); }

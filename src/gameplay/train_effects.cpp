@@ -12,8 +12,8 @@ namespace gameplay {
 
 void TrainEffects::describe(engine::ClassBuilder<TrainEffects>& c) {
   c.name("TrainEffects");
-  c.value("crashed", std::function<engine::Value(TrainEffects&)>(
-                         [](TrainEffects& t) -> engine::Value { return t.crashed(); }));
+  c.value("crashed",
+          std::function<engine::Value(TrainEffects&)>([](TrainEffects& t) -> engine::Value { return t.crashed(); }));
 }
 
 void TrainEffects::onTriggerEnter(engine::Collider& other) {

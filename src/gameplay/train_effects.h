@@ -14,10 +14,10 @@ class TrainEffects final : public engine::Behaviour<TrainEffects> {
   static void describe(engine::ClassBuilder<TrainEffects>& c);
 
   engine::Ref<rail::Locomotive> train;
-  engine::ObjectRef sparks;        // holds a Burst
+  engine::ObjectRef sparks;  // holds a Burst
   engine::Ref<engine::AudioSource> crashSound, clatter;
   engine::Ref<engine::CameraShake> shake;
-  float railLength = 12.5f;        // metres between joints
+  float railLength = 12.5f;  // metres between joints
   bool crashed() const { return crashed_; }
 
   void onTriggerEnter(engine::Collider& other) override;

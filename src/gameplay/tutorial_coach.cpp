@@ -22,7 +22,7 @@ void TutorialCoach::describe(engine::ClassBuilder<TutorialCoach>& c) {
 float TutorialCoach::warningRange(float kmh, float fullBrake) {
   const float ms = kmh / 3.6f;
   const float brake = std::max(1.f, fullBrake) / 3.6f;  // m/s per second
-  return ms * ms / (2 * brake) + ms * 4 + 120;   // 4 s to see it and press, 120 m to spare
+  return ms * ms / (2 * brake) + ms * 4 + 120;          // 4 s to see it and press, 120 m to spare
 }
 
 namespace {
@@ -43,7 +43,8 @@ void TutorialCoach::onUpdate() {
 
   if (moving) show(firstHint, false);
 
-  if (shown(stopHint)) stopSeen_ = true;
+  if (shown(stopHint))
+    stopSeen_ = true;
   else if (stopSeen_ && !stopDone_) {
     // The engine press that ended the stop hint brings the train to a stand; then say how to go on.
     if (!moving && !loco->engineOn) show(goOnHint, true);

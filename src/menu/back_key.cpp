@@ -22,11 +22,16 @@ void BackKey::back() {
   };
   // The topmost panel first; the loading screen has no way back.
   if (shown(g->loadPanel)) return;
-  if (shown(g->quitPanel)) g->closeQuit();
-  else if (shown(g->settingPanel)) g->closeSetting();
-  else if (shown(g->LevelPanel)) g->closeLevelPanel();
-  else if (shown(g->TrainPanel)) g->closeTrainPanel();
-  else if (shown(g->MainMenu)) g->quit();
+  if (shown(g->quitPanel))
+    g->closeQuit();
+  else if (shown(g->settingPanel))
+    g->closeSetting();
+  else if (shown(g->LevelPanel))
+    g->closeLevelPanel();
+  else if (shown(g->TrainPanel))
+    g->closeTrainPanel();
+  else if (shown(g->MainMenu))
+    g->quit();
 }
 
 }  // namespace menu

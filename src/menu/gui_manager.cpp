@@ -71,9 +71,8 @@ void GuiManager::describe(engine::ClassBuilder<GuiManager>& c) {
   c.value("storeLink", &GuiManager::storeLink);
   c.value("privacyLink", &GuiManager::privacyLink);
   c.value("developerLink", &GuiManager::developerLink);
-  c.value("totalLevel", std::function<engine::Value(GuiManager&)>([](GuiManager&) -> engine::Value {
-            return static_cast<int64_t>(state::totalLevel);
-          }));
+  c.value("totalLevel", std::function<engine::Value(GuiManager&)>(
+                            [](GuiManager&) -> engine::Value { return static_cast<int64_t>(state::totalLevel); }));
   c.value("loadProgress", std::function<engine::Value(GuiManager&)>([](GuiManager& g) -> engine::Value {
             return g.sync ? engine::Value(static_cast<double>(g.sync->progress)) : engine::Value();
           }));
@@ -314,9 +313,7 @@ engine::Routine GuiManager::loadScene() {
   sync->allowSceneActivation = true;
 }
 
-void GuiManager::LoadAd() {
-  ads::runAdMoment(ads::AdMoment::LoadingScreen);
-}
+void GuiManager::LoadAd() { ads::runAdMoment(ads::AdMoment::LoadingScreen); }
 
 void GuiManager::openLevelPanel() {
   TrainPanel->setActive(false);

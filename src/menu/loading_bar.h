@@ -12,8 +12,8 @@ class LoadingBar final : public engine::Behaviour<LoadingBar> {
   static void describe(engine::ClassBuilder<LoadingBar>& c);
 
   engine::Ref<GuiManager> menu;
-  engine::Ref<engine::UiSlider> bar;   // range 0..1
-  engine::Ref<engine::UiText> label;   // "Loading 40%"; optional
+  engine::Ref<engine::UiSlider> bar;  // range 0..1
+  engine::Ref<engine::UiText> label;  // "Loading 40%"; optional
 
   static constexpr float kWaitShare = 0.3f, kBuildShare = 0.6f;  // the last 0.1 is the wait to activate
   /// The bar for `waited` seconds since the pick, the load's `built` share (0..1) and `settled` seconds

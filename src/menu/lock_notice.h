@@ -12,7 +12,7 @@ class LockNotice final : public engine::Behaviour<LockNotice> {
  public:
   static void describe(engine::ClassBuilder<LockNotice>& c);
 
-  engine::ObjectRef notice;         // shown for `seconds` after a tap
+  engine::ObjectRef notice;  // shown for `seconds` after a tap
   engine::Ref<engine::UiText> text;
   double seconds = 2;
 

@@ -27,9 +27,7 @@ void splashLoading::loadAds() {
   manager->setEnabled(true);
 }
 
-void splashLoading::showAds() {
-  ads::runAdMoment(ads::AdMoment::SplashBanners);
-}
+void splashLoading::showAds() { ads::runAdMoment(ads::AdMoment::SplashBanners); }
 
 void splashLoading::loadScene() { engine::engine().loadSceneAsync("MainMenu"); }
 

@@ -31,7 +31,9 @@ struct AdsLaunch : ::testing::Test {
   engine::ObjectRef obj;
   ads::Ads_Manager* m = nullptr;
 
-  void network(adsdk::NetworkMode mode = adsdk::NetworkMode::Fill) { net = std::make_unique<adsdk::AdNetwork>(e, mode); }
+  void network(adsdk::NetworkMode mode = adsdk::NetworkMode::Fill) {
+    net = std::make_unique<adsdk::AdNetwork>(e, mode);
+  }
   void offline() { e.app().reachability = engine::Reachability::NotReachable; }
   void online() { e.app().reachability = engine::Reachability::ReachableViaLocalAreaNetwork; }
   void frames(int n) {
@@ -68,9 +70,9 @@ using ViewField = ads::Ads_Manager::BannerRef ads::Ads_Manager::*;
 inline ViewField viewOfSlot(int n) {
   using M = ads::Ads_Manager;
   static constexpr ViewField kViews[] = {
-      &M::smallbannerView,     &M::largebannerView,   &M::largebannerViewRight, &M::largebannerViewBottomRight,
-      &M::largebannerViewTL,   &M::LargebannerViewBL, &M::SmallbannerViewBL,    &M::SmallbannerViewTL,
-      &M::SmallbannerViewTR,   &M::levelBannerView};
+      &M::smallbannerView,   &M::largebannerView,   &M::largebannerViewRight, &M::largebannerViewBottomRight,
+      &M::largebannerViewTL, &M::LargebannerViewBL, &M::SmallbannerViewBL,    &M::SmallbannerViewTL,
+      &M::SmallbannerViewTR, &M::levelBannerView};
   return kViews[n - 1];
 }
 

@@ -4,9 +4,9 @@
 #include "ads_fixture.h"
 #include "platform/adsdk/screen.h"
 
+using ads::Ads_Manager;
 using adstest::AdsLaunch;
 using adstest::viewOfSlot;
-using ads::Ads_Manager;
 
 TEST_F(AdsLaunch, CreationKeepsTheScreenAwakePublishesTheInstanceAndSurvivesSceneLoads) {
   e.addScene({"Next"}, [](engine::SceneBuild& b) { b.step([] { engine::engine().createObject("thing"); }); });
@@ -57,18 +57,18 @@ TEST_F(AdsLaunch, OnlineStartRequestsTheTwelveSlotsInOrderEachBannerHidden) {
     adsdk::AdSize size;
     adsdk::AdPosition at;
   } rows[] = {
-      {true, adsdk::kStandardBanner, adsdk::AdPosition::TopLeft},        // 1
-      {true, adsdk::kMediumRectangle, adsdk::AdPosition::BottomLeft},    // 2
-      {true, adsdk::kMediumRectangle, adsdk::AdPosition::BottomRight},   // 3
-      {true, adsdk::kMediumRectangle, adsdk::AdPosition::BottomRight},   // 4
-      {true, adsdk::kStandardBanner, adsdk::AdPosition::BottomLeft},     // 5: "TL" by name only
-      {true, adsdk::kMediumRectangle, adsdk::AdPosition::BottomLeft},    // 6
-      {true, adsdk::kStandardBanner, adsdk::AdPosition::BottomLeft},     // 7
-      {true, adsdk::kStandardBanner, adsdk::AdPosition::TopLeft},        // 8
-      {true, adsdk::kStandardBanner, adsdk::AdPosition::TopRight},       // 9
-      {true, adsdk::kStandardBanner, adsdk::AdPosition::TopRight},       // 10
-      {false, {}, {}},                                                   // 11
-      {false, {}, {}},                                                   // 12
+      {true, adsdk::kStandardBanner, adsdk::AdPosition::TopLeft},       // 1
+      {true, adsdk::kMediumRectangle, adsdk::AdPosition::BottomLeft},   // 2
+      {true, adsdk::kMediumRectangle, adsdk::AdPosition::BottomRight},  // 3
+      {true, adsdk::kMediumRectangle, adsdk::AdPosition::BottomRight},  // 4
+      {true, adsdk::kStandardBanner, adsdk::AdPosition::BottomLeft},    // 5: "TL" by name only
+      {true, adsdk::kMediumRectangle, adsdk::AdPosition::BottomLeft},   // 6
+      {true, adsdk::kStandardBanner, adsdk::AdPosition::BottomLeft},    // 7
+      {true, adsdk::kStandardBanner, adsdk::AdPosition::TopLeft},       // 8
+      {true, adsdk::kStandardBanner, adsdk::AdPosition::TopRight},      // 9
+      {true, adsdk::kStandardBanner, adsdk::AdPosition::TopRight},      // 10
+      {false, {}, {}},                                                  // 11
+      {false, {}, {}},                                                  // 12
   };
   ASSERT_EQ(requests(), 12u);
   for (int i = 0; i < 12; ++i) {

@@ -6,9 +6,9 @@
 #include "ads_fixture.h"
 #include "platform/adsdk/screen.h"
 
+using ads::Ads_Manager;
 using adstest::AdsLaunch;
 using adstest::viewOfSlot;
-using ads::Ads_Manager;
 
 namespace {
 
@@ -66,7 +66,10 @@ TEST_F(Placement, EachSingleViewOperationActsOnItsOwnViewOnlyAndOnlyWhenItsFlagI
   startLoaded();
   for (const SingleView& c : kSingleViews) {
     SCOPED_TRACE(c.op);
-    if (c.show) hideAll(); else showAll();
+    if (c.show)
+      hideAll();
+    else
+      showAll();
     m->*c.flag = false;
     m->call(c.op);
     EXPECT_EQ(shownSlots().size(), c.show ? 0u : 10u) << "its flag is down: nothing changes";
@@ -158,8 +161,8 @@ TEST_F(Placement, TwoViewOperationsShowByTheirFlagsInOrder) {
     int secondSlot;
     bool secondOnlyIfFirstFalse;
   } cases[] = {
-      {"ShowBothLargeBannerBottomLeft", &Ads_Manager::LargebannerBLOnceLoaded, 6, &Ads_Manager::LargeBannerOnceLoaded, 2,
-       true},
+      {"ShowBothLargeBannerBottomLeft", &Ads_Manager::LargebannerBLOnceLoaded, 6, &Ads_Manager::LargeBannerOnceLoaded,
+       2, true},
       {"ShowLargeAdmobConditionalAds", &Ads_Manager::LargeBannerOnceLoadedBottomRight, 4,
        &Ads_Manager::LargeBannerOnceLoaded, 3, true},
       {"ShowBothSmallBannerBottomLeft", &Ads_Manager::SmallbannerBLOnceLoaded, 7, &Ads_Manager::LargeTLOnceLoaded, 5,
@@ -201,9 +204,9 @@ TEST_F(Placement, ShowOperationsDoNothingOfflineWhileHideOperationsStillHide) {
     }
   }
   hideAll();
-  for (const char* op : {"ShowBothLargeBannerBottomLeft", "ShowLargeAdmobConditionalAds", "ShowBothSmallBannerBottomLeft",
-                         "ShowBothSmallBannerTopLeft", "ShowBothSmallBannerTopRight", "ShowInterstitial",
-                         "ShowInterstitialLoadAd", "ShowInterstitialAds"})
+  for (const char* op : {"ShowBothLargeBannerBottomLeft", "ShowLargeAdmobConditionalAds",
+                         "ShowBothSmallBannerBottomLeft", "ShowBothSmallBannerTopLeft", "ShowBothSmallBannerTopRight",
+                         "ShowInterstitial", "ShowInterstitialLoadAd", "ShowInterstitialAds"})
     m->call(op);
   EXPECT_TRUE(shownSlots().empty());
   EXPECT_FALSE(net->screen().interstitialShowing());
@@ -222,12 +225,11 @@ TEST_F(Placement, TheSplashAndMenuMomentsShowWhatThePlayerShouldSee) {
   for (const char* op : {"ShowSmallAdmobBannerTL", "ShowSmallAdmobBannerTR", "ShowLargeAdmobBannerBR",
                          "ShowLargeAdmobBannerBL", "HideLargeBannerBottomLeft"})
     m->call(op);
-  EXPECT_EQ(corners(), (std::multiset<std::pair<int, int>>{{int(P::TopLeft), 50},
-                                                            {int(P::TopRight), 50},
-                                                            {int(P::BottomRight), 250},
-                                                            {int(P::BottomLeft), 250}}));
-  for (const char* op : {"HideLargeAdmobBannerBR", "HideLargeBannerBottomRightIfLoaded", "HideLargeAdmobBannerBottomRight",
-                         "HideLargeAdmobBannerBL", "HideLargeBannerBottomLeft"})
+  EXPECT_EQ(corners(),
+            (std::multiset<std::pair<int, int>>{
+                {int(P::TopLeft), 50}, {int(P::TopRight), 50}, {int(P::BottomRight), 250}, {int(P::BottomLeft), 250}}));
+  for (const char* op : {"HideLargeAdmobBannerBR", "HideLargeBannerBottomRightIfLoaded",
+                         "HideLargeAdmobBannerBottomRight", "HideLargeAdmobBannerBL", "HideLargeBannerBottomLeft"})
     m->call(op);
   EXPECT_EQ(corners(), (std::multiset<std::pair<int, int>>{{int(P::TopLeft), 50}, {int(P::TopRight), 50}}));
   for (const char* op : {"HideSmallAdmobBannerTL", "HideSmallBannerBottomLeft", "HideSmallAdmobBannerTR",
@@ -334,7 +336,8 @@ TEST_F(Placement, LeavingThroughAnInterstitialDropsItsThreeHandlersSoClosingRequ
   net->screen().tapInterstitial();
   frames(1);
   for (const char* h : {"HandleInterstitialLoaded", "HandleInterstitialClosed", "HandleInterstitialLeftApplication"})
-    EXPECT_EQ(m->interstitial->loaded.subscribed(m->handlerKey(h)) || m->interstitial->closed.subscribed(m->handlerKey(h)) ||
+    EXPECT_EQ(m->interstitial->loaded.subscribed(m->handlerKey(h)) ||
+                  m->interstitial->closed.subscribed(m->handlerKey(h)) ||
                   m->interstitial->leftApplication.subscribed(m->handlerKey(h)),
               false)
         << h;

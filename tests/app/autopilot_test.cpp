@@ -75,8 +75,10 @@ TEST(Autopilot, WrongWayRunsFailWhatTheyTouchAndSayWhetherThatWasSo) {
     for (size_t i = 0; i < r.size(); ++i) {
       EXPECT_EQ(r[i].result, c.want[i]) << r[i].level;
       // A failed level says what the autopilot did that failed it.
-      if (r[i].result == "failed") EXPECT_NE(r[i].why.find(c.because), std::string::npos) << r[i].why;
-      else EXPECT_EQ(r[i].why, "");
+      if (r[i].result == "failed")
+        EXPECT_NE(r[i].why.find(c.because), std::string::npos) << r[i].why;
+      else
+        EXPECT_EQ(r[i].why, "");
     }
   }
   // Which levels a run touches: those with a junction for the wrong junction, every level otherwise.

@@ -25,7 +25,8 @@ std::filesystem::path gameBinary() {
 
 // `env` is put before the command as NAME='value' pairs; `shell` (shell words ending in "exec ",
 // say) before those.
-Result cli(const std::vector<std::string>& args, const std::vector<std::string>& env = {}, const std::string& shell = "") {
+Result cli(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+           const std::string& shell = "") {
   const std::filesystem::path exe = gameBinary();
   const std::string errFile = std::filesystem::temp_directory_path() / ("quorvel-cli-err-" + std::to_string(getpid()));
   std::string cmd = shell;
@@ -69,7 +70,8 @@ TEST_F(Cli, HelpAndVersionPrintAndSucceed) {
   EXPECT_EQ(v.out, std::string("quorvel ") + QUORVEL_VERSION + "\n");
   Result h = cli({"--help"});
   EXPECT_EQ(h.code, 0);
-  for (const char* opt : {"--data-dir", "--headless", "--seconds", "--show-progress", "--scenario", "--ads", "--screen", "\"layout\""})
+  for (const char* opt :
+       {"--data-dir", "--headless", "--seconds", "--show-progress", "--scenario", "--ads", "--screen", "\"layout\""})
     EXPECT_NE(h.out.find(opt), std::string::npos) << opt;
 }
 
@@ -186,11 +188,13 @@ TEST_F(Cli, ADiskThatFillsDuringPlayEndsNoMenuOperationAndIsToldOnce) {
   { engine::openProgressStore(dir); }
   // More keys than the log can take under the file size limit below: writes fail from the seeds on.
   std::string store;
-  for (int i = 0; i < 30; ++i) store += (i ? ", " : "") + std::string("\"filler") + std::to_string(i) + "\": " + std::to_string(i);
+  for (int i = 0; i < 30; ++i)
+    store += (i ? ", " : "") + std::string("\"filler") + std::to_string(i) + "\": " + std::to_string(i);
   const std::string scenario = dir + "/full.json";
   std::FILE* f = std::fopen(scenario.c_str(), "wb");
   ASSERT_NE(f, nullptr);
-  std::fprintf(f, "%s", ("{\"store\": {" + store + R"(},
+  std::fprintf(f, "%s",
+               ("{\"store\": {" + store + R"(},
     "steps": [
       {"wait": 4.5},
       {"expect": {"scene": "MainMenu", "store.filler29": 29, "value.StoreNotice.text": {"contains": "Progress cannot be saved"}}},
@@ -200,7 +204,8 @@ TEST_F(Cli, ADiskThatFillsDuringPlayEndsNoMenuOperationAndIsToldOnce) {
       {"press": "GuiManager.levels[0]"},
       {"wait": 12},
       {"expect": {"scene": "GamePlay", "store.levelNumber": 1}}
-    ]})").c_str());
+    ]})")
+                   .c_str());
   std::fclose(f);
   // A file size limit stands in for a full disk: 80 blocks (40 or 80 KiB, as the shell counts)
   // hold the log's index but only a few log frames.
@@ -221,7 +226,8 @@ TEST_F(Cli, ConflictingOrIgnoredOptionsAreRefusedWithTwo) {
   const Case cases[] = {
       {{"--headless", "--screenshot", "a.png"}, "--headless and --screenshot cannot be used together"},
       {{"--bot", "1", "--scenario", "a.json"}, "--scenario and --bot cannot be used together"},
-      {{"--bot-ignore-signals", "--screenshot", "a.png"}, "--screenshot and --bot-ignore-signals cannot be used together"},
+      {{"--bot-ignore-signals", "--screenshot", "a.png"},
+       "--screenshot and --bot-ignore-signals cannot be used together"},
       {{"--show-progress", "--bot", "1"}, "--show-progress and --bot cannot be used together"},
       {{"--show-progress", "--ads", "nofill"}, "--ads and --show-progress cannot be used together"},
       {{"--seconds", "3"}, "--seconds works only with --headless"},
@@ -259,7 +265,8 @@ TEST_F(Cli, ABrokenSettingsFileStopsTheLaunchNamingTheFile) {
     ASSERT_NE(f, nullptr);
     std::fputs(c.text, f);
     std::fclose(f);
-    Result r = cli({"--headless", "--seconds", "1", "--data-dir", dir + "/data"}, {"QUORVEL_CONTENT_DIR=" + content.string()});
+    Result r =
+        cli({"--headless", "--seconds", "1", "--data-dir", dir + "/data"}, {"QUORVEL_CONTENT_DIR=" + content.string()});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find((content / c.file).string() + ": "), std::string::npos) << r.err;
   }

@@ -22,16 +22,15 @@ struct Shape {
   ScreenInfo screen;
 };
 // Windows driven by a mouse, then phones and tablets driven by a finger.
-const Shape kMouse[] = {{"640x360", {{640, 360}, 1, false, {}}},     {"1280x720", {{1280, 720}, 1, false, {}}},
-                        {"1920x1080", {{1920, 1080}, 1, false, {}}}, {"800x600", {{800, 600}, 1, false, {}}},
-                        {"1024x768", {{1024, 768}, 1, false, {}}},   {"2560x1080", {{2560, 1080}, 1, false, {}}},
+const Shape kMouse[] = {{"640x360", {{640, 360}, 1, false, {}}},           {"1280x720", {{1280, 720}, 1, false, {}}},
+                        {"1920x1080", {{1920, 1080}, 1, false, {}}},       {"800x600", {{800, 600}, 1, false, {}}},
+                        {"1024x768", {{1024, 768}, 1, false, {}}},         {"2560x1080", {{2560, 1080}, 1, false, {}}},
                         {"720x1280 portrait", {{720, 1280}, 1, false, {}}}};
-const Shape kTouch[] = {{"844x390@3", {{844, 390}, 3, true, {47, 0, 47, 21}}},  // a notch and the home bar
-                        {"915x412@2.625", {{915, 412}, 2.625f, true, {}}},
-                        {"667x375@2", {{667, 375}, 2, true, {}}},
-                        {"740x360@4", {{740, 360}, 4, true, {32, 0, 0, 0}}},
-                        {"1180x820@2", {{1180, 820}, 2, true, {0, 24, 0, 20}}},
-                        {"1366x1024@2", {{1366, 1024}, 2, true, {}}}};
+const Shape kTouch[] = {
+    {"844x390@3", {{844, 390}, 3, true, {47, 0, 47, 21}}},  // a notch and the home bar
+    {"915x412@2.625", {{915, 412}, 2.625f, true, {}}},     {"667x375@2", {{667, 375}, 2, true, {}}},
+    {"740x360@4", {{740, 360}, 4, true, {32, 0, 0, 0}}},   {"1180x820@2", {{1180, 820}, 2, true, {0, 24, 0, 20}}},
+    {"1366x1024@2", {{1366, 1024}, 2, true, {}}}};
 
 constexpr float kTouchTarget = 48, kTouchGap = 8, kSlack = 0.5f;
 
@@ -128,7 +127,9 @@ int checkLayout(engine::Engine& e, const Shape& shape, const std::string& stop) 
 class LayoutCheck : public ::testing::TestWithParam<bool> {
  protected:
   LayoutCheck() : game_(options()) {}
-  std::span<const Shape> shapes() const { return GetParam() ? std::span<const Shape>(kTouch) : std::span<const Shape>(kMouse); }
+  std::span<const Shape> shapes() const {
+    return GetParam() ? std::span<const Shape>(kTouch) : std::span<const Shape>(kMouse);
+  }
   app::LaunchOptions options() const {
     app::LaunchOptions o;
     o.headless = true;

@@ -84,7 +84,8 @@ class FakeLocomotive : public engine::Behaviour<FakeLocomotive> {
   static void describe(engine::ClassBuilder<FakeLocomotive>& c) {
     c.name("Locomotive");
     c.value("heard", std::function<engine::Value(FakeLocomotive&)>([](FakeLocomotive& l) { return l.ear.heard; }));
-    c.value("sameZone", std::function<engine::Value(FakeLocomotive&)>([](FakeLocomotive& l) { return l.ear.sameZone; }));
+    c.value("sameZone",
+            std::function<engine::Value(FakeLocomotive&)>([](FakeLocomotive& l) { return l.ear.sameZone; }));
     c.field("hull", &FakeLocomotive::hull);
   }
   engine::ObjectRef hull;
@@ -164,7 +165,7 @@ Outcome run(const std::string& text, app::LaunchOptions opts = {}) {
       if (rest == "network")
         return app::KeyAnswer{true, e.app().reachability != engine::Reachability::NotReachable, {}};
       if (rest == "keyHeld") return app::KeyAnswer{true, e.input().key("E"), {}};
-      if (rest == "dangling") return app::KeyAnswer{true, engine::ObjectRef{}->name(), {}};
+      if (rest == "dangling") return app::KeyAnswer{true, engine::ObjectRef{} -> name(), {}};
       return app::KeyAnswer{false, {}, "the test knows no '" + std::string(rest) + "'"};
     });
     return true;
@@ -201,7 +202,8 @@ TEST(ScenarioRunner, MalformedFilesExitWithTwoAndSayWhatIsWrong) {
       {"{\"steps\": [{\"press\": \"A.b[x]\"}]}", "has a bad index"},
       {"{\"steps\": [{\"slider\": \"A.b\"}]}", "\"slider\" needs a number \"value\""},
       {"{\"steps\": [{\"focus\": 1}]}", "\"focus\" needs true or false"},
-      {"{\"steps\": [{\"contact\": {\"tag\": \"Station\", \"phase\": \"middle\"}}]}", "\"phase\" is \"enter\" or \"exit\""},
+      {"{\"steps\": [{\"contact\": {\"tag\": \"Station\", \"phase\": \"middle\"}}]}",
+       "\"phase\" is \"enter\" or \"exit\""},
       {"{\"steps\": [{\"contact\": {\"phase\": \"enter\"}}]}", "\"tag\" needs a non-empty string"},
       {"{\"steps\": [{\"expect\": {\"bogus\": 1}}]}", "unknown expectation key \"bogus\""},
       {"{\"steps\": [{\"expect\": {\"store.\": 1}}]}", "\"store.\" names no key"},
@@ -219,8 +221,10 @@ TEST(ScenarioRunner, MalformedFilesExitWithTwoAndSayWhatIsWrong) {
       {"{\"steps\": [{\"wait\": 1e300}]}", "step 1: \"wait\" needs a number of seconds from 0 to 86400"},
       {"{\"steps\": [{\"frames\": 18446744073709551615}]}", "step 1: \"frames\" needs a whole number from 0"},
       {"{\"steps\": [{\"frames\": 9223372036854775808}]}", "step 1: \"frames\" needs a whole number from 0"},
-      {"{\"steps\": [{\"press\": \"A.b[12345678901234567890]\"}]}", "step 1: 'A.b[12345678901234567890]' has an index out of range"},
-      {"{\"steps\": [{\"call\": \"A.b\", \"args\": [18446744073709551615]}]}", "step 1: argument 18446744073709551615 is out of range"},
+      {"{\"steps\": [{\"press\": \"A.b[12345678901234567890]\"}]}",
+       "step 1: 'A.b[12345678901234567890]' has an index out of range"},
+      {"{\"steps\": [{\"call\": \"A.b\", \"args\": [18446744073709551615]}]}",
+       "step 1: argument 18446744073709551615 is out of range"},
       {"{\"steps\": [{\"slider\": \"A.b\", \"value\": 1e300}]}", "step 1: \"value\" 1e+300 is out of range"},
       {"{\"store\": {\"coin_collect\": 18446744073709551615}}", "store key \"coin_collect\" needs a 32-bit integer"},
       {"{\"store\": {\"coin_collect\": -2147483649}}", "store key \"coin_collect\" needs a 32-bit integer"},
@@ -266,9 +270,11 @@ TEST(ScenarioRunner, ComparesNumbersWithinATolerance_StringsIgnoringCaseForTheSc
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   Outcome r = run(R"({"steps": [
       {"testLog": "fault: Somebody.op: index outside a scene array"},
-      {"expect": {"scene": ")" + upper + R"(", "timeScale": 1.00005, "volume": {"min": 0, "max": 1},
+      {"expect": {"scene": ")" +
+                  upper + R"(", "timeScale": 1.00005, "volume": {"min": 0, "max": 1},
                   "log": "Somebody.op", "audioPaused": {"contains": "x"}}},
-      {"expect": {"scene": {"contains": ")" + upper.substr(1) + R"("}}},
+      {"expect": {"scene": {"contains": ")" +
+                  upper.substr(1) + R"("}}},
       {"expect": {"timeScale": 1.001, "log": {"contains": "nowhere"}, "quit": 0}}
     ]})");
   EXPECT_EQ(r.code, 1) << r.err;
@@ -278,7 +284,8 @@ TEST(ScenarioRunner, ComparesNumbersWithinATolerance_StringsIgnoringCaseForTheSc
   while (std::getline(lines, l)) got.push_back(l);
   ASSERT_EQ(got.size(), 4u) << r.out;
   EXPECT_EQ(got[0], "step 2: expect audioPaused: expected containing \"x\", found false");
-  EXPECT_EQ(got[1].rfind("step 4: expect log: expected containing \"nowhere\", found not in the debug log (", 0), 0u) << got[1];
+  EXPECT_EQ(got[1].rfind("step 4: expect log: expected containing \"nowhere\", found not in the debug log (", 0), 0u)
+      << got[1];
   EXPECT_NE(got[1].find("last: \"fault: Somebody.op: index outside a scene array\""), std::string::npos) << got[1];
   EXPECT_EQ(got[2], "step 4: expect quit: expected 0, found false");
   EXPECT_EQ(got[3], "step 4: expect timeScale: expected 1.001, found 1");
@@ -311,17 +318,16 @@ TEST(ScenarioRunner, KeysThatNameNothingYetDoNotHoldWithAClearMessage) {
       {"call": "Nobody.op"}, {"press": "Nobody.button"}, {"contact": {"tag": "Station", "phase": "enter"}}
     ]})");
   EXPECT_EQ(r.code, 1) << r.err;
-  for (const char* want : {"step 1: expect text.Nobody.field: expected \"x\", found nothing (no live, enabled Nobody component",
-                           "step 1: expect active.Nobody.field[2]: expected true, found nothing (",
-                           "step 1: expect value.Nobody.v: expected 1, found nothing (",
-                           "step 1: expect train.speed: expected 0, found nothing (",
-                           "step 1: expect kinematic: expected true, found nothing (no train",
-                           "step 1: expect test.what: expected 1, found nothing (the test knows no 'what')",
-                           "step 1: expect test.dangling: expected \"x\", found nothing (reading it failed: ",
-                           "step 1: expect timeScale: expected 2, found 1",
-                           "step 2: call Nobody.op: no live, enabled Nobody component",
-                           "step 3: press Nobody.button: no live, enabled Nobody component",
-                           "step 4: contact Station enter: no train"})
+  for (const char* want :
+       {"step 1: expect text.Nobody.field: expected \"x\", found nothing (no live, enabled Nobody component",
+        "step 1: expect active.Nobody.field[2]: expected true, found nothing (",
+        "step 1: expect value.Nobody.v: expected 1, found nothing (",
+        "step 1: expect train.speed: expected 0, found nothing (",
+        "step 1: expect kinematic: expected true, found nothing (no train",
+        "step 1: expect test.what: expected 1, found nothing (the test knows no 'what')",
+        "step 1: expect test.dangling: expected \"x\", found nothing (reading it failed: ",
+        "step 1: expect timeScale: expected 2, found 1", "step 2: call Nobody.op: no live, enabled Nobody component",
+        "step 3: press Nobody.button: no live, enabled Nobody component", "step 4: contact Station enter: no train"})
     EXPECT_NE(r.out.find(want), std::string::npos) << want << "\n" << r.out;
 }
 
@@ -365,9 +371,10 @@ TEST(ScenarioRunner, APressIsATapAtTheControlsCentreAndSaysWhatCoversIt) {
       {"expect": {"value.TestPanel.clicks": 1}}
     ]})");
   EXPECT_EQ(r.code, 1) << r.err;
-  EXPECT_NE(r.out.find("step 4: press TestPanel.button: covered: a tap at its centre (140, 360) lands on 'test rig/curtain'; "
-                       "nothing pressed"),
-            std::string::npos)
+  EXPECT_NE(
+      r.out.find("step 4: press TestPanel.button: covered: a tap at its centre (140, 360) lands on 'test rig/curtain'; "
+                 "nothing pressed"),
+      std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find("step 5"), std::string::npos) << r.out;
 }
@@ -381,15 +388,16 @@ TEST(ScenarioRunner, ReportsControlsAndFieldsThatCannotBeReached) {
                   "value.TestPanel.button": 1}}
     ]})");
   EXPECT_EQ(r.code, 1) << r.err;
-  for (const char* want : {"step 2: press TestPanel.lamps: TestPanel.lamps is an array: name an element as TestPanel.lamps[i]",
-                           "step 3: press TestPanel.nothing: TestPanel.nothing refers to no object",
-                           "step 4: press TestPanel.button[0]: TestPanel.button is not an array",
-                           "step 5: slider TestPanel.missing: TestPanel publishes no field 'missing'",
-                           "step 6: call TestPanel.noSuchOp: TestPanel publishes no operation 'noSuchOp'",
-                           "step 7: expect active.TestPanel.lamps[7]: expected true, found nothing (TestPanel.lamps has 3 elements)",
-                           "step 7: expect text.TestPanel.button: expected \"\", found nothing ('button' shows no text)",
-                           "step 7: expect slider.TestPanel.label: expected 0, found nothing ('label' is not a slider)",
-                           "step 7: expect value.TestPanel.button: expected 1, found nothing (TestPanel publishes no value 'button')"})
+  for (const char* want :
+       {"step 2: press TestPanel.lamps: TestPanel.lamps is an array: name an element as TestPanel.lamps[i]",
+        "step 3: press TestPanel.nothing: TestPanel.nothing refers to no object",
+        "step 4: press TestPanel.button[0]: TestPanel.button is not an array",
+        "step 5: slider TestPanel.missing: TestPanel publishes no field 'missing'",
+        "step 6: call TestPanel.noSuchOp: TestPanel publishes no operation 'noSuchOp'",
+        "step 7: expect active.TestPanel.lamps[7]: expected true, found nothing (TestPanel.lamps has 3 elements)",
+        "step 7: expect text.TestPanel.button: expected \"\", found nothing ('button' shows no text)",
+        "step 7: expect slider.TestPanel.label: expected 0, found nothing ('label' is not a slider)",
+        "step 7: expect value.TestPanel.button: expected 1, found nothing (TestPanel publishes no value 'button')"})
     EXPECT_NE(r.out.find(want), std::string::npos) << want << "\n" << r.out;
 }
 
@@ -426,9 +434,7 @@ TEST(ScenarioRunner, WithADataDirProgressStaysInThatFolder) {
   std::filesystem::remove_all(tmpl);
 }
 
-TEST(ScenarioRunner, AMissingFileIsMalformed) {
-  EXPECT_EQ(app::runScenarioFile("/nonexistent/scenario.json", {}), 2);
-}
+TEST(ScenarioRunner, AMissingFileIsMalformed) { EXPECT_EQ(app::runScenarioFile("/nonexistent/scenario.json", {}), 2); }
 
 }  // namespace
 
@@ -437,7 +443,8 @@ TEST(ScenarioRunner, LayoutWritesWhatIsOnScreenInLogicalPixels) {
       (std::filesystem::temp_directory_path() / ("quorvel-layout-" + std::to_string(getpid()) + ".json")).string();
   app::LaunchOptions opts;
   opts.screen = engine::ScreenInfo{{844, 390}, 3, true, {47, 0, 47, 21}};
-  Outcome r = run(R"({"steps": [{"wait": 5}, {"call": "GuiManager.openSetting"}, {"layout": ")" + file + R"("}]})", opts);
+  Outcome r =
+      run(R"({"steps": [{"wait": 5}, {"call": "GuiManager.openSetting"}, {"layout": ")" + file + R"("}]})", opts);
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   std::ifstream in(file);
   const nlohmann::json doc = nlohmann::json::parse(in);
@@ -451,7 +458,8 @@ TEST(ScenarioRunner, LayoutWritesWhatIsOnScreenInLogicalPixels) {
   EXPECT_TRUE(back["taps"].get<bool>());
   EXPECT_GE(back["rect"][2].get<double>(), 48);
   EXPECT_NEAR(back["rect"][0].get<double>() + back["rect"][2].get<double>() / 2, 422, 0.5);  // centred
-  EXPECT_FALSE(byName.count("Canvas/MainPanel/MainMenu/PlayButton") && byName["Canvas/MainPanel/MainMenu/PlayButton"]["taps"].get<bool>());
+  EXPECT_FALSE(byName.count("Canvas/MainPanel/MainMenu/PlayButton") &&
+               byName["Canvas/MainPanel/MainMenu/PlayButton"]["taps"].get<bool>());
   EXPECT_EQ(byName.at("Canvas/SettingPanel/Heading")["kind"], "label");
   int banners = 0;
   for (const auto& el : doc["elements"]) banners += el["kind"] == "banner";

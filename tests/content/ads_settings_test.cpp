@@ -96,7 +96,8 @@ TEST_F(AdsSettingsFile, TestModeIsReadWhenSet) {
 
 TEST_F(AdsSettingsFile, HouseAdCardsAreReadAndCheckedEntryByEntry) {
   json doc = shipped();
-  doc["houseAds"] = json::parse(R"([{"title": "T", "line": "L", "action": "A", "top": [1, 2, 3], "bottom": [4, 5, 255]}])");
+  doc["houseAds"] =
+      json::parse(R"([{"title": "T", "line": "L", "action": "A", "top": [1, 2, 3], "bottom": [4, 5, 255]}])");
   const auto cards = content::loadHouseAds(write(doc.dump()));
   ASSERT_EQ(cards.size(), 1u);
   EXPECT_EQ(cards[0].title, "T");
@@ -107,9 +108,12 @@ TEST_F(AdsSettingsFile, HouseAdCardsAreReadAndCheckedEntryByEntry) {
     const char* card;
     const char* message;
   } cases[] = {
-      {R"({"line": "L", "action": "A", "top": [1, 2, 3], "bottom": [4, 5, 6]})", "houseAds[0]\": \"title\" needs a text"},
-      {R"({"title": "T", "line": "L", "action": "A", "top": [1, 2], "bottom": [4, 5, 6]})", "\"top\" needs [red, green, blue]"},
-      {R"({"title": "T", "line": "L", "action": "A", "top": [1, 2, 3], "bottom": [4, 5, 256]})", "\"bottom\" needs [red"},
+      {R"({"line": "L", "action": "A", "top": [1, 2, 3], "bottom": [4, 5, 6]})",
+       "houseAds[0]\": \"title\" needs a text"},
+      {R"({"title": "T", "line": "L", "action": "A", "top": [1, 2], "bottom": [4, 5, 6]})",
+       "\"top\" needs [red, green, blue]"},
+      {R"({"title": "T", "line": "L", "action": "A", "top": [1, 2, 3], "bottom": [4, 5, 256]})",
+       "\"bottom\" needs [red"},
       {R"({"title": "T", "line": "L", "action": "A", "top": [1, 2, 3], "bottom": [4, 5, 6], "colour": 1})",
        "unknown entry \"colour\""},
   };

@@ -1,11 +1,11 @@
 // content/environments.json: a mistake is refused with the file and the field it is in.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "content/content.h"
 #include "content/environments.h"
@@ -47,14 +47,20 @@ TEST(Environments, AMistakeIsRefusedNamingTheFileAndTheField) {
   };
   const Case cases[] = {
       {replaced(good, "\"environment\": \"Snow\"", "\"environment\": \"Snw\""),
-       "cycle[1].environment: no environment named \"Snw\" (there are Summer, RainyDusk, Snow, AutumnStorm, DesertNight)"},
+       "cycle[1].environment: no environment named \"Snw\" (there are Summer, RainyDusk, Snow, AutumnStorm, "
+       "DesertNight)"},
       {replaced(good, ",\n    " + lastRow, "\n  ]"), "cycle: should be a list of 20 rows"},
-      {replaced(good, "\"weather\": \"snow\"", "\"weather\": \"hail\""), "cycle[1].weather: should be none, rain or snow"},
-      {replaced(good, "\"weather\": \"snow\"", "\"weather\": \"snow\", \"thunder\": true"), "cycle[1].thunder: thunder comes with rain"},
+      {replaced(good, "\"weather\": \"snow\"", "\"weather\": \"hail\""),
+       "cycle[1].weather: should be none, rain or snow"},
+      {replaced(good, "\"weather\": \"snow\"", "\"weather\": \"snow\", \"thunder\": true"),
+       "cycle[1].thunder: thunder comes with rain"},
       {replaced(good, "\"fogDensity\": 0.003", "\"fogDensitty\": 0.003"), "environments[1].fogDensitty: unknown field"},
-      {replaced(good, "\"name\": \"RainyDusk\"", "\"name\": \"Summer\""), "environments[1].name: \"Summer\" is the name of environments[0] too"},
-      {replaced(good, "\"skyTop\": [0.3, 0.55, 0.95]", "\"skyTop\": [0.3, 1.55, 0.95]"), "environments[0].skyTop: should be a list of 3 numbers from 0 to 1"},
-      {replaced(good, "\"landmark\": \"building\"", "\"landmark\": \"castle\""), "environments[1].landmark: should be mountain"},
+      {replaced(good, "\"name\": \"RainyDusk\"", "\"name\": \"Summer\""),
+       "environments[1].name: \"Summer\" is the name of environments[0] too"},
+      {replaced(good, "\"skyTop\": [0.3, 0.55, 0.95]", "\"skyTop\": [0.3, 1.55, 0.95]"),
+       "environments[0].skyTop: should be a list of 3 numbers from 0 to 1"},
+      {replaced(good, "\"landmark\": \"building\"", "\"landmark\": \"castle\""),
+       "environments[1].landmark: should be mountain"},
       {"{\"environments\": [", "not valid JSON"},
   };
   const fs::path file = fs::temp_directory_path() / ("quorvel-environments-" + std::to_string(::getpid()) + ".json");

@@ -54,7 +54,8 @@ TEST(GameplayScene, RoutesAreWholeAndHazardsStayOffTheWayToTheFinish) {
       }
     for (const auto& sg : l.signals) {
       EXPECT_GT(distanceToRoute(l, sg.zone), 8.f) << "a signal zone the train could touch";
-      EXPECT_LT(distanceToRoute(l, sg.crossing), sg.trafficPiece >= 0 ? 6.f : 0.5f) << "the goods train must block the way";
+      EXPECT_LT(distanceToRoute(l, sg.crossing), sg.trafficPiece >= 0 ? 6.f : 0.5f)
+          << "the goods train must block the way";
     }
     for (const auto& t : l.trees) EXPECT_GT(distanceToRoute(l, t.pos), 15.f);
     std::set<std::string> tags;
@@ -107,7 +108,7 @@ TEST_F(EveryLevel, SetsUpOnItsOwnTrackWithItsEnvironment) {
       for (const auto& sw : row->below) {
         auto& arr = sw.lane == gameplay::LineShift::Lane::Left    ? ls.LeftLane
                     : sw.lane == gameplay::LineShift::Lane::Right ? ls.RightLane
-                                                                   : ls.StraightLane;
+                                                                  : ls.StraightLane;
         EXPECT_TRUE(arr[size_t(sw.index)]->activeInHierarchy() || arr[size_t(sw.index)]->parent()->activeInHierarchy());
       }
     }

@@ -81,40 +81,61 @@ struct BrokenCase {
 
 TEST_F(LevelFiles, EachMistakeNamesFileLevelAndField) {
   const std::vector<BrokenCase> cases = {
-      {"station beyond the end", "pattern_07.json", [](json& d) { d["levels"][2]["stations"][0]["at"] = 99999; },
+      {"station beyond the end",
+       "pattern_07.json",
+       [](json& d) { d["levels"][2]["stations"][0]["at"] = 99999; },
        {"pattern_07.json", "level 47", "stations[0].at", "too close to the finish"}},
-      {"multiple of 5 without reroute", "pattern_10.json",
+      {"multiple of 5 without reroute",
+       "pattern_10.json",
        [](json& d) {
          auto& a = d["levels"][1]["approach"];
-         for (auto it = a.begin(); it != a.end();)
-           it = it->contains("reroute") ? a.erase(it) : it + 1;
+         for (auto it = a.begin(); it != a.end();) it = it->contains("reroute") ? a.erase(it) : it + 1;
        },
        {"pattern_10.json", "level 30", "approach", "multiple of 5"}},
-      {"reroute off a multiple of 5", "pattern_04.json",
-       [](json& d) { d["levels"][1]["approach"].insert(d["levels"][1]["approach"].begin() + 1, json{{"reroute", json::object()}}); },
+      {"reroute off a multiple of 5",
+       "pattern_04.json",
+       [](json& d) {
+         d["levels"][1]["approach"].insert(d["levels"][1]["approach"].begin() + 1, json{{"reroute", json::object()}});
+       },
        {"pattern_04.json", "level 24", "approach[1]", "multiples of 5"}},
-      {"level 2 without the lever hint", "pattern_02.json", [](json& d) { d["levels"][0].erase("turnHand"); },
+      {"level 2 without the lever hint",
+       "pattern_02.json",
+       [](json& d) { d["levels"][0].erase("turnHand"); },
        {"pattern_02.json", "level 2", "turnHand", "missing"}},
-      {"stop hint too late to stop on the platform", "pattern_01.json",
+      {"stop hint too late to stop on the platform",
+       "pattern_01.json",
        [](json& d) { d["levels"][0]["stopTutorial"] = d["levels"][0]["stations"][0]["at"].get<double>() + 100; },
        {"pattern_01.json", "level 1", "stopTutorial"}},
-      {"variations out of order", "pattern_09.json", [](json& d) { d["levels"][3]["level"] = 70; },
+      {"variations out of order",
+       "pattern_09.json",
+       [](json& d) { d["levels"][3]["level"] = 70; },
        {"pattern_09.json", "level 70", "level", "should be 69"}},
-      {"misspelt field", "pattern_13.json", [](json& d) { d["levels"][4]["staions"] = json::array(); },
+      {"misspelt field",
+       "pattern_13.json",
+       [](json& d) { d["levels"][4]["staions"] = json::array(); },
        {"pattern_13.json", "level 93", "staions", "unknown field"}},
-      {"piece outside its array", "pattern_12.json", [](json& d) { d["junction"]["left"] = "LeftLane[8]"; },
+      {"piece outside its array",
+       "pattern_12.json",
+       [](json& d) { d["junction"]["left"] = "LeftLane[8]"; },
        {"pattern_12.json", "junction.left", "slot 8"}},
-      {"one piece for two junctions", "pattern_06.json", [](json& d) { d["junction"]["left"] = "StraightLane[1]"; },
+      {"one piece for two junctions",
+       "pattern_06.json",
+       [](json& d) { d["junction"]["left"] = "StraightLane[1]"; },
        {"pattern_06.json", "junction", "StraightLane[1]", "another pattern"}},
-      {"junction without its order", "pattern_05.json", [](json& d) { d["junction"].erase("first"); },
+      {"junction without its order",
+       "pattern_05.json",
+       [](json& d) { d["junction"].erase("first"); },
        {"pattern_05.json", "junction.first", "missing"}},
-      {"left-only lever with the finish on the right", "pattern_04.json",
+      {"left-only lever with the finish on the right",
+       "pattern_04.json",
        [](json& d) { d["junction"]["throws"] = "left"; },
        {"pattern_04.json", "junction.throws", "finish on the right"}},
-      {"goods train leaving too soon", "pattern_08.json",
+      {"goods train leaving too soon",
+       "pattern_08.json",
        [](json& d) { d["levels"][1]["signals"][0]["freight"]["delay"] = 2; },
        {"pattern_08.json", "level 28", "signals[0].freight.delay", "too short"}},
-      {"curve too tight", "pattern_17.json",
+      {"curve too tight",
+       "pattern_17.json",
        [](json& d) {
          for (auto& s : d["levels"][0]["approach"])
            if (s.contains("radius")) {
@@ -123,56 +144,87 @@ TEST_F(LevelFiles, EachMistakeNamesFileLevelAndField) {
            }
        },
        {"pattern_17.json", "level 17", ".radius", "50"}},
-      {"no station", "pattern_18.json", [](json& d) { d["levels"][2]["stations"] = json::array(); },
+      {"no station",
+       "pattern_18.json",
+       [](json& d) { d["levels"][2]["stations"] = json::array(); },
        {"pattern_18.json", "level 58", "stations", "at least one station"}},
-      {"junction on a pattern without one", "pattern_13.json",
-       [](json& d) { d["levels"][0]["after"] = json::array({json{{"straight", 300}}}); },
+      {"junction on a pattern without one",
+       "pattern_13.json",
+       [](json& d) {
+         d["levels"][0]["after"] = json::array({json{{"straight", 300}}});
+       },
        {"pattern_13.json", "level 13", "after", "only levels with a junction"}},
-      {"level number beyond 64 bits signed", "pattern_11.json",
+      {"level number beyond 64 bits signed",
+       "pattern_11.json",
        [](json& d) { d["levels"][0]["level"] = 18446744073709551615ull; },
        {"pattern_11.json", "level: 18446744073709551615 is outside 1 to 100"}},
-      {"a route of too many segments", "pattern_07.json",
-       [](json& d) { d["levels"][0]["approach"] = json::array(); for (int i = 0; i < 101; ++i) d["levels"][0]["approach"].push_back({{"straight", 10}}); },
+      {"a route of too many segments",
+       "pattern_07.json",
+       [](json& d) {
+         d["levels"][0]["approach"] = json::array();
+         for (int i = 0; i < 101; ++i) d["levels"][0]["approach"].push_back({{"straight", 10}});
+       },
        {"pattern_07.json", "level 7", "approach", "holds 101 segments; a level holds at most 100"}},
-      {"too many stations", "pattern_07.json",
-       [](json& d) { d["levels"][0]["stations"] = json::array(); for (int i = 0; i < 21; ++i) d["levels"][0]["stations"].push_back({{"at", 300}}); },
+      {"too many stations",
+       "pattern_07.json",
+       [](json& d) {
+         d["levels"][0]["stations"] = json::array();
+         for (int i = 0; i < 21; ++i) d["levels"][0]["stations"].push_back({{"at", 300}});
+       },
        {"pattern_07.json", "level 7", "stations", "at most 20"}},
-      {"unknown scenery", "pattern_03.json",
-       [](json& d) { d["levels"][0]["scenery"] = json::array({{{"kind", "castle"}, {"at", 300}}}); },
+      {"unknown scenery",
+       "pattern_03.json",
+       [](json& d) {
+         d["levels"][0]["scenery"] = json::array({{{"kind", "castle"}, {"at", 300}}});
+       },
        {"pattern_03.json", "level 3", "scenery[0].kind", "castle", "forest"}},
-      {"scenery past the end", "pattern_03.json",
-       [](json& d) { d["levels"][0]["scenery"] = json::array({{{"kind", "forest"}, {"at", 99999}, {"length", 100}}}); },
+      {"scenery past the end",
+       "pattern_03.json",
+       [](json& d) {
+         d["levels"][0]["scenery"] = json::array({{{"kind", "forest"}, {"at", 99999}, {"length", 100}}});
+       },
        {"pattern_03.json", "level 3", "scenery[0].length", "past the end"}},
-      {"a tunnel given a side", "pattern_03.json",
+      {"a tunnel given a side",
+       "pattern_03.json",
        [](json& d) {
          d["levels"][0]["scenery"] = json::array({{{"kind", "tunnel"}, {"at", 300}, {"side", "left"}}});
        },
        {"pattern_03.json", "scenery[0].side", "no side"}},
-      {"a forest over water", "pattern_03.json",
-       [](json& d) { d["levels"][0]["scenery"] = json::array({{{"kind", "forest"}, {"at", 300}, {"over", "water"}}}); },
+      {"a forest over water",
+       "pattern_03.json",
+       [](json& d) {
+         d["levels"][0]["scenery"] = json::array({{{"kind", "forest"}, {"at", 300}, {"over", "water"}}});
+       },
        {"pattern_03.json", "scenery[0].over", "only a bridge"}},
-      {"a bridge along a platform", "pattern_01.json",
+      {"a bridge along a platform",
+       "pattern_01.json",
        [](json& d) {
          const double at = d["levels"][0]["stations"][0]["at"].get<double>();
          d["levels"][0]["scenery"] = json::array({{{"kind", "bridge"}, {"at", at - 30}, {"length", 60}}});
        },
        {"pattern_01.json", "level 1", "scenery[0].at", "bridge would meet the station"}},
-      {"a level crossing at the goods line", "pattern_08.json",
+      {"a level crossing at the goods line",
+       "pattern_08.json",
        [](json& d) {
          const double at = d["levels"][1]["signals"][0]["at"].get<double>();
          d["levels"][1]["scenery"] = json::array({{{"kind", "town"}, {"at", at - 50}, {"length", 100}}});
        },
        {"pattern_08.json", "level 28", "scenery[0].at", "level crossing would meet the signal"}},
-      {"a tunnel on the junction", "pattern_04.json",
+      {"a tunnel on the junction",
+       "pattern_04.json",
        [](json& d) {
          double s = 0;
          for (auto& seg : d["levels"][0]["approach"])
-           s += seg.contains("straight") ? seg["straight"].get<double>() : seg.contains("reroute") ? 100.0
-                : seg["radius"].get<double>() * seg[seg.contains("left") ? "left" : "right"].get<double>() * 3.14159 / 180;
+           s += seg.contains("straight") ? seg["straight"].get<double>()
+                : seg.contains("reroute")
+                    ? 100.0
+                    : seg["radius"].get<double>() * seg[seg.contains("left") ? "left" : "right"].get<double>() *
+                          3.14159 / 180;
          d["levels"][0]["scenery"] = json::array({{{"kind", "tunnel"}, {"at", s - 20}, {"length", 60}}});
        },
        {"pattern_04.json", "level 4", "scenery[0].at", "on the junction"}},
-      {"too much scenery", "pattern_07.json",
+      {"too much scenery",
+       "pattern_07.json",
        [](json& d) {
          d["levels"][0]["scenery"] = json::array();
          for (int i = 0; i < 31; ++i) d["levels"][0]["scenery"].push_back({{"kind", "field"}, {"at", 200}});
@@ -198,7 +250,8 @@ TEST_F(LevelFiles, OversizedOrDeeplyNestedFilesStopTheLoadWithAShortMessage) {
     const char* message;
   } cases[] = {
       {"padded past the size limit", text + std::string(300 * 1024, ' '), "larger than 256 KiB"},
-      {"nested past the depth limit", std::string(100000, '[') + std::string(100000, ']'), "nested deeper than 64 levels"},
+      {"nested past the depth limit", std::string(100000, '[') + std::string(100000, ']'),
+       "nested deeper than 64 levels"},
       {"an endless string", "{\"pattern\": \"" + std::string(200000, 'x'), "not valid JSON"},
   };
   for (const auto& c : cases) {

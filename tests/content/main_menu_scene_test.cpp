@@ -45,13 +45,13 @@ struct MenuScene : ::testing::Test {
 
 TEST_F(MenuScene, NoControlOrLabelInTheBannerCorners) {
   // Everything the menu can show at once, shown.
-  for (ObjectRef p : {gm->settingPanel, gm->quitPanel, gm->TrainPanel, gm->LevelPanel, gm->purchaseWarning,
-                      gm->sound, gm->purchaseBtn})
+  for (ObjectRef p : {gm->settingPanel, gm->quitPanel, gm->TrainPanel, gm->LevelPanel, gm->purchaseWarning, gm->sound,
+                      gm->purchaseBtn})
     p->setActive(true);
   for (ObjectRef l : gm->levels) l->setActive(true);
   for (ObjectRef page : gm->LevelPanel->get<menu::LevelPages>().pages) page->setActive(true);
-  const engine::Rect corners[] = {{{0, 670}, {320, 720}}, {{960, 670}, {1280, 720}}, {{0, 0}, {300, 250}},
-                                  {{980, 0}, {1280, 250}}};
+  const engine::Rect corners[] = {
+      {{0, 670}, {320, 720}}, {{960, 670}, {1280, 720}}, {{0, 0}, {300, 250}}, {{980, 0}, {1280, 250}}};
   int checked = 0;
   for (ObjectRef r : e.ui().drawList()) {
     engine::Object& o = r.get();
@@ -71,12 +71,14 @@ TEST_F(MenuScene, NoControlOrLabelInTheBannerCorners) {
 
 TEST_F(MenuScene, EachControlCallsItsOperation) {
   const std::map<std::string, std::string> expected{
-      {"PlayButton", "play"},        {"SettingsButton", "openSetting"}, {"QuitButton", "quit"},
-      {"ShareButton", "OnAndroidTextSharingClick"},                    {"MuteButton", "soundOff"},
-      {"SoundButton", "soundOn"},    {"RateButton", "rateUs"},          {"PrivacyButton", "privacy"},
-      {"MoreGamesButton", "moreGames"}, {"ConfirmButton", "quitGame"},  {"CancelButton", "closeQuit"},
-      {"BackButton", "closeTrainPanel"}, {"PreviousBtn", "previousTrain"}, {"NextBtn", "nextTrain"},
-      {"SelectButton", "selectTrain"}, {"PurchaseButton", "purchaseTrain"}};
+      {"PlayButton", "play"},           {"SettingsButton", "openSetting"},
+      {"QuitButton", "quit"},           {"ShareButton", "OnAndroidTextSharingClick"},
+      {"MuteButton", "soundOff"},       {"SoundButton", "soundOn"},
+      {"RateButton", "rateUs"},         {"PrivacyButton", "privacy"},
+      {"MoreGamesButton", "moreGames"}, {"ConfirmButton", "quitGame"},
+      {"CancelButton", "closeQuit"},    {"BackButton", "closeTrainPanel"},
+      {"PreviousBtn", "previousTrain"}, {"NextBtn", "nextTrain"},
+      {"SelectButton", "selectTrain"},  {"PurchaseButton", "purchaseTrain"}};
   std::map<std::string, int> seen;
   for (ObjectRef root : e.roots())
     everyObject(root, [&](engine::Object& o) {

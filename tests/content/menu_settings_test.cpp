@@ -39,8 +39,10 @@ TEST(MenuSettings, MistakesNameTheFileAndTheEntry) {
   } cases[] = {
       {"no links", [](json& j) { j.erase("links"); }, "entry \"links\" is missing"},
       {"store not text", [](json& j) { j["links"]["store"] = 3; }, "entry \"links.store\" is missing or not a text"},
-      {"store not https", [](json& j) { j["links"]["store"] = "http://x/store/apps/details?id=a"; }, "entry \"links.store\" is not an https://"},
-      {"store wrong path", [](json& j) { j["links"]["store"] = "https://x/apps?id=a"; }, "\"links.store\" should contain \"/store/apps/details?id=\""},
+      {"store not https", [](json& j) { j["links"]["store"] = "http://x/store/apps/details?id=a"; },
+       "entry \"links.store\" is not an https://"},
+      {"store wrong path", [](json& j) { j["links"]["store"] = "https://x/apps?id=a"; },
+       "\"links.store\" should contain \"/store/apps/details?id=\""},
       {"developer with space", [](json& j) { j["links"]["developer"] = "https://x/store/apps/developer?id=A B"; },
        "\"links.developer\" contains a space"},
       {"no privacy", [](json& j) { j["links"].erase("privacy"); }, "entry \"links.privacy\" is missing"},

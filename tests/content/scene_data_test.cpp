@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 
 fs::path write(const std::string& text) {
   static int n = 0;
-  const fs::path p = fs::temp_directory_path() / ("quorvel-scene-" + std::to_string(getpid()) + "-" + std::to_string(++n) + ".json");
+  const fs::path p =
+      fs::temp_directory_path() / ("quorvel-scene-" + std::to_string(getpid()) + "-" + std::to_string(++n) + ".json");
   std::ofstream(p) << text;
   return p;
 }
@@ -47,7 +48,7 @@ TEST(SceneData, BuildsObjectsRectsComponentsFieldsChildrenAndTemplates) {
   EXPECT_EQ(r.anchor, engine::Vec2(1, 1));
   EXPECT_EQ(r.pivot, engine::Vec2(1, 1));  // the pivot follows the anchor unless given
   EXPECT_EQ(r.offset, engine::Vec2(-20, -30));
-  EXPECT_EQ(r.size, engine::Vec2(200, 96));  // from the template
+  EXPECT_EQ(r.size, engine::Vec2(200, 96));                               // from the template
   EXPECT_EQ(go->get<engine::UiImage>().color, engine::Vec4(0, 1, 0, 1));  // the object's own field wins
   EXPECT_EQ(go->get<engine::UiImage>().shape, "round");                   // the template's stays
   EXPECT_TRUE(go->find<engine::UiButton>());
@@ -82,11 +83,13 @@ TEST(SceneData, MistakesNameTheFileTheObjectAndTheField) {
     const char* message;
   };
   const Case cases[] = {
-      {R"({"objects": [{"name": "A", "rect": {"size": [1, 2]}, "colour": 1}]})", R"(object "A": colour: unknown field)"},
+      {R"({"objects": [{"name": "A", "rect": {"size": [1, 2]}, "colour": 1}]})",
+       R"(object "A": colour: unknown field)"},
       {R"({"objects": [{"name": "A", "children": [{"name": "B", "rect": {"anchor": "middle", "size": [1, 1]}}]}]})",
        R"(object "A/B": rect.anchor: should be top-left)"},
       {R"({"objects": [{"name": "A", "rect": {"anchor": "top"}}]})", R"(object "A": rect.size: missing)"},
-      {R"({"objects": [{"name": "A", "components": [{"class": "Imagee"}]}]})", R"(components[0].class: no component class "Imagee")"},
+      {R"({"objects": [{"name": "A", "components": [{"class": "Imagee"}]}]})",
+       R"(components[0].class: no component class "Imagee")"},
       {R"({"objects": [{"name": "A", "components": [{"class": "Image", "colour": [1, 1, 1, 1]}]}]})",
        R"(components[0].colour: Image has no field "colour")"},
       {R"({"objects": [{"name": "A", "components": [{"class": "Image", "color": [1, 1, 1]}]}]})",
@@ -99,7 +102,8 @@ TEST(SceneData, MistakesNameTheFileTheObjectAndTheField) {
        R"(components[0].columns: should be a whole number)"},
       {R"({"objects": [{"name": "A", "template": "Nope"}]})", R"(object "A": template: no template named "Nope")"},
       {R"({"objects": [{"tag": "x"}]})", R"(name: an object is missing its name)"},
-      {R"({"objects": [{"name": "A", "rect": {"stretch": true}, "transform": {}}]})", R"(has both a rect and a transform)"},
+      {R"({"objects": [{"name": "A", "rect": {"stretch": true}, "transform": {}}]})",
+       R"(has both a rect and a transform)"},
       {R"({"objects": {}})", R"(objects: missing or not a list)"},
       {R"({"objects": [)", R"(JSON)"},
       {R"({"objects": [{"name": "A", "transform": {"position": [1e400, 0, 0]}}]})", R"(out of range)"},

@@ -2,11 +2,11 @@
 // launch with a message naming the file and what is wrong.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "ads/ads_manager.h"

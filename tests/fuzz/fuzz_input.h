@@ -33,8 +33,8 @@ inline const std::filesystem::path& scratchDir() {
 /// Writes the input to `name` in the scratch folder and returns its path.
 inline std::filesystem::path inputFile(const uint8_t* data, size_t size, const std::string& name) {
   const auto file = scratchDir() / name;
-  std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                 static_cast<std::streamsize>(size));
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   return file;
 }
 

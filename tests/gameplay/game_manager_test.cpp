@@ -24,9 +24,9 @@ TEST_F(LevelFlow, SceneStartShowsTheLevelAndHidesLargeBannersATenthLater) {
   frames(4);  // 5/60 s after scene start
   EXPECT_TRUE(ads->calls.empty());
   frames(2);
-  EXPECT_EQ(ads->calls, (Calls{"HideLargeAdmobBannerBR", "HideLargeAdmobBannerBottomRight",
-                               "HideLargeBannerBottomRightIfLoaded", "HideLargeBannerBottomLeft",
-                               "HideLargeAdmobBannerBL"}));
+  EXPECT_EQ(ads->calls,
+            (Calls{"HideLargeAdmobBannerBR", "HideLargeAdmobBannerBottomRight", "HideLargeBannerBottomRightIfLoaded",
+                   "HideLargeBannerBottomLeft", "HideLargeAdmobBannerBL"}));
 }
 
 TEST_F(LevelFlow, LabelShowsAStoredNumberBeyondTheLevelTotal) {
@@ -41,10 +41,10 @@ struct ProgressCase {
 
 TEST_F(LevelFlow, CompletionCreditsCoinsAndRaisesProgressOnlyBelowTheTotal) {
   const ProgressCase cases[] = {
-      {1, 0, 20, 1},    // first finish of level 1
-      {5, 7, 20, 7},    // an earlier level: progress never decreases
-      {20, 5, 20, 5},   // the last level opens nothing
-      {3, 0, 0, 0},     // no menu in this launch: never recorded
+      {1, 0, 20, 1},   // first finish of level 1
+      {5, 7, 20, 7},   // an earlier level: progress never decreases
+      {20, 5, 20, 5},  // the last level opens nothing
+      {3, 0, 0, 0},    // no menu in this launch: never recorded
       {6, 5, 100, 6},
   };
   for (const ProgressCase& c : cases) {
@@ -155,9 +155,9 @@ TEST_F(LevelFlow, PauseKeepsTimeRunningAndResumeReleasesTheTrain) {
   EXPECT_FALSE(on(s.pauseMenu));
   EXPECT_TRUE(on(s.train));
   EXPECT_FALSE(kinematic());
-  EXPECT_EQ(ads->calls, (Calls{"HideLargeAdmobBannerBR", "HideLargeBannerBottomRightIfLoaded",
-                               "HideLargeAdmobBannerBottomRight", "HideSmallAdmobBannerBL",
-                               "HideSmallBannerBottomLeft"}));
+  EXPECT_EQ(ads->calls,
+            (Calls{"HideLargeAdmobBannerBR", "HideLargeBannerBottomRightIfLoaded", "HideLargeAdmobBannerBottomRight",
+                   "HideSmallAdmobBannerBL", "HideSmallBannerBottomLeft"}));
 }
 
 TEST_F(LevelFlow, PauseWithoutATrainRootStillShowsItsMenuAndAds) {
@@ -220,9 +220,9 @@ TEST_F(LevelFlow, HomeLoadsTheMenuThenHidesBanners) {
   ads->calls.clear();
   gm().OnHomeClick();
   EXPECT_TRUE(on(s.loadingPanel));
-  EXPECT_EQ(ads->calls, (Calls{"HideSmallAdmobBannerBL", "HideSmallBannerBottomLeft",
-                               "HideLargeBannerBottomRightIfLoaded", "HideLargeAdmobBannerBottomRight",
-                               "HideLargeAdmobBannerBR"}));
+  EXPECT_EQ(ads->calls,
+            (Calls{"HideSmallAdmobBannerBL", "HideSmallBannerBottomLeft", "HideLargeBannerBottomRightIfLoaded",
+                   "HideLargeAdmobBannerBottomRight", "HideLargeAdmobBannerBR"}));
   frames(3);
   EXPECT_EQ(e.sceneName(), "MainMenu");
 }
@@ -239,7 +239,8 @@ TEST_F(LevelFlowWithoutAds, RestartAndHomeStillLoadAndTheTestedMomentsSkipTheAds
   seconds(3.2);
   EXPECT_EQ(e.sceneName(), "Gameplay");
   EXPECT_EQ(s.lm->level(), 3);
-  e.guard(s.gm, "OnHomeClick", [&] { s.gm->OnHomeClick(); });  // the load is asked for before the banners, so it happens
+  e.guard(s.gm, "OnHomeClick",
+          [&] { s.gm->OnHomeClick(); });  // the load is asked for before the banners, so it happens
   frames(3);
   EXPECT_EQ(e.sceneName(), "MainMenu");
 }

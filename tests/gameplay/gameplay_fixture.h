@@ -39,11 +39,10 @@ class FakeAds final : public engine::Behaviour<FakeAds> {
  public:
   static void describe(engine::ClassBuilder<FakeAds>& c) {
     c.name("Ads_Manager");
-    for (const char* op :
-         {"HideLargeAdmobBannerBR", "HideLargeAdmobBannerBottomRight", "HideLargeBannerBottomRightIfLoaded",
-          "HideLargeBannerBottomLeft", "HideLargeAdmobBannerBL", "ShowLargeAdmobBannerBottomRight",
-          "ShowSmallAdmobBannerBL", "ShowInterstitial", "HideSmallAdmobBannerBL", "HideSmallBannerBottomLeft",
-          "ShowLargeBannerBottomLeft"}) {
+    for (const char* op : {"HideLargeAdmobBannerBR", "HideLargeAdmobBannerBottomRight",
+                           "HideLargeBannerBottomRightIfLoaded", "HideLargeBannerBottomLeft", "HideLargeAdmobBannerBL",
+                           "ShowLargeAdmobBannerBottomRight", "ShowSmallAdmobBannerBL", "ShowInterstitial",
+                           "HideSmallAdmobBannerBL", "HideSmallBannerBottomLeft", "ShowLargeBannerBottomLeft"}) {
       std::string name = op;
       c.op(op, std::function<void(FakeAds&, const engine::Args&)>(
                    [name](FakeAds& a, const engine::Args&) { a.calls.push_back(name); }));
@@ -127,7 +126,9 @@ class GameplayTest : public ::testing::Test {
   bool kinematic() const { return s.train->get<engine::RigidBody>().isKinematic; }
 
   /// The train meets `zone` now, as the physics contact pass would report it.
-  void touch(ObjectRef zone, bool enter = true) { e.physics().raise(*s.trainBox, zone->get<engine::Collider>(), enter); }
+  void touch(ObjectRef zone, bool enter = true) {
+    e.physics().raise(*s.trainBox, zone->get<engine::Collider>(), enter);
+  }
   ObjectRef zone(const std::string& tag) {
     ObjectRef z = e.createObject("zone " + tag);
     z->setTag(tag);

@@ -33,7 +33,7 @@ struct Crossing : ::testing::Test {
 
 TEST_F(Crossing, ClosesForATrainComingAndOpensOnceItHasGone) {
   const struct {
-    float z;       // where the train stands on the line, driving towards +z
+    float z;  // where the train stands on the line, driving towards +z
     bool closed;
   } cases[] = {{-400, false}, {-150, true}, {-5, true}, {10, true}, {40, false}};
   for (auto c : cases) {
@@ -55,7 +55,7 @@ TEST_F(Crossing, CarsWaitAtTheirLineWhileClosedAndDriveOnAfter) {
   train->setPosition({0, 0, 60});  // gone by
   seconds(0.5);
   EXPECT_FALSE(lc->closed());
-  seconds(4);  // the barriers go up, then the car goes
+  seconds(4);               // the barriers go up, then the car goes
   EXPECT_GT(carAt(), 0.f);  // across the line
 }
 

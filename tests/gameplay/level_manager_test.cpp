@@ -34,8 +34,8 @@ TEST_F(LevelSetUp, MissingTrainChoiceShowsTheFirstModel) {
 
 TEST_F(LevelSetUp, EnvironmentFollowsTheCycleTable) {
   const EnvCase cases[] = {
-      {1, 0, false, false, false, true},  {21, 0, false, false, false, false}, {2, 2, false, true, false, false},
-      {3, 1, true, false, true, false},   {9, 4, true, false, false, false},   {100, 3, true, false, true, false},
+      {1, 0, false, false, false, true},   {21, 0, false, false, false, false},   {2, 2, false, true, false, false},
+      {3, 1, true, false, true, false},    {9, 4, true, false, false, false},     {100, 3, true, false, true, false},
       {0, -1, false, false, false, false}, {101, -1, false, false, false, false}, {-4, -1, false, false, false, false},
   };
   for (const EnvCase& c : cases) {

@@ -8,7 +8,9 @@ namespace {
 class TrainTriggers : public GameplayTest {
  protected:
   void SetUp() override { withAds(); }
-  size_t interstitials() const { return static_cast<size_t>(std::count(ads->calls.begin(), ads->calls.end(), "ShowInterstitial")); }
+  size_t interstitials() const {
+    return static_cast<size_t>(std::count(ads->calls.begin(), ads->calls.end(), "ShowInterstitial"));
+  }
 };
 
 TEST_F(TrainTriggers, HazardRunsTheFailSequenceInGameTime) {
@@ -84,11 +86,8 @@ struct StopCase {
 
 TEST_F(TrainTriggers, StopMarkActsByLevel) {
   const StopCase cases[] = {
-      {1, true, true, false, false},
-      {3, false, false, true, true},
-      {2, false, false, false, true},
-      {4, false, false, false, true},
-      {21, false, false, false, true},
+      {1, true, true, false, false},  {3, false, false, true, true},   {2, false, false, false, true},
+      {4, false, false, false, true}, {21, false, false, false, true},
   };
   for (const StopCase& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level));

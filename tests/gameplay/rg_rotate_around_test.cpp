@@ -20,11 +20,10 @@ TEST(ClampAngle, WrapsOnceThenClamps) {
     float angle, min, max, expect;
   };
   const Case cases[] = {
-      {-370, -90, 90, -10}, {370, -90, 90, 10}, {200, -20, 80, 80}, {350, -20, 80, 80},
+      {-370, -90, 90, -10}, {370, -90, 90, 10}, {200, -20, 80, 80},      {350, -20, 80, 80},
       {-30, -20, 80, -20},  {45, -20, 80, 45},  {720, -1000, 1000, 360}, {-360, -1000, 1000, -360},
   };
-  for (const Case& c : cases)
-    EXPECT_FLOAT_EQ(RG_RotateAround::ClampAngle(c.angle, c.min, c.max), c.expect) << c.angle;
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(RG_RotateAround::ClampAngle(c.angle, c.min, c.max), c.expect) << c.angle;
 }
 
 class OrbitCamera : public GameplayTest {

@@ -41,9 +41,9 @@ TEST(Thunderstorm, StrikesAtIrregularMomentsTheSameOnEveryRunOfALevel) {
   for (size_t i = 1; i < a.size(); ++i) gaps.push_back(a[i] - a[i - 1]);
   int shortest = gaps[0], longest = gaps[0];
   for (int g : gaps) shortest = std::min(shortest, g), longest = std::max(longest, g);
-  EXPECT_GE(shortest, 30);                 // never two in one flash
-  EXPECT_LE(longest, 60 * 13 + 1);         // never a silent storm
-  EXPECT_GT(longest - shortest, 60 * 3);   // not a fixed beat
+  EXPECT_GE(shortest, 30);                // never two in one flash
+  EXPECT_LE(longest, 60 * 13 + 1);        // never a silent storm
+  EXPECT_GT(longest - shortest, 60 * 3);  // not a fixed beat
 }
 
 TEST(Thunderstorm, APausedGameHearsNoThunder) { EXPECT_TRUE(strikeFrames(3, 60 * 60, 0).empty()); }

@@ -47,11 +47,19 @@ TEST(GuiManagerShop, BalanceAfterPurchaseNeverNegativeNorWrapped) {
     int32_t coins, price;
     std::optional<int32_t> after;
   } cases[] = {
-      {2000, 2000, 0},           {1999, 2000, std::nullopt}, {4000, 3000, 1000},         {0, 0, 0},
-      {kMax, 4000, kMax - 4000}, {kMax, 0, kMax},            {-1, 0, std::nullopt},      {kMin, 0, std::nullopt},
+      {2000, 2000, 0},
+      {1999, 2000, std::nullopt},
+      {4000, 3000, 1000},
+      {0, 0, 0},
+      {kMax, 4000, kMax - 4000},
+      {kMax, 0, kMax},
+      {-1, 0, std::nullopt},
+      {kMin, 0, std::nullopt},
       {kMin, 4000, std::nullopt},
       // A negative price (a corrupt table) would raise the balance, past the top for a full purse.
-      {100, -50, std::nullopt},  {kMax, -1, std::nullopt},   {kMax, kMin, std::nullopt},
+      {100, -50, std::nullopt},
+      {kMax, -1, std::nullopt},
+      {kMax, kMin, std::nullopt},
   };
   for (const auto& c : cases)
     EXPECT_EQ(menu::balanceAfterPurchase(c.coins, c.price), c.after) << c.coins << " - " << c.price;
@@ -97,8 +105,8 @@ struct LockCase {
   const char* name;
   int levels, locks;
   int32_t played;
-  int openButtons;   // buttons 0..openButtons-1 shown, the rest hidden
-  int hiddenLocks;   // locks 0..hiddenLocks-1 hidden, the rest shown
+  int openButtons;  // buttons 0..openButtons-1 shown, the rest hidden
+  int hiddenLocks;  // locks 0..hiddenLocks-1 hidden, the rest shown
 };
 
 class GuiManagerLocks : public ::testing::TestWithParam<LockCase> {};
@@ -284,7 +292,10 @@ TEST(GuiManagerSound, StoredValueDecidesControlsAndVolume) {
     bool soundShown, muteShown;
     float volume;
     int32_t after;
-  } cases[] = {{std::nullopt, false, true, 1, 1}, {1, false, true, 1, 1}, {0, true, false, 0, 0}, {2, true, true, 0.5f, 2},
+  } cases[] = {{std::nullopt, false, true, 1, 1},
+               {1, false, true, 1, 1},
+               {0, true, false, 0, 0},
+               {2, true, true, 0.5f, 2},
                {-1, true, true, 0.5f, -1}};
   for (const auto& c : cases) {
     MenuFixture f;

@@ -22,8 +22,8 @@ using menu::GuiManager;
 struct MenuShape {
   int levels = 10;
   int locks = 9;
-  int gameplaySteps = 1;   // build steps of the gameplay scene: one frame each
-  bool gameplay = true;    // whether a "GamePlay" scene exists at all
+  int gameplaySteps = 1;  // build steps of the gameplay scene: one frame each
+  bool gameplay = true;   // whether a "GamePlay" scene exists at all
 };
 
 class MenuFixture {

@@ -27,7 +27,8 @@ struct SplashFixture {
       b.step([this, withAds] {
         splash = &e.createObject("Splash")->add<menu::splashLoading>();
         if (withAds) {
-          splash->ads = content::createAdsManagerObject(e, {"app", "banner", "interstitial", "test banner", "test interstitial", false});
+          splash->ads = content::createAdsManagerObject(
+              e, {"app", "banner", "interstitial", "test banner", "test interstitial", false});
           ads = splash->ads->find<ads::Ads_Manager>();
         }
       });

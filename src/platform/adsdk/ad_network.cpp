@@ -58,7 +58,8 @@ std::string knownModes() {
 
 NetworkMode networkMode(std::string_view name) {
   if (auto m = parseNetworkMode(name)) return *m;
-  throw std::invalid_argument("unknown ad network mode '" + std::string(name) + "' (known modes: " + knownModes() + ")");
+  throw std::invalid_argument("unknown ad network mode '" + std::string(name) + "' (known modes: " + knownModes() +
+                              ")");
 }
 
 std::string_view modeName(NetworkMode m) { return rule(m).name; }

@@ -9,10 +9,14 @@ namespace adsdk {
 
 std::string_view positionName(AdPosition p) {
   switch (p) {
-    case AdPosition::TopLeft: return "top-left";
-    case AdPosition::TopRight: return "top-right";
-    case AdPosition::BottomLeft: return "bottom-left";
-    case AdPosition::BottomRight: return "bottom-right";
+    case AdPosition::TopLeft:
+      return "top-left";
+    case AdPosition::TopRight:
+      return "top-right";
+    case AdPosition::BottomLeft:
+      return "bottom-left";
+    case AdPosition::BottomRight:
+      return "bottom-right";
   }
   return "?";
 }

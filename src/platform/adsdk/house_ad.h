@@ -11,9 +11,9 @@ namespace adsdk {
 struct HouseAd {
   std::string title;
   std::string line;
-  std::string action;               // the interstitial's call to tap, on touch screens
-  std::string clickAction;          // the same for a mouse; empty: `action` serves both
-  std::array<uint8_t, 3> top{};     // gradient colours, red, green, blue
+  std::string action;            // the interstitial's call to tap, on touch screens
+  std::string clickAction;       // the same for a mouse; empty: `action` serves both
+  std::array<uint8_t, 3> top{};  // gradient colours, red, green, blue
   std::array<uint8_t, 3> bottom{};
 };
 

@@ -47,7 +47,9 @@ JavaObject JavaClass::newObject(const Args& args) const {
   return JavaObject(b, b->newObject(handle(), args));
 }
 
-std::string JavaClass::getStaticText(const std::string& field) const { return backendOf()->getStaticText(handle(), field); }
+std::string JavaClass::getStaticText(const std::string& field) const {
+  return backendOf()->getStaticText(handle(), field);
+}
 
 JavaObject JavaClass::getStaticObject(const std::string& field) const {
   auto b = backendOf();

@@ -21,11 +21,11 @@ class JavaObject;
 /// An argument of a constructor or method: a text, an integer or an object.
 struct Arg {
   std::variant<std::string, int64_t, Handle> v;
-  Arg(const char* s) : v(std::string(s)) {}         // NOLINT: implicit on purpose
-  Arg(std::string s) : v(std::move(s)) {}           // NOLINT
-  Arg(int64_t i) : v(i) {}                          // NOLINT
-  Arg(int i) : v(static_cast<int64_t>(i)) {}        // NOLINT
-  Arg(const JavaObject& o);                         // NOLINT
+  Arg(const char* s) : v(std::string(s)) {}   // NOLINT: implicit on purpose
+  Arg(std::string s) : v(std::move(s)) {}     // NOLINT
+  Arg(int64_t i) : v(i) {}                    // NOLINT
+  Arg(int i) : v(static_cast<int64_t>(i)) {}  // NOLINT
+  Arg(const JavaObject& o);                   // NOLINT
 };
 using Args = std::vector<Arg>;
 

@@ -19,7 +19,9 @@ struct Noise {
   }
 };
 
-std::vector<double> buffer(double seconds) { return std::vector<double>(static_cast<size_t>(seconds * kSampleRate), 0.0); }
+std::vector<double> buffer(double seconds) {
+  return std::vector<double>(static_cast<size_t>(seconds * kSampleRate), 0.0);
+}
 
 double env(double t, double attack, double hold, double release) {
   if (t < 0) return 0;
@@ -136,7 +138,8 @@ void thunder(std::vector<double>& b) {
     lp1 += 0.02 * (w - lp1);
     lp2 += 0.08 * (w - lp2);
     const double crack = t < 0.25 ? w * std::exp(-t * 14) : 0;
-    const double swell = std::exp(-t * 0.9) * (0.6 + 0.4 * std::sin(kTau * 0.7 * t + 1)) + 0.5 * std::exp(-std::pow(t - 1.4, 2) * 3);
+    const double swell =
+        std::exp(-t * 0.9) * (0.6 + 0.4 * std::sin(kTau * 0.7 * t + 1)) + 0.5 * std::exp(-std::pow(t - 1.4, 2) * 3);
     b[i] = 0.9 * crack + swell * (9 * lp1 + 1.5 * lp2);
   }
 }
@@ -157,7 +160,8 @@ void crash(std::vector<double>& b) {
     for (double at : {0.0, 0.35, 0.8}) {
       const double u = t - at;
       if (u < 0) continue;
-      clang += std::exp(-u * 4) * (std::sin(kTau * 523 * u) + 0.7 * std::sin(kTau * 1307 * u) + 0.5 * std::sin(kTau * 2210 * u));
+      clang += std::exp(-u * 4) *
+               (std::sin(kTau * 523 * u) + 0.7 * std::sin(kTau * 1307 * u) + 0.5 * std::sin(kTau * 2210 * u));
     }
     b[i] = thump + scrape + 3 * lp * std::exp(-t * 3) + 0.35 * clang;
   }
@@ -170,7 +174,8 @@ void clatter(std::vector<double>& b) {
   for (size_t i = 0; i < b.size(); ++i) {
     const double t = static_cast<double>(i) / kSampleRate;
     lp += 0.25 * (n.next() - lp);
-    b[i] = std::exp(-t * 55) * (std::sin(kTau * 90 * t) * 1.2 + lp * 1.5) + 0.3 * std::exp(-t * 120) * std::sin(kTau * 2400 * t);
+    b[i] = std::exp(-t * 55) * (std::sin(kTau * 90 * t) * 1.2 + lp * 1.5) +
+           0.3 * std::exp(-t * 120) * std::sin(kTau * 2400 * t);
   }
 }
 
@@ -246,20 +251,34 @@ std::vector<int16_t> synthesize(std::string_view name, bool* known) {
   if (known) *known = true;
   std::vector<double> b = buffer(clipSeconds(name));
   double peak = 0.7;
-  if (name == "horn") horn(b);
-  else if (name == "bell") bell(b);
-  else if (name == "engine") engineHum(b), peak = 0.45;
-  else if (name == "station") notes(b, {659.3, 523.3, 392.0}, 0.45, 1.1, 3);
-  else if (name == "fail") notes(b, {392.0, 370.0, 349.2, 293.7}, 0.32, 0.8, 5);
-  else if (name == "complete") notes(b, {523.3, 659.3, 784.0, 1046.5}, 0.22, 1.2, 4);
-  else if (name == "rain") rain(b), peak = 0.4;
-  else if (name == "thunder") thunder(b), peak = 0.9;
-  else if (name == "door") door(b), peak = 0.6;
-  else if (name == "crash") crash(b), peak = 0.95;
-  else if (name == "clatter") clatter(b), peak = 0.5;
-  else if (name == "click") click(b), peak = 0.35;
-  else if (name == "arrival") notes(b, {784.0, 987.8, 1174.7, 1568.0}, 0.28, 1.6, 2), peak = 0.6;
-  else if (name == "music") music(b), peak = 0.5;
+  if (name == "horn")
+    horn(b);
+  else if (name == "bell")
+    bell(b);
+  else if (name == "engine")
+    engineHum(b), peak = 0.45;
+  else if (name == "station")
+    notes(b, {659.3, 523.3, 392.0}, 0.45, 1.1, 3);
+  else if (name == "fail")
+    notes(b, {392.0, 370.0, 349.2, 293.7}, 0.32, 0.8, 5);
+  else if (name == "complete")
+    notes(b, {523.3, 659.3, 784.0, 1046.5}, 0.22, 1.2, 4);
+  else if (name == "rain")
+    rain(b), peak = 0.4;
+  else if (name == "thunder")
+    thunder(b), peak = 0.9;
+  else if (name == "door")
+    door(b), peak = 0.6;
+  else if (name == "crash")
+    crash(b), peak = 0.95;
+  else if (name == "clatter")
+    clatter(b), peak = 0.5;
+  else if (name == "click")
+    click(b), peak = 0.35;
+  else if (name == "arrival")
+    notes(b, {784.0, 987.8, 1174.7, 1568.0}, 0.28, 1.6, 2), peak = 0.6;
+  else if (name == "music")
+    music(b), peak = 0.5;
   else {
     if (known) *known = false;
     beep(b);

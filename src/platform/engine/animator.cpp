@@ -6,7 +6,8 @@ namespace engine {
 
 void Animator::describe(ClassBuilder<Animator>& c) {
   c.name("Animator");
-  c.op("Play", std::function<void(Animator&, const Args&)>([](Animator& a, const Args& args) { a.play(argString(args, 0)); }));
+  c.op("Play",
+       std::function<void(Animator&, const Args&)>([](Animator& a, const Args& args) { a.play(argString(args, 0)); }));
   c.value("state", &Animator::current_);
 }
 

@@ -11,12 +11,12 @@ namespace engine {
 class AudioSource final : public Behaviour<AudioSource> {
  public:
   static void describe(ClassBuilder<AudioSource>& c);
-  std::string clip;        // name of a synthesised clip
-  double length = 1.0;     // seconds of a single play
+  std::string clip;     // name of a synthesised clip
+  double length = 1.0;  // seconds of a single play
   bool loop = false;
   bool playOnEnable = true;
   float volume = 1.0f;
-  float pitch = 1.0f;      // the backend may vary it (engine hum)
+  float pitch = 1.0f;  // the backend may vary it (engine hum)
 
   void play();
   void stop() { playing_ = false; }

@@ -14,7 +14,9 @@ namespace {
 std::map<std::string, ClassEntry, std::less<>>& table() {
   static std::map<std::string, ClassEntry, std::less<>> t = [] {
     std::map<std::string, ClassEntry, std::less<>> m;
-    auto add = [&m]<class T>() { m[classInfo<T>().name] = {&classInfo<T>(), [](Object& o) -> Component& { return o.add<T>(); }}; };
+    auto add = [&m]<class T>() {
+      m[classInfo<T>().name] = {&classInfo<T>(), [](Object& o) -> Component& { return o.add<T>(); }};
+    };
     add.operator()<UiRect>();
     add.operator()<UiImage>();
     add.operator()<UiText>();

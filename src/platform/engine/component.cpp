@@ -15,18 +15,24 @@ std::string fieldMismatch(const FieldInfo& f, const FieldInput& in) {
     return "should be a list of " + std::to_string(n) + " numbers";
   };
   switch (f.kind) {
-    case FieldKind::None: return "cannot be set from a file";
-    case FieldKind::Bool: return !in.isList && std::holds_alternative<bool>(in.value) ? "" : "should be true or false";
+    case FieldKind::None:
+      return "cannot be set from a file";
+    case FieldKind::Bool:
+      return !in.isList && std::holds_alternative<bool>(in.value) ? "" : "should be true or false";
     case FieldKind::Integer:
       return !in.isList && std::holds_alternative<int64_t>(in.value) ? "" : "should be a whole number";
     case FieldKind::Number:
       return !in.isList && (std::holds_alternative<int64_t>(in.value) || std::holds_alternative<double>(in.value))
                  ? ""
                  : "should be a number";
-    case FieldKind::Text: return !in.isList && std::holds_alternative<std::string>(in.value) ? "" : "should be a text";
-    case FieldKind::Vec2: return list(2);
-    case FieldKind::Vec3: return list(3);
-    case FieldKind::Vec4: return list(4);
+    case FieldKind::Text:
+      return !in.isList && std::holds_alternative<std::string>(in.value) ? "" : "should be a text";
+    case FieldKind::Vec2:
+      return list(2);
+    case FieldKind::Vec3:
+      return list(3);
+    case FieldKind::Vec4:
+      return list(4);
     case FieldKind::Choice: {
       std::string words;
       for (const auto& w : f.choices) words += (words.empty() ? "" : ", ") + w;

@@ -124,9 +124,9 @@ class Component {
   bool awake_ = false;
   bool enabledState_ = false;
   bool started_ = false;
-  bool listed_ = false;   // runs this frame's hooks
-  bool inLive_ = false;   // present in the engine's live list (until compacted)
-  uint32_t hooks_ = ~0u;  // the class's overridden per-frame hooks (HookBits)
+  bool listed_ = false;              // runs this frame's hooks
+  bool inLive_ = false;              // present in the engine's live list (until compacted)
+  uint32_t hooks_ = ~0u;             // the class's overridden per-frame hooks (HookBits)
   const ClassInfo* info_ = nullptr;  // info(), kept when attached: lookups by class walk every component
   bool destroyed_ = false;
 };
@@ -180,7 +180,9 @@ class ClassBuilder {
   }
 
   void field(const char* n, ObjectRef T::*m) {
-    ci_.fields[n] = FieldInfo{false, [m](Component& c) { return std::vector<ObjectRef>{static_cast<T&>(c).*m}; }, {}, FieldKind::None, {}, {}};
+    ci_.fields[n] = FieldInfo{false, [m](Component& c) { return std::vector<ObjectRef>{static_cast<T&>(c).*m}; },
+                              {},    FieldKind::None,
+                              {},    {}};
   }
   void field(const char* n, std::vector<ObjectRef> T::*m) {
     ci_.fields[n] = FieldInfo{true, [m](Component& c) { return static_cast<T&>(c).*m; }, {}, FieldKind::None, {}, {}};
@@ -188,8 +190,9 @@ class ClassBuilder {
   template <class U>
   void field(const char* n, Ref<U> T::*m) {
     ci_.fields[n] =
-        FieldInfo{false, [m](Component& c) { return std::vector<ObjectRef>{(static_cast<T&>(c).*m).object()}; }, {},
-                  FieldKind::None, {}, {}};
+        FieldInfo{false, [m](Component& c) { return std::vector<ObjectRef>{(static_cast<T&>(c).*m).object()}; },
+                  {},    FieldKind::None,
+                  {},    {}};
   }
   template <class U>
   void field(const char* n, std::vector<Ref<U>> T::*m) {
@@ -199,7 +202,10 @@ class ClassBuilder {
                                 for (auto& r : static_cast<T&>(c).*m) out.push_back(r.object());
                                 return out;
                               },
-                              {}, FieldKind::None, {}, {}};
+                              {},
+                              FieldKind::None,
+                              {},
+                              {}};
   }
   /// A field read and set by name (bool, whole or real number, text, or a 2-, 3- or 4-vector).
   template <class V>
@@ -222,23 +228,31 @@ class ClassBuilder {
         for (int i = 0; i < len; ++i) v[i] = static_cast<float>(in.numbers[size_t(i)]);
       };
     } else {
-      f.kind = std::is_same_v<V, bool>         ? FieldKind::Bool
-               : std::is_integral_v<V>         ? FieldKind::Integer
-               : std::is_floating_point_v<V>   ? FieldKind::Number
-                                               : FieldKind::Text;
+      f.kind = std::is_same_v<V, bool>       ? FieldKind::Bool
+               : std::is_integral_v<V>       ? FieldKind::Integer
+               : std::is_floating_point_v<V> ? FieldKind::Number
+                                             : FieldKind::Text;
       f.value = [m](Component& c) -> Value {
         const V& v = static_cast<T&>(c).*m;
-        if constexpr (std::is_same_v<V, bool>) return v;
-        else if constexpr (std::is_integral_v<V>) return static_cast<int64_t>(v);
-        else if constexpr (std::is_floating_point_v<V>) return static_cast<double>(v);
-        else return std::string(v);
+        if constexpr (std::is_same_v<V, bool>)
+          return v;
+        else if constexpr (std::is_integral_v<V>)
+          return static_cast<int64_t>(v);
+        else if constexpr (std::is_floating_point_v<V>)
+          return static_cast<double>(v);
+        else
+          return std::string(v);
       };
       f.set = [m](Component& c, const FieldInput& in) {
         V& v = static_cast<T&>(c).*m;
-        if constexpr (std::is_same_v<V, bool>) v = std::get<bool>(in.value);
-        else if constexpr (std::is_integral_v<V>) v = static_cast<V>(argInt({in.value}, 0));
-        else if constexpr (std::is_floating_point_v<V>) v = static_cast<V>(argFloat({in.value}, 0));
-        else v = std::get<std::string>(in.value);
+        if constexpr (std::is_same_v<V, bool>)
+          v = std::get<bool>(in.value);
+        else if constexpr (std::is_integral_v<V>)
+          v = static_cast<V>(argInt({in.value}, 0));
+        else if constexpr (std::is_floating_point_v<V>)
+          v = static_cast<V>(argFloat({in.value}, 0));
+        else
+          v = std::get<std::string>(in.value);
       };
     }
     ci_.fields[n] = std::move(f);
@@ -271,21 +285,21 @@ namespace detail {
 // looked at (not public) counts as overridden, so nothing is ever skipped by mistake.
 // The arguments are a member's name and its type: they cannot stand in parentheses.
 // NOLINTBEGIN(bugprone-macro-parentheses)
-#define QUORVEL_HOOK_BIT(hook, Sig, bit)                                                          \
-  if constexpr (requires { &T::hook; }) {                                                          \
-    if constexpr (!std::is_same_v<decltype(&T::hook), Sig>) h |= bit;                              \
-  } else {                                                                                         \
-    h |= bit;                                                                                      \
+#define QUORVEL_HOOK_BIT(hook, Sig, bit)                              \
+  if constexpr (requires { &T::hook; }) {                             \
+    if constexpr (!std::is_same_v<decltype(&T::hook), Sig>) h |= bit; \
+  } else {                                                            \
+    h |= bit;                                                         \
   }
 // NOLINTEND(bugprone-macro-parentheses)
 template <class T>
 constexpr uint32_t hooksOf() {
   uint32_t h = 0;
-  QUORVEL_HOOK_BIT(onFixedUpdate, void (Component::*)(double), kHookFixedUpdate)
-  QUORVEL_HOOK_BIT(onUpdate, void (Component::*)(), kHookUpdate)
-  QUORVEL_HOOK_BIT(onLateUpdate, void (Component::*)(), kHookLateUpdate)
-  QUORVEL_HOOK_BIT(onGui, void (Component::*)(const GuiEvent&), kHookGui)
-  QUORVEL_HOOK_BIT(onFocus, void (Component::*)(bool), kHookFocus)
+  QUORVEL_HOOK_BIT(onFixedUpdate, void(Component::*)(double), kHookFixedUpdate)
+  QUORVEL_HOOK_BIT(onUpdate, void(Component::*)(), kHookUpdate)
+  QUORVEL_HOOK_BIT(onLateUpdate, void(Component::*)(), kHookLateUpdate)
+  QUORVEL_HOOK_BIT(onGui, void(Component::*)(const GuiEvent&), kHookGui)
+  QUORVEL_HOOK_BIT(onFocus, void(Component::*)(bool), kHookFocus)
   return h;
 }
 #undef QUORVEL_HOOK_BIT

@@ -15,8 +15,8 @@ constexpr int kMaxFixedStepsPerFrame = 8;
 
 // The names of the frame's steps, by FrameStep (the tests check the order against these).
 constexpr std::array<const char*, 11> kFrameStepNames{
-    "platform events", "scene activation", "start",       "fixed steps", "update", "timers and routines",
-    "late update",     "loading",          "draw",        "end of frame", "destroy"};
+    "platform events", "scene activation", "start", "fixed steps",  "update", "timers and routines",
+    "late update",     "loading",          "draw",  "end of frame", "destroy"};
 static_assert(kFrameStepNames.size() == static_cast<size_t>(FrameStep::Destroy) + 1);
 }  // namespace
 

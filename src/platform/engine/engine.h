@@ -29,9 +29,9 @@ class Physics;
 /// Game time = real time × global time scale. Nothing in the simulation reads the wall clock.
 struct Time {
   double scale = 1.0;
-  double now = 0;           // game seconds since launch
-  double delta = 0;         // game seconds of this frame
-  double unscaledNow = 0;   // real seconds fed by the loop
+  double now = 0;          // game seconds since launch
+  double delta = 0;        // game seconds of this frame
+  double unscaledNow = 0;  // real seconds fed by the loop
   double unscaledDelta = 0;
   uint64_t frame = 0;
   static constexpr double kFixedStep = 1.0 / 60.0;
@@ -215,7 +215,7 @@ class Engine {
   void walkStarted(const std::vector<Component*>& list, F&& fn);
 
   std::vector<ObjSlot> objects_;
-  std::vector<ObjectRef> rootList_;  // root objects in creation order
+  std::vector<ObjectRef> rootList_;                 // root objects in creation order
   std::vector<std::unique_ptr<Object>> graveyard_;  // destroyed, freed once no list points at them
   std::vector<std::unique_ptr<Component>> compGraveyard_;
   std::vector<uint32_t> freeObjects_;

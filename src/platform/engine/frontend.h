@@ -12,9 +12,9 @@ struct FrontendOptions {
   int width = 1280;
   int height = 720;
   bool visible = true;
-  bool followFocus = true;  // focus changes of the window reach the engine (screenshot runs keep focus)
+  bool followFocus = true;    // focus changes of the window reach the engine (screenshot runs keep focus)
   bool followNetwork = true;  // the machine's network state reaches the engine (screenshot runs keep theirs)
-  bool lazyDraw = false;    // draw only for saveScreenshot, not every frame (screenshot runs)
+  bool lazyDraw = false;      // draw only for saveScreenshot, not every frame (screenshot runs)
   bool vsync = true;
 };
 

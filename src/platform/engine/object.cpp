@@ -76,7 +76,8 @@ ObjectRef Object::findDescendant(std::string_view n) const {
 }
 
 glm::mat4 Object::worldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1), localPos_) * glm::mat4_cast(localRot_) * glm::scale(glm::mat4(1), localScale_);
+  glm::mat4 local =
+      glm::translate(glm::mat4(1), localPos_) * glm::mat4_cast(localRot_) * glm::scale(glm::mat4(1), localScale_);
   if (Object* p = parent_.tryGet()) return p->worldMatrix() * local;
   return local;
 }

@@ -141,7 +141,8 @@ void Physics::raise(Collider& a, Collider& b, bool enter) {
 void Physics::dispatch(Collider& self, Collider& other, bool enter) {
   // The collider's own object hears it, and so does the body it moves with.
   std::vector<ObjectRef> targets{self.objectRef()};
-  if (RigidBody* body = bodyOf(self); body && body->objectRef() != self.objectRef()) targets.push_back(body->objectRef());
+  if (RigidBody* body = bodyOf(self); body && body->objectRef() != self.objectRef())
+    targets.push_back(body->objectRef());
   ComponentId otherId = other.id();
   for (ObjectRef t : targets) {
     Object* o = t.tryGet();

@@ -47,8 +47,8 @@ class Physics {
  private:
   void dispatch(Collider& self, Collider& other, bool enter);
   Engine& engine_;
-  std::set<std::pair<ComponentId, ComponentId>, bool (*)(const std::pair<ComponentId, ComponentId>&,
-                                                         const std::pair<ComponentId, ComponentId>&)>
+  std::set<std::pair<ComponentId, ComponentId>,
+           bool (*)(const std::pair<ComponentId, ComponentId>&, const std::pair<ComponentId, ComponentId>&)>
       contacts_{&less};
   static bool less(const std::pair<ComponentId, ComponentId>& a, const std::pair<ComponentId, ComponentId>& b);
 };

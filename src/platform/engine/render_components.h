@@ -61,7 +61,7 @@ class SpotLight final : public Behaviour<SpotLight> {
  public:
   static void describe(ClassBuilder<SpotLight>& c) { c.name("SpotLight"); }
   Vec3 color{1, 0.92f, 0.75f};
-  float range = 120;    // metres to where it has faded out
+  float range = 120;       // metres to where it has faded out
   float cosAngle = 0.94f;  // of the cone's half angle
 };
 
@@ -86,8 +86,8 @@ class EnvironmentLook final : public Behaviour<EnvironmentLook> {
   Vec3 sunDirection{-0.4f, -1, 0.3f};
   Vec3 ambient{0.35f, 0.38f, 0.42f};
   Vec3 groundColor{0.3f, 0.5f, 0.25f};
-  float night = 0;       // 0 day to 1 night: stars and a moon in the sky, lit windows
-  float wetness = 0;     // 0 dry to 1 soaked: the ground darkens and shines in the light
+  float night = 0;    // 0 day to 1 night: stars and a moon in the sky, lit windows
+  float wetness = 0;  // 0 dry to 1 soaked: the ground darkens and shines in the light
   int priority = 0;
 };
 

@@ -80,7 +80,7 @@ class Scheduler {
   Engine& engine_;
   std::vector<Call> calls_;
   std::vector<uint32_t> freeCalls_;
-  std::vector<HeapEntry> heap_;  // may hold entries of released calls, skipped when they surface
+  std::vector<HeapEntry> heap_;                 // may hold entries of released calls, skipped when they surface
   std::vector<std::vector<uint32_t>> byOwner_;  // component slot index -> its pending call slots
   size_t pendingCount_ = 0;
   uint64_t seq_ = 0;

@@ -10,8 +10,8 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 
@@ -349,7 +349,8 @@ std::optional<fs::path> linkAmongStoreFiles(const fs::path& file) {
 // durable, and with the folder locked nobody else uses it: it is given its file's mode back.
 void repairSharedMemoryFile(const fs::path& file) {
   const fs::path shm = withSuffix(file, "-shm");
-  struct stat db{}, sh{};
+  struct stat db {
+  }, sh{};
   if (::lstat(file.c_str(), &db) != 0 || ::lstat(shm.c_str(), &sh) != 0 || !S_ISREG(sh.st_mode)) return;
   if (::access(file.c_str(), W_OK) == 0 && ::access(shm.c_str(), W_OK) != 0) ::chmod(shm.c_str(), db.st_mode & 07777);
 }

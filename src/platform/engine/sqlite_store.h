@@ -101,7 +101,7 @@ enum class StoreOpenOutcome {
 
 /// The progress store together with one line for the debug log saying what happened.
 struct OpenStoreResult {
-  std::unique_ptr<Store> store;                     ///< never null
+  std::unique_ptr<Store> store;  ///< never null
   StoreOpenOutcome outcome = StoreOpenOutcome::Opened;
   std::string message;                              ///< one human-readable line, always set
   std::optional<std::filesystem::path> movedAside;  ///< where an unreadable file was put

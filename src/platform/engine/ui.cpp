@@ -102,7 +102,8 @@ float Ui::scale() const {
 
 namespace {
 Rect intersect(const Rect& a, const Rect& b) {
-  Rect r{{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)}, {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
+  Rect r{{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
+         {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
   if (r.max.x < r.min.x) r.max.x = r.min.x;
   if (r.max.y < r.min.y) r.max.y = r.min.y;
   return r;
@@ -134,7 +135,8 @@ Rect Ui::rectOf(const Object& o) const {
     long long i = 0;
     while (i < n && p->child(i).tryGet() != &o) ++i;
     const Vec2 step = (g.cell + g.spacing) * s;
-    const Vec2 block{static_cast<float>(cols) * step.x - g.spacing.x * s, static_cast<float>(rows) * step.y - g.spacing.y * s};
+    const Vec2 block{static_cast<float>(cols) * step.x - g.spacing.x * s,
+                     static_cast<float>(rows) * step.y - g.spacing.y * s};
     const Vec2 topLeft{parent.center().x - block.x / 2, parent.center().y + block.y / 2};
     const long long column = i % cols, row = i / cols;
     at = {topLeft.x + (static_cast<float>(column) + 0.5f) * step.x - g.spacing.x * s / 2,
@@ -208,7 +210,7 @@ ObjectRef Ui::hit(const Vec2& p) const {
 void Ui::setSliderFromPointer(UiSlider& s, const Vec2& p) {
   const Rect r = rectOf(s.object());
   float t = s.direction == UiSlider::Direction::LeftToRight ? (p.x - r.min.x) / std::max(1.0f, r.size().x)
-                                                             : (p.y - r.min.y) / std::max(1.0f, r.size().y);
+                                                            : (p.y - r.min.y) / std::max(1.0f, r.size().y);
   t = std::clamp(t, 0.0f, 1.0f);
   s.setValue(s.minValue + t * (s.maxValue - s.minValue));
 }
@@ -232,8 +234,8 @@ void Ui::processPointer(const Input& input) {
         auto it = pressed_.find(ev.pointer);
         if (it == pressed_.end()) break;
         if (Object* ctl = it->second.tryGet())
-          if (auto* s = ctl->find<UiSlider>(); s && s->interactable && ctl->activeInHierarchy() &&
-              groupInteractable(*ctl))
+          if (auto* s = ctl->find<UiSlider>();
+              s && s->interactable && ctl->activeInHierarchy() && groupInteractable(*ctl))
             engine_.guard(s, "drag", [&] { setSliderFromPointer(*s, ev.position); });
         break;
       }

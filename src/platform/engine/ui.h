@@ -122,7 +122,7 @@ class Engine;
 struct ScreenInfo {
   Vec2 size{1280, 720};
   float ratio = 1;
-  bool touch = false;         // touch is the main pointer
+  bool touch = false;            // touch is the main pointer
   float safe[4] = {0, 0, 0, 0};  // left, top, right, bottom insets (notch, rounded corners, system bars)
 };
 

@@ -21,10 +21,10 @@ class DoorController final : public engine::Behaviour<DoorController> {
 
   enum DoorIndex { kCabinRight = 0, kCabinLeft, kPassengerLeft, kPassengerRight, kDoorCount };
   struct Door {
-    std::string object;            // name of the door object below the controller
-    engine::Vec3 openOffset;       // local slide when open (no Animator)
+    std::string object;       // name of the door object below the controller
+    engine::Vec3 openOffset;  // local slide when open (no Animator)
     bool open = false;
-    float progress = 0;            // 0 closed … 1 open (slide)
+    float progress = 0;  // 0 closed … 1 open (slide)
     bool hasClosedPose = false;
     engine::Vec3 closedPose{0, 0, 0};
   };

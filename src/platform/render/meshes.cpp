@@ -54,9 +54,9 @@ class Builder {
     struct F {
       Vec3 n, u, v;
     };
-    static const F faces[] = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-                              {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-                              {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}};
+    static const F faces[] = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                              {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+                              {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}};
     for (const F& f : faces) {
       if (!bottom && f.n.y < 0) continue;
       const Vec3 o = c + f.n * h, u = f.u * h, v = f.v * h;
@@ -484,7 +484,8 @@ void terrain(MeshData& m) {
   for (int j = 0; j <= kCells; ++j)
     for (int i = 0; i <= kCells; ++i) {
       const float k = 0.9f + 0.18f * hash01(i, j);
-      m.vertices.push_back({i / float(kCells) - 0.5f, 0, j / float(kCells) - 0.5f, 0, 1, 0, k, k * (0.97f + 0.06f * hash01(j, i)), k});
+      m.vertices.push_back(
+          {i / float(kCells) - 0.5f, 0, j / float(kCells) - 0.5f, 0, 1, 0, k, k * (0.97f + 0.06f * hash01(j, i)), k});
     }
   for (int j = 0; j < kCells; ++j)
     for (int i = 0; i < kCells; ++i) {
@@ -499,13 +500,34 @@ const std::map<std::string, Gen, std::less<>>& generators() {
   static const std::map<std::string, Gen, std::less<>> g = {
       {"box", boxMesh},
       {"cube", boxMesh},
-      {"cylinder", [](Builder& b) { b.cylinder({0, 0, 0}, 0.5f, 0.5f, 20); }},
-      {"sphere", [](Builder& b) { b.sphere({0, 0, 0}, {0.5f, 0.5f, 0.5f}, 18, 12); }},
-      {"cone", [](Builder& b) { b.cone({0, 0, 0}, 0.5f, 0.5f, 20, {1, 1, 1}); }},
-      {"plane", [](Builder& b) { b.face({-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0}); }},
-      {"quad", [](Builder& b) { b.face({-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0}); }},
-      {"prism", [](Builder& b) { b.prism({0, 0, 0}, {0.5f, 0.5f, 0.5f}); }},
-      {"roof", [](Builder& b) { b.prism({0, 0, 0}, {0.5f, 0.5f, 0.5f}); }},
+      {"cylinder",
+       [](Builder& b) {
+         b.cylinder({0, 0, 0}, 0.5f, 0.5f, 20);
+       }},
+      {"sphere",
+       [](Builder& b) {
+         b.sphere({0, 0, 0}, {0.5f, 0.5f, 0.5f}, 18, 12);
+       }},
+      {"cone",
+       [](Builder& b) {
+         b.cone({0, 0, 0}, 0.5f, 0.5f, 20, {1, 1, 1});
+       }},
+      {"plane",
+       [](Builder& b) {
+         b.face({-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0});
+       }},
+      {"quad",
+       [](Builder& b) {
+         b.face({-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0});
+       }},
+      {"prism",
+       [](Builder& b) {
+         b.prism({0, 0, 0}, {0.5f, 0.5f, 0.5f});
+       }},
+      {"roof",
+       [](Builder& b) {
+         b.prism({0, 0, 0}, {0.5f, 0.5f, 0.5f});
+       }},
       {"tree", pine},
       {"pine", pine},
       {"tree-round", round8},
@@ -522,8 +544,14 @@ const std::map<std::string, Gen, std::less<>>& generators() {
       {"field", field},
       {"bridge", bridge},
       {"pier", pier},
-      {"water", [](Builder& b) { sheet(b, {0.45f, 0.55f, 0.5f}, {0.2f, 0.35f, 0.5f}); }},
-      {"valley", [](Builder& b) { sheet(b, {0.5f, 0.45f, 0.35f}, {0.22f, 0.2f, 0.16f}); }},
+      {"water",
+       [](Builder& b) {
+         sheet(b, {0.45f, 0.55f, 0.5f}, {0.2f, 0.35f, 0.5f});
+       }},
+      {"valley",
+       [](Builder& b) {
+         sheet(b, {0.5f, 0.45f, 0.35f}, {0.22f, 0.2f, 0.16f});
+       }},
       {"tunnel", tunnel},
       {"portal", portal},
       {"road", road},
@@ -602,7 +630,8 @@ MeshData generateTrack(const std::vector<engine::Vec3>& pts, IndexRange* sleeper
     b.face(at(i, -1.6f, -0.2f), at(i, 1.6f, -0.2f), at(i + 1, 1.6f, -0.2f), at(i + 1, -1.6f, -0.2f), up[i]);
     for (float s : {-1.0f, 1.0f}) {
       const Vec3 nrm = glm::normalize(up[i] + right[i] * s * 2.0f);
-      b.face(at(i, s * 1.6f, -0.2f), at(i, s * 2.3f, -0.5f), at(i + 1, s * 2.3f, -0.5f), at(i + 1, s * 1.6f, -0.2f), nrm);
+      b.face(at(i, s * 1.6f, -0.2f), at(i, s * 2.3f, -0.5f), at(i + 1, s * 2.3f, -0.5f), at(i + 1, s * 1.6f, -0.2f),
+             nrm);
     }
   }
 

@@ -58,7 +58,7 @@ struct Vertex {
   float px = 0, py = 0, pz = 0;
   float nx = 0, ny = 0, nz = 0;
   float r = 1, g = 1, b = 1;  // multiplies the renderer's tint; 1 for plain meshes
-  float glow = 0;  // windows: lit from inside as night falls
+  float glow = 0;             // windows: lit from inside as night falls
 };
 
 struct MeshData {

@@ -12,8 +12,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/engine/render_components.h"
-#include "platform/render/gl_program.h"
 #include "platform/rail/track_piece.h"
+#include "platform/render/gl_program.h"
 
 namespace render {
 
@@ -367,7 +367,8 @@ void SceneRenderer::buildTrack(TrackMesh& t, const std::vector<engine::Vec3>& pt
     }
     Bucket& b = cells[{static_cast<int>(std::floor(c.x / kCell)), static_cast<int>(std::floor(c.z / kCell))}];
     const bool detail = i >= sleepers.first && i < sleepers.end;
-    (detail ? b.detail : b.bare).insert((detail ? b.detail : b.bare).end(), data.indices.begin() + i, data.indices.begin() + i + 3);
+    (detail ? b.detail : b.bare)
+        .insert((detail ? b.detail : b.bare).end(), data.indices.begin() + i, data.indices.begin() + i + 3);
     for (size_t k = 0; k < 3; ++k) {
       const Vertex& v = data.vertices[data.indices[i + k]];
       b.lo = glm::min(b.lo, engine::Vec3(v.px, v.py, v.pz));
@@ -558,7 +559,11 @@ void SceneRenderer::collect(engine::Engine& e) {
     fill3(in.normal, glm::inverseTranspose(m3));
     Batch& b = batches_[static_cast<size_t>(mesh)];
     // Ground lies under everything: drawn first, it never hides the track bed laid just below it.
-    (mr.mesh == "terrain" ? b.ground : mr.additive ? b.additive : mr.color.w < 0.99f ? b.blended : b.opaque).push_back(in);
+    (mr.mesh == "terrain" ? b.ground
+     : mr.additive        ? b.additive
+     : mr.color.w < 0.99f ? b.blended
+                          : b.opaque)
+        .push_back(in);
   });
 
   // Pieces gone or switched off give their buffers back.
@@ -589,9 +594,11 @@ void SceneRenderer::drawQueued(int pass) {
     const size_t base = d.first * sizeof(Instance);
     auto at = [&](size_t off) { return reinterpret_cast<void*>(base + off); };
     for (GLuint k = 0; k < 4; ++k)
-      glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + sizeof(float) * 4 * k));
+      glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, stride,
+                            at(offsetof(Instance, model) + sizeof(float) * 4 * k));
     for (GLuint k = 0; k < 3; ++k)
-      glVertexAttribPointer(7 + k, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal) + sizeof(float) * 3 * k));
+      glVertexAttribPointer(7 + k, 3, GL_FLOAT, GL_FALSE, stride,
+                            at(offsetof(Instance, normal) + sizeof(float) * 3 * k));
     glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
     glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, emissive)));
     glDrawElementsInstanced(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT,
@@ -602,7 +609,9 @@ void SceneRenderer::drawQueued(int pass) {
 
 void SceneRenderer::buildSky(const engine::Vec3& toSun, float night, const engine::Vec3& sunColor) {
   std::vector<float> v;
-  auto put = [&](const glm::vec3& d, const glm::vec3& glow) { v.insert(v.end(), {d.x, d.y, d.z, glow.x, glow.y, glow.z}); };
+  auto put = [&](const glm::vec3& d, const glm::vec3& glow) {
+    v.insert(v.end(), {d.x, d.y, d.z, glow.x, glow.y, glow.z});
+  };
   // The dome: rings from below the horizon to the top, finest near the horizon where the colour turns.
   constexpr int kAround = 40;
   const float rings[] = {-0.5f, -0.15f, -0.04f, 0.0f, 0.03f, 0.08f, 0.16f, 0.28f, 0.45f, 0.65f, 0.85f, 1.0f};
@@ -757,7 +766,8 @@ void SceneRenderer::draw(engine::Engine& e, int width, int height, float flash) 
     planes_[i] = p / glm::length(glm::vec3(p));
   }
 
-  const engine::Vec3 toSun = glm::length(env.sunDirection) > 1e-6f ? -glm::normalize(env.sunDirection) : engine::Vec3(0, 1, 0);
+  const engine::Vec3 toSun =
+      glm::length(env.sunDirection) > 1e-6f ? -glm::normalize(env.sunDirection) : engine::Vec3(0, 1, 0);
   glClearColor(env.fogColor.x, env.fogColor.y, env.fogColor.z, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 

@@ -62,9 +62,9 @@ class SceneRenderer {
   /// A square of ground's worth of one track piece: drawn only when in view and nearer than the fog's
   /// end, its sleepers only near the camera (a long line is most of a level's triangles).
   struct TrackCell {
-    size_t first = 0;                // first index in the piece's index buffer
-    GLsizei bare = 0, all = 0;       // index counts without and with the sleepers
-    engine::Vec3 lo{0}, hi{0};       // bounds
+    size_t first = 0;           // first index in the piece's index buffer
+    GLsizei bare = 0, all = 0;  // index counts without and with the sleepers
+    engine::Vec3 lo{0}, hi{0};  // bounds
   };
   struct TrackMesh {
     uint32_t generation = 0;
@@ -111,16 +111,16 @@ class SceneRenderer {
   glm::vec4 skyKey_{0};                               // what the sky's geometry was built for
   engine::Vec3 skySun_{0};
   std::vector<GpuMesh> meshes_;
-  std::vector<float> radii_;  // by mesh index: the farthest vertex from the mesh's origin
+  std::vector<float> radii_;    // by mesh index: the farthest vertex from the mesh's origin
   std::vector<Batch> batches_;  // by mesh index
   std::unordered_map<std::string, int> byName_;
-  std::unordered_map<uint32_t, TrackMesh> tracks_;  // by the TrackPiece's component index
+  std::unordered_map<uint32_t, TrackMesh> tracks_;     // by the TrackPiece's component index
   std::unordered_map<uint32_t, SceneryMesh> scenery_;  // by the StaticScenery's component index
-  std::unordered_map<std::string, MeshData> shapes_;  // CPU copies of the shapes scenery is merged from
+  std::unordered_map<std::string, MeshData> shapes_;   // CPU copies of the shapes scenery is merged from
   std::unordered_map<std::string, float> shapeRadii_;
   std::vector<TrackDraw> trackDraws_;
-  glm::vec4 planes_[6]{};       // this frame's view volume, normals inwards
-  float fogEnd_ = 1e30f;      // beyond this the fog hides everything on the ground
+  glm::vec4 planes_[6]{};          // this frame's view volume, normals inwards
+  float fogEnd_ = 1e30f;           // beyond this the fog hides everything on the ground
   std::vector<Instance> staging_;  // this frame's instances, uploaded at once
   std::vector<Draw> draws_;
   size_t lastInstances_ = 0;

@@ -8,9 +8,9 @@
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 
+#include "platform/adsdk/ad_layout.h"
 #include "platform/adsdk/screen.h"
 #include "platform/engine/ui.h"
-#include "platform/adsdk/ad_layout.h"
 
 #ifndef QUORVEL_FONT
 #define QUORVEL_FONT ""
@@ -25,7 +25,9 @@ constexpr float kPi = 3.14159265f;
 ImU32 rgba(const engine::Vec4& c, float alphaScale = 1.0f) {
   return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, std::clamp(c.w * alphaScale, 0.0f, 1.0f)));
 }
-engine::Vec4 shade(const engine::Vec4& c, float k) { return {std::min(c.x * k, 1.0f), std::min(c.y * k, 1.0f), std::min(c.z * k, 1.0f), c.w}; }
+engine::Vec4 shade(const engine::Vec4& c, float k) {
+  return {std::min(c.x * k, 1.0f), std::min(c.y * k, 1.0f), std::min(c.z * k, 1.0f), c.w};
+}
 
 struct Box {
   ImVec2 min, max;
@@ -62,10 +64,18 @@ void arrow(ImDrawList& dl, const Box& b, int dir, ImU32 col) {
   const float s = std::min(b.w(), b.h()) * 0.28f;
   ImVec2 p[3];
   switch (dir) {
-    case 0: p[0] = {c.x - s, c.y}, p[1] = {c.x + s * 0.7f, c.y + s}, p[2] = {c.x + s * 0.7f, c.y - s}; break;   // left
-    case 1: p[0] = {c.x + s, c.y}, p[1] = {c.x - s * 0.7f, c.y - s}, p[2] = {c.x - s * 0.7f, c.y + s}; break;   // right
-    case 2: p[0] = {c.x, c.y - s}, p[1] = {c.x - s, c.y + s * 0.7f}, p[2] = {c.x + s, c.y + s * 0.7f}; break;   // up
-    default: p[0] = {c.x, c.y + s}, p[1] = {c.x + s, c.y - s * 0.7f}, p[2] = {c.x - s, c.y - s * 0.7f}; break;  // down
+    case 0:
+      p[0] = {c.x - s, c.y}, p[1] = {c.x + s * 0.7f, c.y + s}, p[2] = {c.x + s * 0.7f, c.y - s};
+      break;  // left
+    case 1:
+      p[0] = {c.x + s, c.y}, p[1] = {c.x - s * 0.7f, c.y - s}, p[2] = {c.x - s * 0.7f, c.y + s};
+      break;  // right
+    case 2:
+      p[0] = {c.x, c.y - s}, p[1] = {c.x - s, c.y + s * 0.7f}, p[2] = {c.x + s, c.y + s * 0.7f};
+      break;  // up
+    default:
+      p[0] = {c.x, c.y + s}, p[1] = {c.x + s, c.y - s * 0.7f}, p[2] = {c.x - s, c.y - s * 0.7f};
+      break;  // down
   }
   dl.AddTriangleFilled(p[0], p[1], p[2], col);
 }
@@ -75,9 +85,12 @@ void trainPicture(ImDrawList& dl, ImVec2 at, float s, ImU32 body) {
   dl.AddRectFilled({at.x, at.y - s * 0.5f}, {at.x + s * 1.6f, at.y}, body, s * 0.08f);
   dl.AddRectFilled({at.x + s * 1.1f, at.y - s * 0.85f}, {at.x + s * 1.6f, at.y - s * 0.45f}, body, s * 0.05f);
   dl.AddRectFilled({at.x + s * 0.25f, at.y - s * 0.8f}, {at.x + s * 0.45f, at.y - s * 0.5f}, body);
-  dl.AddRectFilled({at.x + s * 1.2f, at.y - s * 0.78f}, {at.x + s * 1.5f, at.y - s * 0.58f}, IM_COL32(255, 230, 150, 255));
-  for (float x : {0.3f, 0.75f, 1.25f}) dl.AddCircleFilled({at.x + s * x, at.y + s * 0.05f}, s * 0.16f, IM_COL32(30, 30, 36, 255));
-  dl.AddLine({at.x - s * 0.3f, at.y + s * 0.22f}, {at.x + s * 1.9f, at.y + s * 0.22f}, IM_COL32(200, 200, 210, 255), s * 0.05f);
+  dl.AddRectFilled({at.x + s * 1.2f, at.y - s * 0.78f}, {at.x + s * 1.5f, at.y - s * 0.58f},
+                   IM_COL32(255, 230, 150, 255));
+  for (float x : {0.3f, 0.75f, 1.25f})
+    dl.AddCircleFilled({at.x + s * x, at.y + s * 0.05f}, s * 0.16f, IM_COL32(30, 30, 36, 255));
+  dl.AddLine({at.x - s * 0.3f, at.y + s * 0.22f}, {at.x + s * 1.9f, at.y + s * 0.22f}, IM_COL32(200, 200, 210, 255),
+             s * 0.05f);
 }
 
 ImU32 colour(const std::array<uint8_t, 3>& c) { return IM_COL32(c[0], c[1], c[2], 255); }
@@ -188,9 +201,12 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
       c.w *= fade;
       // A button shows it can be pressed: lighter under the pointer, darker while held; a dead one fades.
       if (button) {
-        if (!buttonLive || !img->touchTarget || !ui.groupInteractable(*o)) c.w *= 0.45f;
-        else if (ui.pressed(*o)) c = shade(c, 0.8f);
-        else if (over && !held) c = shade(c, 1.15f);
+        if (!buttonLive || !img->touchTarget || !ui.groupInteractable(*o))
+          c.w *= 0.45f;
+        else if (ui.pressed(*o))
+          c = shade(c, 0.8f);
+        else if (over && !held)
+          c = shade(c, 1.15f);
       }
       const ImU32 col = rgba(c);
       const std::string& shape = img->shape;
@@ -221,18 +237,24 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
       const float thick = vertical ? b.w() : b.h();
       const float barT = sl->interactable ? thick * 0.35f : thick;
       Box track = b;
-      if (vertical) track.min.x = b.c().x - barT / 2, track.max.x = b.c().x + barT / 2;
-      else track.min.y = b.c().y - barT / 2, track.max.y = b.c().y + barT / 2;
+      if (vertical)
+        track.min.x = b.c().x - barT / 2, track.max.x = b.c().x + barT / 2;
+      else
+        track.min.y = b.c().y - barT / 2, track.max.y = b.c().y + barT / 2;
       dl.AddRectFilled(track.min, track.max, faded(20, 24, 32, 200), barT * 0.5f);
       auto along = [&](float k) { return vertical ? track.max.y - k * track.h() : track.min.x + k * track.w(); };
       const float a = along(std::min(z, t)), c = along(std::max(z, t));
       const ImU32 fill = sl->interactable ? faded(60, 170, 255, 255) : faded(250, 199, 51, 255);
-      if (vertical) dl.AddRectFilled({track.min.x, std::min(a, c)}, {track.max.x, std::max(a, c)}, fill, barT * 0.5f);
-      else dl.AddRectFilled({a, track.min.y}, {c, track.max.y}, fill, barT * 0.5f);
+      if (vertical)
+        dl.AddRectFilled({track.min.x, std::min(a, c)}, {track.max.x, std::max(a, c)}, fill, barT * 0.5f);
+      else
+        dl.AddRectFilled({a, track.min.y}, {c, track.max.y}, fill, barT * 0.5f);
       if (z > 0) {
         const float m = along(z);
-        if (vertical) dl.AddLine({b.min.x, m}, {b.max.x, m}, faded(255, 255, 255, 160), 2);
-        else dl.AddLine({m, b.min.y}, {m, b.max.y}, faded(255, 255, 255, 160), 2);
+        if (vertical)
+          dl.AddLine({b.min.x, m}, {b.max.x, m}, faded(255, 255, 255, 160), 2);
+        else
+          dl.AddLine({m, b.min.y}, {m, b.max.y}, faded(255, 255, 255, 160), 2);
       }
       if (sl->interactable) {
         const float p = along(t);
@@ -247,13 +269,17 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
       const ImVec2 mn{b.min.x + (b.h() - s) / 2, b.c().y - s / 2}, mx{mn.x + s, mn.y + s};
       dl.AddRectFilled(mn, mx, faded(240, 240, 245, 255), s * 0.15f);
       if (tg->isOn) {
-        dl.AddLine({mn.x + s * 0.2f, mn.y + s * 0.55f}, {mn.x + s * 0.42f, mn.y + s * 0.78f}, faded(30, 140, 60, 255), s * 0.14f);
-        dl.AddLine({mn.x + s * 0.42f, mn.y + s * 0.78f}, {mn.x + s * 0.82f, mn.y + s * 0.22f}, faded(30, 140, 60, 255), s * 0.14f);
+        dl.AddLine({mn.x + s * 0.2f, mn.y + s * 0.55f}, {mn.x + s * 0.42f, mn.y + s * 0.78f}, faded(30, 140, 60, 255),
+                   s * 0.14f);
+        dl.AddLine({mn.x + s * 0.42f, mn.y + s * 0.78f}, {mn.x + s * 0.82f, mn.y + s * 0.22f}, faded(30, 140, 60, 255),
+                   s * 0.14f);
       }
     }
 
     if (const auto* tx = o->find<engine::UiText>(); tx && tx->isActiveAndEnabled()) {
-      const int align = tx->align == engine::UiText::Align::Left ? 0 : tx->align == engine::UiText::Align::Right ? 2 : 1;
+      const int align = tx->align == engine::UiText::Align::Left    ? 0
+                        : tx->align == engine::UiText::Align::Right ? 2
+                                                                    : 1;
       engine::Vec4 tc = tx->color;
       tc.w *= fade;
       const unsigned rim = tx->outline ? rgba({0, 0, 0, 0.75f * tc.w}) : 0;

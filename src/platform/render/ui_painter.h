@@ -32,8 +32,7 @@ class UiPainter {
   void widgets(engine::Engine& e, ImDrawList& dl, float height);
   void ads(ImDrawList& dl, float width, float height, float scale, bool touch);
   void text(ImDrawList& dl, const std::string& s, float size, float x0, float y0, float x1, float y1, unsigned color,
-            int align,
-            unsigned outline = 0);
+            int align, unsigned outline = 0);
 
   UiRenderer renderer_;
   bool ready_ = false;

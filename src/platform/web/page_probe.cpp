@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/adsdk/ad_layout.h"
 #include "platform/adsdk/screen.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/value.h"
-#include "platform/adsdk/ad_layout.h"
 #include "platform/web/web_frontend.h"
 
 namespace {

@@ -12,7 +12,9 @@ namespace web {
 class ShareBackend final : public bridge::Backend {
  public:
   bridge::Handle findClass(const std::string& name) override { return model_.findClass(name); }
-  bridge::Handle newObject(bridge::Handle cls, const bridge::Args& args) override { return model_.newObject(cls, args); }
+  bridge::Handle newObject(bridge::Handle cls, const bridge::Args& args) override {
+    return model_.newObject(cls, args);
+  }
   std::string getStaticText(bridge::Handle cls, const std::string& field) override {
     return model_.getStaticText(cls, field);
   }

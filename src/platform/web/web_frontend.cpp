@@ -4,9 +4,9 @@
 // list; the browser's emulated mouse events that would follow a touch are cancelled, so a tap is one press.
 #include "platform/web/web_frontend.h"
 
+#include <GLES3/gl3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
-#include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +14,10 @@
 #include <set>
 #include <vector>
 
+#include "platform/adsdk/ad_layout.h"
 #include "platform/adsdk/screen.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
-#include "platform/adsdk/ad_layout.h"
 #include "platform/render/frame_output.h"
 
 namespace web {
@@ -33,28 +33,40 @@ EM_JS(int, qv_touch_first, (), { return window.quorvelPage && quorvelPage.touchF
 // Bumped by the page on every resize or rotation: the safe area is read again then.
 EM_JS(int, qv_layout_serial, (), { return window.quorvelPage ? quorvelPage.layoutSerial() : 0; });
 EM_JS(void, qv_safe_area, (float* out), {
-  var a = window.quorvelPage ? quorvelPage.safeArea() : [0, 0, 0, 0];
+  var a = window.quorvelPage ? quorvelPage.safeArea() : [ 0, 0, 0, 0 ];
   for (var i = 0; i < 4; i++) HEAPF32[(out >> 2) + i] = a[i];
 });
-EM_JS(void, qv_set_driving, (int on), { if (window.quorvelPage) quorvelPage.setDriving(on !== 0); });
-EM_JS(void, qv_vibrate, (int ms), { if (window.quorvelPage) quorvelPage.vibrate(ms); });
-EM_JS(int, qv_online, (), { return navigator.onLine === false ? 0 : 1; });
+EM_JS(void, qv_set_driving, (int on), {
+  if (window.quorvelPage) quorvelPage.setDriving(on != = 0);
+});
+EM_JS(void, qv_vibrate, (int ms), {
+  if (window.quorvelPage) quorvelPage.vibrate(ms);
+});
+EM_JS(int, qv_online, (), { return navigator.onLine == = false ? 0 : 1; });
 
 // Only http and https addresses leave the game, in a new tab that cannot reach back into the page.
 EM_JS(void, qv_open_url, (const char* url), {
   var u = UTF8ToString(url);
-  if (!/^https?:[/][/]/i.test(u)) { console.warn("open: not a web address: " + u); return; }
+  if (! / ^https ?: [/][/] / i.test(u)) {
+    console.warn("open: not a web address: " + u);
+    return;
+  }
   window.open(u, "_blank", "noopener");
 });
 
 EM_JS(void, qv_show_message, (const char* text), {
   var s = document.getElementById("status");
-  if (s) { s.textContent = UTF8ToString(text); s.style.display = "flex"; }
+  if (s) {
+    s.textContent = UTF8ToString(text);
+    s.style.display = "flex";
+  }
 });
 
 EM_JS(void, qv_page_running, (), {
-  if (window.quorvelPage) quorvelPage.running();
-  else document.body.dataset.game = "running";
+  if (window.quorvelPage)
+    quorvelPage.running();
+  else
+    document.body.dataset.game = "running";
 });
 
 int drawnFrames = 0;
@@ -165,8 +177,10 @@ class WebFrontend final : public engine::Frontend {
     const engine::Vec2 size{static_cast<float>(fbW_), static_cast<float>(fbH_)};
     const float scale = engine_->ui().scale();
     if (screen->interstitialShowing()) {
-      if (adsdk::interstitialCloseRect(size, scale).contains(p)) screen->closeInterstitial();
-      else screen->tapInterstitial();
+      if (adsdk::interstitialCloseRect(size, scale).contains(p))
+        screen->closeInterstitial();
+      else
+        screen->tapInterstitial();
       return true;
     }
     const auto banners = screen->visibleBanners();
@@ -321,7 +335,8 @@ class WebFrontend final : public engine::Frontend {
       list.push_back(engine::Touch{it->first, f.position, f.delta, f.phase});
       f.reported = true;
       f.delta = {0, 0};
-      if (f.phase == engine::Touch::Phase::Ended) it = fingers_.erase(it);
+      if (f.phase == engine::Touch::Phase::Ended)
+        it = fingers_.erase(it);
       else {
         if (f.phase == engine::Touch::Phase::Moved) f.phase = engine::Touch::Phase::Stationary;
         ++it;
@@ -350,7 +365,7 @@ class WebFrontend final : public engine::Frontend {
   int fbW_ = 0, fbH_ = 0;
   double pixelScale_ = 1;
   std::map<int, Finger> fingers_;
-  int primary_ = -1;  // the finger that drives the pointer, -1 for none
+  int primary_ = -1;     // the finger that drives the pointer, -1 for none
   int nextPointer_ = 1;  // the pointer id of the next finger that is not the primary one
   bool mouseDown_ = false;
   std::set<int> swallowed_;  // pointers whose press went to an ad

@@ -12,11 +12,11 @@
 #include <GLFW/glfw3.h>
 #include <stb_image_write.h>
 
+#include "platform/adsdk/ad_layout.h"
 #include "platform/adsdk/screen.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/frontend.h"
 #include "platform/engine/ui.h"
-#include "platform/adsdk/ad_layout.h"
 #include "platform/render/frame_output.h"
 #include "platform/window/key_names.h"
 #include "platform/window/net_watch.h"
@@ -160,8 +160,10 @@ class DesktopFrontend final : public Frontend {
     const Vec2 size{static_cast<float>(fbW_), static_cast<float>(fbH_)};
     const float scale = engine_->ui().scale();
     if (screen->interstitialShowing()) {
-      if (adsdk::interstitialCloseRect(size, scale).contains(p)) screen->closeInterstitial();
-      else screen->tapInterstitial();
+      if (adsdk::interstitialCloseRect(size, scale).contains(p))
+        screen->closeInterstitial();
+      else
+        screen->tapInterstitial();
       return true;
     }
     const auto banners = screen->visibleBanners();
@@ -195,8 +197,10 @@ class DesktopFrontend final : public Frontend {
     if (!engine_ || action == GLFW_REPEAT) return;
     const std::string name = window::keyName(k);
     if (name.empty()) return;
-    if (action == GLFW_PRESS) engine_->input().pressKey(name);
-    else engine_->input().releaseKey(name);
+    if (action == GLFW_PRESS)
+      engine_->input().pressKey(name);
+    else
+      engine_->input().releaseKey(name);
   }
 
   void focus(bool on) {
@@ -233,8 +237,7 @@ class DesktopFrontend final : public Frontend {
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kLaunched).count();
       // The wall clock too: a benchmark that noted it just before exec can tell the time from exec,
       // loading and linking included.
-      const double wall =
-          std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+      const double wall = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
       char line[128];
       std::snprintf(line, sizeof line, "window: first frame %.0f ms after launch, at %.6f s", ms, wall);
       engine_->app().log.write(line);
@@ -252,8 +255,7 @@ class DesktopFrontend final : public Frontend {
     double sum = 0;
     for (double v : t) sum += v;
     std::fprintf(stderr, "frames %zu  fps %.1f  p50 %.2f ms  p90 %.2f ms  p99 %.2f ms  max %.2f ms  instances %zu\n",
-                 t.size(), t.size() / sum, pct(0.5), pct(0.9), pct(0.99), t.back() * 1000,
-                 output_.lastInstances());
+                 t.size(), t.size() / sum, pct(0.5), pct(0.9), pct(0.99), t.back() * 1000, output_.lastInstances());
   }
 
   GLFWwindow* win_;

@@ -35,10 +35,14 @@ TEST(AdNetworkModes, NamesParseAndUnknownNamesAreRefused) {
     const char* name;
     std::optional<adsdk::NetworkMode> mode;
   } cases[] = {
-      {"fill", adsdk::NetworkMode::Fill},       {"slow", adsdk::NetworkMode::Slow},
-      {"nofill", adsdk::NetworkMode::NoFill},   {"initfail", adsdk::NetworkMode::InitFail},
-      {"offline", adsdk::NetworkMode::Offline}, {"Fill", std::nullopt},
-      {"", std::nullopt},                       {"fast", std::nullopt},
+      {"fill", adsdk::NetworkMode::Fill},
+      {"slow", adsdk::NetworkMode::Slow},
+      {"nofill", adsdk::NetworkMode::NoFill},
+      {"initfail", adsdk::NetworkMode::InitFail},
+      {"offline", adsdk::NetworkMode::Offline},
+      {"Fill", std::nullopt},
+      {"", std::nullopt},
+      {"fast", std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(adsdk::parseNetworkMode(c.name), c.mode) << c.name;

@@ -93,7 +93,8 @@ TEST(AdEventHandover, HandOverComesFirstInTheFrame) {
   adsdk::AdNetwork net(e);
   auto ad = adsdk::Interstitial::create("unit");
   std::vector<std::string> order;
-  ad->loaded.subscribe({{1, "mark"}, [&](const adsdk::AdObject*, const adsdk::EventArgs&) { order.push_back("loaded"); }});
+  ad->loaded.subscribe(
+      {{1, "mark"}, [&](const adsdk::AdObject*, const adsdk::EventArgs&) { order.push_back("loaded"); }});
   e.onStep = [&](const std::string& step) { order.push_back(step); };
   ad->load({});
   e.frame(kFrame);

@@ -58,8 +58,10 @@ TEST_F(Recording, ActivityRecordsTheIntentItStarts) {
   JavaObject chooser = intentClass.callStaticObject("createChooser", {intent, "Pick"});
   activity.call("startActivity", {chooser});
   ASSERT_EQ(rec->started().size(), 2u);
-  EXPECT_EQ(RecordingBackend::describe(rec->started()[0]), "ACTION_SEND text/plain EXTRA_TEXT=\"hello\" without chooser");
-  EXPECT_EQ(RecordingBackend::describe(rec->started()[1]), "ACTION_SEND text/plain EXTRA_TEXT=\"hello\" chooser \"Pick\"");
+  EXPECT_EQ(RecordingBackend::describe(rec->started()[0]),
+            "ACTION_SEND text/plain EXTRA_TEXT=\"hello\" without chooser");
+  EXPECT_EQ(RecordingBackend::describe(rec->started()[1]),
+            "ACTION_SEND text/plain EXTRA_TEXT=\"hello\" chooser \"Pick\"");
   // A literal that is not the platform's value shows as itself.
   JavaObject odd = intentClass.newObject();
   odd.call("setAction", {"ACTION_SEND"});

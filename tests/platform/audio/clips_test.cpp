@@ -10,8 +10,8 @@
 namespace {
 
 TEST(Clips, EveryClipIsAudibleAndAsLongAsItsTableSays) {
-  for (const char* name : {"horn", "bell", "engine", "station", "fail", "complete", "rain", "thunder", "door",
-                           "crash", "clatter", "click", "arrival", "music"}) {
+  for (const char* name : {"horn", "bell", "engine", "station", "fail", "complete", "rain", "thunder", "door", "crash",
+                           "clatter", "click", "arrival", "music"}) {
     bool known = false;
     const auto pcm = audio::synthesize(name, &known);
     EXPECT_TRUE(known) << name;

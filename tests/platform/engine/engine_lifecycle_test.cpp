@@ -17,7 +17,8 @@ using enginetest::Probe;
 
 size_t faultLines(engine::Engine& e) {
   const auto& l = e.app().log.lines();
-  return static_cast<size_t>(std::count_if(l.begin(), l.end(), [](const std::string& s) { return s.rfind("fault: ", 0) == 0; }));
+  return static_cast<size_t>(
+      std::count_if(l.begin(), l.end(), [](const std::string& s) { return s.rfind("fault: ", 0) == 0; }));
 }
 
 TEST(Lifecycle, HooksRunInOrderFromCreationToDestruction) {
@@ -187,7 +188,7 @@ TEST(FailureConvention, EngineGuardReportsWhetherTheOperationFinished) {
   EXPECT_TRUE(e.guard(&p, "ping", [&] { p.call("ping"); }));
   EXPECT_FALSE(e.guard(&p, "Ping", [&] { p.call("Ping"); }));  // names are exact
   EXPECT_TRUE(e.app().log.contains("fault: Probe.Ping: no operation named 'Ping'"));
-  EXPECT_FALSE(e.guard(&p, "add", [&] { p.call("add"); }));   // a missing argument
+  EXPECT_FALSE(e.guard(&p, "add", [&] { p.call("add"); }));  // a missing argument
   EXPECT_TRUE(e.guard(&p, "add", [&] { p.call("add", {int64_t{4}}); }));
   EXPECT_EQ(p.hits, 5);
 }
@@ -279,8 +280,8 @@ bool sameAngle(float a, float b) { return std::fabs(std::remainder(a - b, 360.0f
 
 TEST(Transform, EulerAnglesAreReportedInDegreesFrom0To360) {
   const EulerCase cases[] = {
-      {{0, 0, 0}, {0, 0, 0}},         {{-90 + 1, 0, 0}, {271, 0, 0}}, {{0, -30, 0}, {0, 330, 0}},
-      {{0, 370, 0}, {0, 10, 0}},      {{0, 0, -45}, {0, 0, 315}},     {{10, 20, 30}, {10, 20, 30}},
+      {{0, 0, 0}, {0, 0, 0}},           {{-90 + 1, 0, 0}, {271, 0, 0}}, {{0, -30, 0}, {0, 330, 0}},
+      {{0, 370, 0}, {0, 10, 0}},        {{0, 0, -45}, {0, 0, 315}},     {{10, 20, 30}, {10, 20, 30}},
       {{30, 200, 100}, {30, 200, 100}}, {{0, 720, 0}, {0, 0, 0}},
   };
   engine::Engine e;

@@ -16,9 +16,9 @@ engine::Routine atEnd(Journal* j) {
 }
 
 TEST(FrameOrder, StepsRunInTheDocumentedOrder) {
-  const std::vector<std::string> expected{"platform events", "scene activation", "start", "fixed steps",
-                                          "update",          "timers and routines", "late update", "loading",
-                                          "draw",            "end of frame",     "destroy"};
+  const std::vector<std::string> expected{
+      "platform events", "scene activation", "start", "fixed steps",  "update", "timers and routines",
+      "late update",     "loading",          "draw",  "end of frame", "destroy"};
   EXPECT_EQ(engine::Engine::frameSteps(), expected);
   engine::Engine e;
   std::vector<std::string> seen;
@@ -43,10 +43,26 @@ TEST(FrameOrder, HooksAndServicesLandInTheirSteps) {
   e.setFocus(false);
   j.clear();
   frames(e, 1);
-  EXPECT_EQ(j, (Journal{"event source", "p:focus off", "[platform events]", "[scene activation]", "p:start",
-                        "[start]", "p:fixed", "[fixed steps]", "p:update", "[update]", "p:ping",
-                        "[timers and routines]", "p:late", "[late update]", "[loading]", "draw", "[draw]",
-                        "routine:end of frame", "[end of frame]", "[destroy]"}));
+  EXPECT_EQ(j, (Journal{"event source",
+                        "p:focus off",
+                        "[platform events]",
+                        "[scene activation]",
+                        "p:start",
+                        "[start]",
+                        "p:fixed",
+                        "[fixed steps]",
+                        "p:update",
+                        "[update]",
+                        "p:ping",
+                        "[timers and routines]",
+                        "p:late",
+                        "[late update]",
+                        "[loading]",
+                        "draw",
+                        "[draw]",
+                        "routine:end of frame",
+                        "[end of frame]",
+                        "[destroy]"}));
   EXPECT_FALSE(e.hasFocus());
 
   // A scene asked for during a frame replaces the current one at the start of the next frame,
@@ -54,10 +70,27 @@ TEST(FrameOrder, HooksAndServicesLandInTheirSteps) {
   e.loadScene("Next");
   j.clear();
   frames(e, 1);
-  EXPECT_EQ(j, (Journal{"event source", "[platform events]", "p:disable", "p:destroy", "next:create", "next:enable",
-                        "[scene activation]", "next:start", "[start]", "next:fixed", "[fixed steps]",
-                        "next:update", "[update]", "[timers and routines]", "next:late", "[late update]",
-                        "[loading]", "draw", "[draw]", "[end of frame]", "[destroy]"}));
+  EXPECT_EQ(j, (Journal{"event source",
+                        "[platform events]",
+                        "p:disable",
+                        "p:destroy",
+                        "next:create",
+                        "next:enable",
+                        "[scene activation]",
+                        "next:start",
+                        "[start]",
+                        "next:fixed",
+                        "[fixed steps]",
+                        "next:update",
+                        "[update]",
+                        "[timers and routines]",
+                        "next:late",
+                        "[late update]",
+                        "[loading]",
+                        "draw",
+                        "[draw]",
+                        "[end of frame]",
+                        "[destroy]"}));
 }
 
 TEST(FrameOrder, FixedStepsFollowGameTimeAndStandStillAtScaleZero) {

@@ -15,7 +15,8 @@ class FillingStore final : public engine::Store {
   engine::MemoryStore kept;
   int32_t read(std::string_view key) override { return kept.read(key); }
   void write(std::string_view key, int32_t value) override {
-    if (full) throw std::runtime_error("progress store: writing \"" + std::string(key) + "\" failed: database or disk is full");
+    if (full)
+      throw std::runtime_error("progress store: writing \"" + std::string(key) + "\" failed: database or disk is full");
     kept.write(key, value);
   }
   bool has(std::string_view key) override { return kept.has(key); }
@@ -47,8 +48,8 @@ TEST(GuardedStore, RefusedWritesStayInMemoryAreToldOnceAndAreSavedWhenTheStoreTa
   disk.full = false;
   store.write("Sound", 0);
   EXPECT_TRUE(store.unsaved().empty());
-  EXPECT_EQ(disk.kept.all(), (std::vector<std::pair<std::string, int32_t>>{
-                                 {"LevelPlayed", 4}, {"Sound", 0}, {"coin_collect", 5600}}));
+  EXPECT_EQ(disk.kept.all(),
+            (std::vector<std::pair<std::string, int32_t>>{{"LevelPlayed", 4}, {"Sound", 0}, {"coin_collect", 5600}}));
   EXPECT_EQ(told.size(), 1u);
 }
 

@@ -24,8 +24,8 @@ namespace {
 // What the disk and the page cache hold of one file. Creating and deleting files count as
 // durable at once; only contents and sizes wait for a sync.
 struct FileImage {
-  std::string view;                 // what reads see
-  bool dirty = false;               // view differs from the disk
+  std::string view;                   // what reads see
+  bool dirty = false;                 // view differs from the disk
   std::vector<sqlite3_int64> blocks;  // blocks written since the last sync
 };
 
@@ -157,11 +157,24 @@ class PowerCutDisk {
     }
     static const sqlite3_io_methods methods = {
         2,  // shared memory, but no memory-mapped reads that would go around the page cache
-        &PowerCutDisk::close, &PowerCutDisk::read, &PowerCutDisk::write, &PowerCutDisk::truncate,
-        &PowerCutDisk::syncFile, &PowerCutDisk::fileSize, &PowerCutDisk::lock, &PowerCutDisk::unlock,
-        &PowerCutDisk::checkReserved, &PowerCutDisk::control, &PowerCutDisk::sectorSize,
-        &PowerCutDisk::characteristics, &PowerCutDisk::shmMap, &PowerCutDisk::shmLock,
-        &PowerCutDisk::shmBarrier, &PowerCutDisk::shmUnmap, nullptr, nullptr};
+        &PowerCutDisk::close,
+        &PowerCutDisk::read,
+        &PowerCutDisk::write,
+        &PowerCutDisk::truncate,
+        &PowerCutDisk::syncFile,
+        &PowerCutDisk::fileSize,
+        &PowerCutDisk::lock,
+        &PowerCutDisk::unlock,
+        &PowerCutDisk::checkReserved,
+        &PowerCutDisk::control,
+        &PowerCutDisk::sectorSize,
+        &PowerCutDisk::characteristics,
+        &PowerCutDisk::shmMap,
+        &PowerCutDisk::shmLock,
+        &PowerCutDisk::shmBarrier,
+        &PowerCutDisk::shmUnmap,
+        nullptr,
+        nullptr};
     f->base.pMethods = &methods;
     d.image(f);
     return SQLITE_OK;
@@ -249,8 +262,8 @@ class PowerCutDisk {
 };
 
 // The writes the game makes: coins, owned trains, levels, settings.
-const std::vector<std::string> kKeys = {"coin_collect", "Player2", "Player3", "Player4", "LevelPlayed",
-                                        "levelNumber",  "CurrentPlayer", "Sound"};
+const std::vector<std::string> kKeys = {"coin_collect", "Player2",     "Player3",       "Player4",
+                                        "LevelPlayed",  "levelNumber", "CurrentPlayer", "Sound"};
 
 TEST(PowerCutTest, CommittedValuesSurviveAThousandCutsAndEveryStoreOpens) {
   const fs::path dir = fs::temp_directory_path() / ("quorvel-power-cut-" + std::to_string(::getpid()));

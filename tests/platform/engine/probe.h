@@ -25,7 +25,8 @@ class Probe : public engine::Behaviour<Probe> {
     c.value("hits", &Probe::hits);
   }
 
-  Probe(std::string name, Journal* journal, bool frames = true) : name_(std::move(name)), j_(journal), frames_(frames) {}
+  Probe(std::string name, Journal* journal, bool frames = true)
+      : name_(std::move(name)), j_(journal), frames_(frames) {}
 
   void ping() {
     ++hits;

@@ -21,8 +21,7 @@ class Scenes : public ::testing::Test {
     });
     // Five build steps: an asynchronous load takes one a frame.
     e.addScene({"GamePlay", "Gameplay"}, [this](engine::SceneBuild& b) {
-      for (int i = 0; i < 5; ++i)
-        b.step([this, i] { engine::engine().createObject("part " + std::to_string(i)); });
+      for (int i = 0; i < 5; ++i) b.step([this, i] { engine::engine().createObject("part " + std::to_string(i)); });
       b.step([this] { engine::engine().createObject("level")->add<Probe>("level", &j, false); });
     });
     e.loadSceneNow("Start");

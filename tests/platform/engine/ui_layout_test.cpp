@@ -40,11 +40,11 @@ TEST(ScreenRule, TheReferenceFitsTheSafeAreaOnEveryShape) {
   const Case cases[] = {
       {{{1280, 720}, 1, false, {}}, 1},
       {{{640, 360}, 1, false, {}}, 0.5f},
-      {{{800, 600}, 1, false, {}}, 0.625f},        // width decides on 4:3
-      {{{2560, 1080}, 1, false, {}}, 1.5f},        // height decides on ultra-wide
+      {{{800, 600}, 1, false, {}}, 0.625f},           // width decides on 4:3
+      {{{2560, 1080}, 1, false, {}}, 1.5f},           // height decides on ultra-wide
       {{{844, 390}, 3, true, {}}, 3 * 390 / 720.0f},  // device pixels
       {{{844, 390}, 1, true, {44, 0, 44, 21}}, 369 / 720.0f},
-      {{{720, 1280}, 1, false, {}}, 0.5625f},      // portrait
+      {{{720, 1280}, 1, false, {}}, 0.5625f},  // portrait
   };
   for (const Case& c : cases) {
     engine::Engine e;
@@ -56,7 +56,7 @@ TEST(ScreenRule, TheReferenceFitsTheSafeAreaOnEveryShape) {
 TEST(ScreenRule, AnchorsPlaceInTheSafeAreaAndBackdropsCoverTheScreen) {
   engine::Engine e;
   e.ui().setScreen({{1000, 500}, 2, false, {40, 10, 60, 20}});  // 2000 × 1000 device pixels
-  const float s = e.ui().scale();                                  // (1000 - 60) / 720 device px a unit
+  const float s = e.ui().scale();                               // (1000 - 60) / 720 device px a unit
   ASSERT_NEAR(s, 940.0f / 720, 1e-4);
   engine::ObjectRef back = rect(e, {}, {0, 0}, {0, 0}, {0, 0}, true);
   engine::ObjectRef topRight = rect(e, back, {1, 1}, {-10, -10}, {100, 50});
@@ -89,7 +89,7 @@ TEST(ScreenRule, TapTargetsOnTouchScreensAreAtLeastAThumbWide) {
   const Rect r = e.ui().rectOf(*small);
   EXPECT_NEAR(r.size().x, 48 * 3, 0.01);
   EXPECT_NEAR(r.size().y, 48 * 3, 0.01);
-  EXPECT_NEAR(r.center().x, 844 * 3 / 2.0f, 0.01);  // grown about its own centre
+  EXPECT_NEAR(r.center().x, 844 * 3 / 2.0f, 0.01);    // grown about its own centre
   EXPECT_LT(e.ui().rectOf(*label).size().y, 48 * 3);  // only what takes taps grows
 }
 

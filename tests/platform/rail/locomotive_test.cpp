@@ -321,7 +321,8 @@ TEST_F(LocomotiveTest, PublishesSpeedAndEngineForTheScenarioRunner) {
   EXPECT_FALSE(t.loco->engineOn);
   t.loco->call("setThrottle", {0.5});
   EXPECT_FLOAT_EQ(t.loco->throttle, 0.5f);
-  for (const char* op : {"toggleLights", "toggleCabinLights", "honk", "toggleBell", "setMaxSpeed", "setBrakes", "setEngine"})
+  for (const char* op :
+       {"toggleLights", "toggleCabinLights", "honk", "toggleBell", "setMaxSpeed", "setBrakes", "setEngine"})
     EXPECT_TRUE(info.ops.count(op)) << op;
 }
 

@@ -26,7 +26,8 @@ TEST_P(RailContacts, ZonesAndTrainHearEnterAndExitForLocomotiveAndCars) {
   t.loco->throttle = 1;
   ASSERT_TRUE(until([&] { return t.root->position().z > 360; }));
   // In the order the boxes meet the zone: 10 m boxes every 15 m through an 8 m zone.
-  const std::vector<std::string> forward{"enter Loco", "enter Car1", "exit Loco", "enter Car2", "exit Car1", "exit Car2"};
+  const std::vector<std::string> forward{"enter Loco", "enter Car1", "exit Loco",
+                                         "enter Car2", "exit Car1",  "exit Car2"};
   EXPECT_EQ(zoneLog.events, forward);
   // Entered while overlapping, left once apart: positions were updated before the contact pass.
   for (size_t i = 0; i < zoneLog.events.size(); ++i)
@@ -51,8 +52,7 @@ TEST_P(RailContacts, ZonesAndTrainHearEnterAndExitForLocomotiveAndCars) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CarsBelowOrBeside, RailContacts,
-                         ::testing::Values(CarPlacement::UnderRoot, CarPlacement::RootObjects),
-                         [](const auto& info) {
+                         ::testing::Values(CarPlacement::UnderRoot, CarPlacement::RootObjects), [](const auto& info) {
                            return std::string(info.param == CarPlacement::UnderRoot ? "CarsUnderRoot" : "CarsAsRoots");
                          });
 

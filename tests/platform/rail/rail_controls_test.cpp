@@ -110,11 +110,20 @@ TEST_F(RailControls, PassengerDoorsToggleAndDoorsWithoutObjectsKeepTheirState) {
 TEST_F(RailControls, DefaultKeyBindingsAreTheKitsOwn) {
   ASSERT_TRUE(keys->bindings.has_value());
   const rail::KeyBindings& b = *keys->bindings;
-  const std::pair<std::string, std::string> expected[] = {
-      {b.engine, "E"},           {b.forward, "W"},       {b.reverse, "S"},          {b.speedUp, "PageUp"},
-      {b.speedDown, "PageDown"}, {b.brakes, "Space"},    {b.lights, "L"},           {b.cabinLights, "I"},
-      {b.horn, "H"},             {b.bell, "B"},          {b.cabinDoorRight, "Alpha2"}, {b.cabinDoorLeft, "Alpha1"},
-      {b.passengerDoorsLeft, "Alpha3"}, {b.passengerDoorsRight, "Alpha4"}};
+  const std::pair<std::string, std::string> expected[] = {{b.engine, "E"},
+                                                          {b.forward, "W"},
+                                                          {b.reverse, "S"},
+                                                          {b.speedUp, "PageUp"},
+                                                          {b.speedDown, "PageDown"},
+                                                          {b.brakes, "Space"},
+                                                          {b.lights, "L"},
+                                                          {b.cabinLights, "I"},
+                                                          {b.horn, "H"},
+                                                          {b.bell, "B"},
+                                                          {b.cabinDoorRight, "Alpha2"},
+                                                          {b.cabinDoorLeft, "Alpha1"},
+                                                          {b.passengerDoorsLeft, "Alpha3"},
+                                                          {b.passengerDoorsRight, "Alpha4"}};
   for (auto& [got, want] : expected) EXPECT_EQ(got, want);
   EXPECT_FLOAT_EQ(b.speedStep, 5);
   EXPECT_FALSE(keys->inputEnabled);

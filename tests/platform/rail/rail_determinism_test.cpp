@@ -81,8 +81,8 @@ TEST(RailDeterminism, SameScriptSamePositionsBitForBit) {
 
 TEST(RailDeterminism, TheHashSeesADifferentRouteOrThrottle) {
   const uint64_t base = scriptedRun(600);
-  EXPECT_NE(scriptedRun(-1), base);           // the lever never thrown: the straight route
-  EXPECT_NE(scriptedRun(600, 0.81f), base);   // a hair more throttle
+  EXPECT_NE(scriptedRun(-1), base);          // the lever never thrown: the straight route
+  EXPECT_NE(scriptedRun(600, 0.81f), base);  // a hair more throttle
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ class RailWorld : public ::testing::Test {
     t.loco = &t.root->add<rail::Locomotive>();
     if (colliders) t.root->add<engine::Collider>().size = {3, 4, 10};
     for (int i = 0; i < cars; ++i) {
-      ObjectRef c = e.createObject("Car" + std::to_string(i + 1), where == CarPlacement::UnderRoot ? t.root : ObjectRef{});
+      ObjectRef c =
+          e.createObject("Car" + std::to_string(i + 1), where == CarPlacement::UnderRoot ? t.root : ObjectRef{});
       if (where == CarPlacement::RootObjects) c->add<engine::RigidBody>();
       auto& car = c->add<rail::RailCar>();
       car.locomotive = t.loco;

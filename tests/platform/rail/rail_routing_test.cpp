@@ -79,10 +79,10 @@ TEST_F(RailRouting, AnInactiveBranchIsAnEndOfTrack) {
 TEST_F(RailRouting, ACarPushedAheadOfTheLocomotiveLeadsTheTrain) {
   throwTo(left);
   Train t = driving();
-  t.cars[0]->get<rail::RailCar>().spacing = -15;  // a pushed car in front
+  t.cars[0]->get<rail::RailCar>().spacing = -15;                // a pushed car in front
   ASSERT_TRUE(until([&] { return t.loco->odometer() > 97; }));  // the locomotive 3 m before the points
-  EXPECT_TRUE(on(t.cars[0], *left));  // the front car took the branch first...
-  EXPECT_TRUE(on(t.root, *approach)); // ...the locomotive follows it there
+  EXPECT_TRUE(on(t.cars[0], *left));                            // the front car took the branch first...
+  EXPECT_TRUE(on(t.root, *approach));                           // ...the locomotive follows it there
   ASSERT_TRUE(until([&] { return t.loco->piece() == left; }));
   throwTo(nullptr);
   ASSERT_TRUE(until([&] { return t.loco->atBufferStop(); }));

@@ -8,9 +8,9 @@
 
 #include "app/game.h"
 #include "app/headless.h"
+#include "platform/adsdk/ad_layout.h"
 #include "platform/adsdk/screen.h"
 #include "platform/engine/ui.h"
-#include "platform/adsdk/ad_layout.h"
 
 namespace {
 

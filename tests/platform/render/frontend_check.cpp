@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i)
     if (!load(argv[i], pics[i - 2])) return 2;
   for (int i = 2; i < argc; ++i)
-    std::printf("%s: %dx%d mean %.1f spread %.1f colours %zu\n", argv[i], pics[i - 2].w, pics[i - 2].h, pics[i - 2].mean,
-                pics[i - 2].spread, pics[i - 2].colours);
+    std::printf("%s: %dx%d mean %.1f spread %.1f colours %zu\n", argv[i], pics[i - 2].w, pics[i - 2].h,
+                pics[i - 2].mean, pics[i - 2].spread, pics[i - 2].colours);
   if (what == "stats") return 0;
   if (what == "notblank") {
     int bad = 0;

@@ -34,14 +34,16 @@ TEST(Meshes, ClosedShapesFaceOutwards) {
     const char* name;
     Vec3 centre;
   };
-  const Case cases[] = {{"box", {0, 0, 0}},        {"sphere", {0, 0, 0}},      {"cylinder", {0, 0, 0}},
-                        {"cone", {0, -0.2f, 0}},    {"lamp-round", {0, 0, 0}},  {"lamp-square", {0, 0, 0}},
-                        {"lamp-triangle", {0, -0.1f, 0}}, {"prism", {0, -0.2f, 0}}, {"mountain", {0, 0.3f, 0}}};
+  const Case cases[] = {
+      {"box", {0, 0, 0}},        {"sphere", {0, 0, 0}},      {"cylinder", {0, 0, 0}},          {"cone", {0, -0.2f, 0}},
+      {"lamp-round", {0, 0, 0}}, {"lamp-square", {0, 0, 0}}, {"lamp-triangle", {0, -0.1f, 0}}, {"prism", {0, -0.2f, 0}},
+      {"mountain", {0, 0.3f, 0}}};
   for (const Case& c : cases) {
     const render::MeshData m = render::generateMesh(c.name);
     int wrong = 0;
     for (size_t i = 0; i < m.indices.size(); i += 3) {
-      const Vec3 a = pos(m.vertices[m.indices[i]]), b = pos(m.vertices[m.indices[i + 1]]), d = pos(m.vertices[m.indices[i + 2]]);
+      const Vec3 a = pos(m.vertices[m.indices[i]]), b = pos(m.vertices[m.indices[i + 1]]),
+                 d = pos(m.vertices[m.indices[i + 2]]);
       const Vec3 n = glm::cross(b - a, d - a);
       if (glm::length(n) < 1e-9f) continue;
       if (glm::dot(n, (a + b + d) / 3.0f - c.centre) <= 0) ++wrong;
@@ -79,7 +81,8 @@ TEST(Meshes, TrackLaysRailsAtTheGaugeAndSleepersAlongThePath) {
   EXPECT_NEAR(top, 0.0f, 1e-4f);
   int left = 0, right = 0;
   for (const auto& v : straight.vertices)
-    if (std::fabs(v.py - top) < 1e-4f) (v.px < 0 ? left : right) += std::fabs(std::fabs(v.px) - render::kRailOffset) < 0.05f;
+    if (std::fabs(v.py - top) < 1e-4f)
+      (v.px < 0 ? left : right) += std::fabs(std::fabs(v.px) - render::kRailOffset) < 0.05f;
   EXPECT_GT(left, 0);
   EXPECT_GT(right, 0);
   // Sleepers: their top faces, one every 0.65 m.

@@ -5,15 +5,15 @@
 
 #include <climits>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
-#include <stdexcept>
 
 // The text under `key` as the page holds it ("<null>" when missing); the caller frees it.
 EM_JS(char*, test_raw_item, (const char* key), {
   var v = localStorage.getItem(UTF8ToString(key));
-  if (v === null) v = "<null>";
+  if (v == = null) v = "<null>";
   var n = lengthBytesUTF8(v) + 1, p = _malloc(n);
   stringToUTF8(v, p, n);
   return p;
@@ -30,7 +30,12 @@ class LocalStorageStoreTest : public ::testing::Test {
       localStorage.clear();
     });
   }
-  void TearDown() override { EM_ASM({ globalThis.storageFull = false; globalThis.storageBlocked = false; }); }
+  void TearDown() override {
+    EM_ASM({
+      globalThis.storageFull = false;
+      globalThis.storageBlocked = false;
+    });
+  }
 
   static void put(const char* key, const char* text) {
     EM_ASM({ localStorage.setItem(UTF8ToString($0), UTF8ToString($1)); }, key, text);
@@ -86,7 +91,8 @@ TEST_F(LocalStorageStoreTest, AllListsOnlyTheGamesKeysSortedAndSkipsUnreadableOn
   store.write("LevelPlayed", 4);
   store.write("coin_collect", 250);
   store.write("Player1", 1);
-  const std::vector<std::pair<std::string, int32_t>> expected{{"LevelPlayed", 4}, {"Player1", 1}, {"coin_collect", 250}};
+  const std::vector<std::pair<std::string, int32_t>> expected{
+      {"LevelPlayed", 4}, {"Player1", 1}, {"coin_collect", 250}};
   EXPECT_EQ(store.all(), expected);
 }
 

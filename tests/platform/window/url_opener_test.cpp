@@ -23,14 +23,15 @@ class Opener : public ::testing::Test {
     fs::create_directories(dir_);
     // A stand-in opener that writes its arguments, one a line.
     program_ = (dir_ / "opener").string();
-    std::ofstream(program_) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" << (dir_ / "args").string()
-                            << "\"\n";
+    std::ofstream(program_) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
+                            << (dir_ / "args").string() << "\"\n";
     chmod(program_.c_str(), 0755);
   }
   void TearDown() override { fs::remove_all(dir_); }
 
   std::string args() {
-    for (int i = 0; i < 200 && !fs::exists(dir_ / "args"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 200 && !fs::exists(dir_ / "args"); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     while (wait(nullptr) > 0) {
     }
     std::ifstream in(dir_ / "args");

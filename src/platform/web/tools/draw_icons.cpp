@@ -40,8 +40,8 @@ float box(float x, float y, float cx, float cy, float hx, float hy, float r) {
 }
 float circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
 
-const Rgb kNight{0.05f, 0.06f, 0.09f}, kSky{0.12f, 0.16f, 0.28f}, kBody{0.93f, 0.62f, 0.15f},
-    kDark{0.16f, 0.17f, 0.2f}, kGlass{0.55f, 0.78f, 0.95f}, kLight{1.0f, 0.97f, 0.85f}, kRail{0.62f, 0.64f, 0.68f};
+const Rgb kNight{0.05f, 0.06f, 0.09f}, kSky{0.12f, 0.16f, 0.28f}, kBody{0.93f, 0.62f, 0.15f}, kDark{0.16f, 0.17f, 0.2f},
+    kGlass{0.55f, 0.78f, 0.95f}, kLight{1.0f, 0.97f, 0.85f}, kRail{0.62f, 0.64f, 0.68f};
 
 // The picture in unit coordinates (0..1, y down), for a point; `zoom` < 1 keeps it inside a maskable safe circle.
 Rgb shade(float x, float y, float zoom, bool rounded) {
