@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -50,6 +51,13 @@ Result cli(const std::vector<std::string>& args, const std::vector<std::string>&
   }
   std::filesystem::remove(errFile);
   return r;
+}
+
+void spit(const std::string& path, const std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr) << path;
+  std::fputs(text.c_str(), f);
+  std::fclose(f);
 }
 
 class Cli : public ::testing::Test {
@@ -216,6 +224,80 @@ TEST_F(Cli, ADiskThatFillsDuringPlayEndsNoMenuOperationAndIsToldOnce) {
   ASSERT_NE(at, std::string::npos) << r.err;
   EXPECT_EQ(r.err.find(told, at + 1), std::string::npos) << "told more than once:\n" << r.err;
   EXPECT_NE(r.err.find(dir + "/progress.db"), std::string::npos) << r.err;
+}
+
+// Root writes any file whatever its mode, so a root test runs the game as nobody: only then
+// does a read-only file refuse it. The second case has a log but no index beside the file (a
+// restored copy, say), so even reading it makes an index, with the read-only file's mode.
+TEST_F(Cli, AReadOnlyStoreIsReadThePlayerIsToldOnceAndOnceFixedItSavesAgain) {
+  namespace fs = std::filesystem;
+  const bool root = geteuid() == 0;
+  const std::string asPlayer = root ? "exec setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const std::string played = dir + "/played.json", fixed = dir + "/fixed.json";
+  spit(played, R"({"steps": [
+      {"wait": 4.5},
+      {"expect": {"scene": "MainMenu", "store.coin_collect": 300, "value.StoreNotice.text": {"contains": "cannot be written"}}},
+      {"call": "GuiManager.play"},
+      {"press": "GuiManager.selectBtn"},
+      {"expect": {"active.GuiManager.LevelPanel": true}},
+      {"press": "GuiManager.levels[0]"},
+      {"wait": 12},
+      {"expect": {"scene": "GamePlay", "store.levelNumber": 1}}
+    ]})");
+  spit(fixed, R"({"store": {"coin_collect": 450}, "steps": [{"wait": 4.5}, {"expect": {"scene": "MainMenu"}}]})");
+
+  for (const bool logWithoutIndex : {false, true}) {
+    SCOPED_TRACE(logWithoutIndex ? "a log without its index" : "a closed store");
+    const std::string data = dir + (logWithoutIndex ? "/restored" : "/closed");
+    const fs::path db = data + "/progress.db", shm = data + "/progress.db-shm";
+    if (logWithoutIndex) {
+      // A process that ends without closing the store leaves the write in the log.
+      const pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        auto opened = engine::openProgressStore(data);
+        opened.store->write("coin_collect", 300);
+        _exit(0);
+      }
+      int status = 0;
+      waitpid(pid, &status, 0);
+      ASSERT_TRUE(fs::exists(data + "/progress.db-wal"));
+      fs::remove(shm);
+    } else {
+      engine::openProgressStore(data).store->write("coin_collect", 300);
+    }
+    if (root) {
+      for (const std::string& p : {dir, played, fixed}) ASSERT_EQ(lchown(p.c_str(), 65534, 65534), 0) << p;
+      for (auto& e : fs::recursive_directory_iterator(data)) ASSERT_EQ(lchown(e.path().c_str(), 65534, 65534), 0);
+      ASSERT_EQ(lchown(data.c_str(), 65534, 65534), 0);
+    }
+    fs::permissions(db, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    // The progress on file is what the player sees and plays on; what the game writes stays in memory.
+    Result r = cli({"--scenario", played, "--data-dir", data}, {}, asPlayer);
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    const size_t told = r.err.find("not be saved");
+    ASSERT_NE(told, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("not be saved", told + 1), std::string::npos) << "told more than once:\n" << r.err;
+    EXPECT_EQ(r.err.find("cannot be saved"), std::string::npos) << "told more than once:\n" << r.err;
+    EXPECT_NE(r.err.find(db.string() + " cannot be used: the file cannot be written"), std::string::npos) << r.err;
+    auto listed = engine::listProgress(data);
+    EXPECT_EQ(listed.keys, (std::vector<std::pair<std::string, int32_t>>{{"coin_collect", 300}})) << listed.message;
+
+    // The player makes the file writable again: from the next launch on, progress is saved.
+    fs::permissions(db, fs::perms::owner_write, fs::perm_options::add);
+    Result again = cli({"--scenario", fixed, "--data-dir", data}, {}, asPlayer);
+    EXPECT_EQ(again.code, 0) << again.out << again.err;
+    EXPECT_EQ(again.err.find("saved"), std::string::npos) << again.err;
+    listed = engine::listProgress(data);
+    ASSERT_TRUE(listed.readable) << listed.message;
+    EXPECT_NE(std::find(listed.keys.begin(), listed.keys.end(), std::pair<std::string, int32_t>{"coin_collect", 450}),
+              listed.keys.end())
+        << listed.message;
+    if (fs::exists(shm)) {
+      EXPECT_NE(fs::status(shm).permissions() & fs::perms::owner_write, fs::perms::none);
+    }
+  }
 }
 
 TEST_F(Cli, ConflictingOrIgnoredOptionsAreRefusedWithTwo) {

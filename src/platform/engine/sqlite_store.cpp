@@ -394,6 +394,26 @@ OpenStoreResult memoryOnly(const std::string& reason) {
           "progress store: " + reason + "; progress will not be saved this session", std::nullopt};
 }
 
+// A store the game may read but not write (a read-only file, say) still holds the player's
+// progress: it is copied into memory to play on, and nothing goes back to the file.
+OpenStoreResult memoryCopy(const fs::path& file, const std::string& reason) {
+  OpenStoreResult out = memoryOnly(reason);
+  std::error_code ec;
+  if (fs::symlink_status(file, ec).type() != fs::file_type::regular) return out;
+  try {
+    SqliteStore source(file, SqliteStore::Access::ReadOnly);
+    auto copy = std::make_unique<MemoryStore>();
+    const auto keys = source.all();
+    for (const auto& [k, v] : keys) copy->write(k, v);
+    out.store = std::move(copy);
+    out.message +=
+        " (playing on the " + std::to_string(keys.size()) + (keys.size() == 1 ? " key" : " keys") + " stored there)";
+  } catch (const std::exception&) {
+    // Not even readable: the session starts from nothing, as the message says.
+  }
+  return out;
+}
+
 OpenStoreResult openStoreFile(const fs::path& file, std::unique_ptr<DataDirLock>& lock) {
   std::string damage;
   try {
@@ -408,7 +428,7 @@ OpenStoreResult openStoreFile(const fs::path& file, std::unique_ptr<DataDirLock>
     return {std::move(store), StoreOpenOutcome::Opened, "progress store: opened " + file.string() + " (" + count + ")",
             std::nullopt};
   } catch (const StoreOpenError& e) {
-    if (e.kind() == StoreOpenError::Kind::Unavailable) return memoryOnly(e.what());
+    if (e.kind() == StoreOpenError::Kind::Unavailable) return memoryCopy(file, e.what());
     damage = e.what();
   } catch (const std::runtime_error& e) {
     return memoryOnly(e.what());  // listing the keys of a file that opened cleanly failed

@@ -111,7 +111,8 @@ struct OpenStoreResult {
 /// to `progress.db.unreadable-YYYYMMDD-HHMMSS` beside it (its -wal and -shm with it), never
 /// deleted, and a fresh store is started. A store file that is a symbolic link is never followed,
 /// and a folder whose lock another running game holds is left to it: both give a memory-only store.
-/// Never throws for a bad or missing file.
+/// A file that can be read but not written (a read-only one) gives a memory-only store holding
+/// a copy of its keys. Never throws for a bad or missing file.
 OpenStoreResult openProgressStore(const std::filesystem::path& dataDir);
 
 /// What `--show-progress` found: the keys of `dataDir/progress.db`, read without changing
