@@ -37,9 +37,9 @@ struct Network {
           loop.push_back(&rail::layStraight(pen, kPieceLength));
       };
       straight();
-      loop.push_back(&rail::layCurve(pen, kRadius, 180, "Track", {}, 4));
+      loop.push_back(&rail::layCurve(pen, kRadius, glm::pi<float>(), "Track", {}, 4));
       straight();
-      loop.push_back(&rail::layCurve(pen, kRadius, 180, "Track", {}, 4));
+      loop.push_back(&rail::layCurve(pen, kRadius, glm::pi<float>(), "Track", {}, 4));
       for (size_t i = 0; i < loop.size(); ++i) {
         trackMetres += loop[i]->length();
         if (i == 3) continue;  // piece 3 → 4 runs through a junction pair instead

@@ -1,5 +1,5 @@
-// Route geometry: segments become polylines; the approach is turned and moved so that it ends at the
-// pattern's junction, which stands at the origin facing +z for every level of the pattern.
+// Route geometry: the rail kit's pen lays the segments as polylines, starting the approach where it ends
+// at the pattern's junction, which stands at the origin facing +z for every level of the pattern.
 #include "content/level_geometry.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "gameplay/trigger_tags.h"
+#include "platform/rail/track_builder.h"
 
 namespace content {
 
@@ -15,89 +16,72 @@ using engine::Vec3;
 namespace {
 
 constexpr float kDeg = float(M_PI) / 180.f;
-constexpr float kCurveStep = 4 * kDeg;  // polyline step of curves
+constexpr float kCurveStep = 4 * kDeg;  // curves are laid in chords of at most this much turn, two at least
 
-float smooth(float t) { return t * t * (3 - 2 * t); }
+// Level files count a curve's turn in degrees, positive to the left; the pen turns in radians to the right.
+float penTurn(const Segment& s) { return -s.angle * kDeg; }
+int curveChords(float turn) { return std::max(2, int(std::ceil(std::fabs(turn) / kCurveStep))); }
 
-std::vector<Vec3> sCurve(const Pose& p, float length, float shift) {
-  std::vector<Vec3> pts;
-  constexpr int n = 12;
-  for (int i = 0; i <= n; ++i) {
-    const float t = float(i) / n;
-    pts.push_back(p.pos + p.forward() * (length * t) + p.right() * (shift * smooth(t)));
-  }
-  return pts;
+Pose poseOf(const rail::TrackPen& pen) { return {pen.position, pen.heading}; }
+
+// Continues `path` with `more`, which starts where `path` ends.
+void extend(std::vector<Vec3>& path, const std::vector<Vec3>& more) {
+  path.insert(path.end(), more.begin() + (path.empty() ? 0 : 1), more.end());
 }
 
-// Turns the vector by `phi` radians in our heading sense.
-Vec3 turn(const Vec3& v, float phi) {
-  const float c = std::cos(phi), s = std::sin(phi);
-  return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
-}
+struct Reroute {
+  int traffic, left;  // the closed line and the bypass
+  Pose start;
+  FreightSpec freight;
+};
 
-struct Walker {
+// The pieces of one level as they are laid: the route's in driving order, the reroutes met on the way.
+struct LaidPieces {
   std::vector<PieceLayout>& pieces;
-  std::vector<int>& order;  // pieces of the route to the finish, in driving order
-  struct Reroute {
-    int traffic, left;
-    Pose start;
-    FreightSpec freight;
-  };
-  std::vector<Reroute> reroutes;
-  std::string prefix;
-  Pose pose;
+  std::vector<int>& order;
+  std::vector<Reroute>& reroutes;
+  const std::string& prefix;
 
-  int newPiece(const std::string& name, bool onRoute) {
+  int add(const std::string& name, bool onRoute) {
     pieces.push_back({});
     pieces.back().name = prefix + name + " " + std::to_string(pieces.size());
     if (onRoute) order.push_back(int(pieces.size()) - 1);
     return int(pieces.size()) - 1;
   }
 
-  // Returns the last run piece.
-  int walk(const std::vector<Segment>& segs) {
-    int cur = newPiece("Track", true);
-    pieces[size_t(cur)].points.push_back(pose.pos);
+  // Lays `segs` from `pen` onward, the pen following; returns the last running piece.
+  int lay(rail::TrackPen& pen, const std::vector<Segment>& segs) {
+    int cur = add("Track", true);
+    pieces[size_t(cur)].points.push_back(pen.position);
     for (const Segment& s : segs) {
       switch (s.kind) {
         case Segment::Kind::Straight:
-          pose.pos += pose.forward() * s.length;
-          pieces[size_t(cur)].points.push_back(pose.pos);
+          extend(pieces[size_t(cur)].points, pen.straight(s.length));
           break;
         case Segment::Kind::Curve: {
-          const float dir = s.angle > 0 ? -1.f : 1.f;  // left turns lower the heading
-          const float total = std::fabs(s.angle) * kDeg;
-          const Vec3 centre = pose.pos + pose.right() * (dir * s.radius);
-          const int n = std::max(2, int(std::ceil(total / kCurveStep)));
-          const float h0 = pose.heading;
-          for (int i = 1; i <= n; ++i) {
-            Pose q;
-            q.heading = h0 + dir * total * float(i) / float(n);
-            pose.pos = centre - q.right() * (dir * s.radius);
-            pose.heading = q.heading;
-            pieces[size_t(cur)].points.push_back(pose.pos);
-          }
+          const float turn = penTurn(s);
+          extend(pieces[size_t(cur)].points, pen.curveInChords(s.radius, turn, curveChords(turn)));
           break;
         }
         case Segment::Kind::Reroute: {
-          const int traffic = newPiece("ClosedLine", false);
-          const int left = newPiece("Bypass", true);
-          auto& tp = pieces[size_t(traffic)];
+          const int traffic = add("ClosedLine", false);
+          const int left = add("Bypass", true);
+          reroutes.push_back({traffic, left, poseOf(pen), s.freight});
           // The closed line veers right, away from the bypass, so its buffer stays clear of the running line.
-          tp.points = sCurve(pose, kRerouteLength, kClosedShift);
-          tp.points.push_back(tp.points.back() + pose.forward() * (kClosedLine - kRerouteLength));
+          rail::TrackPen closed = pen;
+          auto& tp = pieces[size_t(traffic)];
+          tp.points = closed.shift(kRerouteLength, kClosedShift);
+          extend(tp.points, closed.straight(kClosedLine - kRerouteLength));
           tp.previous = {cur};
           auto& lp = pieces[size_t(left)];
-          lp.points = sCurve(pose, kRerouteLength, -kRerouteShift);
+          lp.points = pen.shift(kRerouteLength, -kRerouteShift);
           lp.previous = {cur};
           lp.active = false;  // the closed line is set until the signal reroutes
           pieces[size_t(cur)].next = {traffic, left};
-          reroutes.push_back({traffic, left, pose, s.freight});
-          pose.pos = lp.points.back();
-          const int run = newPiece("Track", true);
+          const int run = add("Track", true);
           pieces[size_t(left)].next = {run};
           pieces[size_t(run)].previous = {left};
-          pieces[size_t(run)].points.push_back(pose.pos);
+          pieces[size_t(run)].points.push_back(pen.position);
           cur = run;
           break;
         }
@@ -110,11 +94,10 @@ struct Walker {
 PieceLayout branch(const std::string& array, int slot, bool wrong) {
   PieceLayout p;
   p.name = array + "[" + std::to_string(slot) + "]";
-  Pose from;
-  from.pos = {0, 0, kJunctionEntry};
+  rail::TrackPen pen{{0, 0, kJunctionEntry}, 0};
   const float shift = array == "LeftLane" ? -kBranchSpread : array == "RightLane" ? kBranchSpread : 0;
-  p.points = sCurve(from, kJunctionBranch, shift);
-  if (wrong) p.points.push_back(p.points.back() + Vec3(0, 0, kDeadEnd));
+  p.points = pen.shift(kJunctionBranch, shift);
+  if (wrong) extend(p.points, pen.straight(kDeadEnd));
   p.active = wrong;  // the way to the finish starts switched off: the lever has to be thrown
   return p;
 }
@@ -132,8 +115,8 @@ ZoneLayout zoneAt(const LevelLayout& l, const std::string& name, const std::stri
 
 }  // namespace
 
-Vec3 Pose::forward() const { return {std::sin(heading), 0, std::cos(heading)}; }
-Vec3 Pose::right() const { return {std::cos(heading), 0, -std::sin(heading)}; }
+Vec3 Pose::forward() const { return rail::TrackPen{pos, heading}.direction(); }
+Vec3 Pose::right() const { return rail::TrackPen{pos, heading}.right(); }
 engine::Quat Pose::rotation() const { return engine::fromEuler({0, heading / kDeg, 0}); }
 
 RouteMarks routeMarks(const LevelSpec& level, bool hasJunction) {
@@ -159,7 +142,7 @@ SiteLayout buildSite(const JunctionSpec& j) {
   SiteLayout site;
   site.leftIsRight = j.leftIsRight;
   site.entry.name = "JunctionEntry";
-  site.entry.points = {{0, 0, 0}, {0, 0, kJunctionEntry}};
+  site.entry.points = rail::TrackPen{}.straight(kJunctionEntry);
   site.left = branch(j.left.array, j.left.slot, !j.leftIsRight);
   site.right = branch(j.right.array, j.right.slot, j.leftIsRight);
   const PieceLayout& wrong = j.leftIsRight ? site.right : site.left;
@@ -216,29 +199,26 @@ LevelLayout buildLayout(const PatternSpec& pattern, const LevelSpec& spec) {
   l.timeLimit = spec.timeLimit;
   const std::string prefix = "L" + std::to_string(spec.level) + " ";
   std::vector<int> order;
-  Walker w{l.pieces, order, {}, prefix, {}};
-  l.approachLast = w.walk(spec.approach);
-  std::vector<Walker::Reroute> reroutes = w.reroutes;
-
+  std::vector<Reroute> reroutes;
+  LaidPieces laid{l.pieces, order, reroutes, prefix};
+  rail::TrackPen pen;
   std::optional<SiteLayout> site;
   if (pattern.junction) {
-    // Turn and move the approach so that it ends at the junction's entry, at the origin facing +z.
-    const Pose end = w.pose;
-    auto place = [&](Vec3 v) { return turn(v - end.pos, -end.heading); };
-    for (auto& pc : l.pieces)
-      for (auto& pt : pc.points) pt = place(pt);
-    for (auto& r : reroutes) {
-      r.start.pos = place(r.start.pos);
-      r.start.heading -= end.heading;
-    }
+    // The approach ends at the junction's entry, at the origin facing +z: lay it once from the origin to
+    // see where it ends, then from the start that brings that end onto the junction.
+    std::vector<PieceLayout> scratchPieces;
+    std::vector<int> scratchOrder;
+    std::vector<Reroute> scratchReroutes;
+    LaidPieces{scratchPieces, scratchOrder, scratchReroutes, prefix}.lay(pen, spec.approach);
+    pen = rail::TrackPen{}.relativeTo(pen);
+  }
+  l.approachLast = laid.lay(pen, spec.approach);
+  if (pattern.junction) {
     site = buildSite(*pattern.junction);
     const PieceLayout& good = site->leftIsRight ? site->left : site->right;
-    Walker after{l.pieces, order, {}, prefix, {}};
-    after.pose.pos = good.points.back();
-    const size_t firstAfter = l.pieces.size();
-    after.walk(spec.after);
-    l.afterFirst = int(firstAfter);
-    for (auto& r : after.reroutes) reroutes.push_back(r);
+    rail::TrackPen after{good.points.back(), 0};
+    l.afterFirst = int(l.pieces.size());
+    laid.lay(after, spec.after);
   }
 
   // The route to the finish, through the junction's right branch.

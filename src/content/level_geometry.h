@@ -1,5 +1,8 @@
 // The shapes of the levels: routes, track pieces, zones and signals worked out from the level files.
 // The gameplay scene builds objects from these; the autopilot reads the same route to drive it.
+// Track is laid with the rail kit's pen (platform/rail/track_builder.h), and every angle here is the pen's:
+// radians about +y, heading 0 along +z, positive turning right (toward +x). The level files' curve
+// angles (degrees, positive to the left) are turned into that once, where a curve is laid.
 #pragma once
 
 #include <string>
@@ -43,7 +46,7 @@ RouteMarks routeMarks(const LevelSpec& level, bool hasJunction);
 /// A point and a heading on the ground; heading 0 faces +z, positive turns toward +x (right).
 struct Pose {
   engine::Vec3 pos{0, 0, 0};
-  float heading = 0;  // radians
+  float heading = 0;  // radians, as the rail kit's pen
   engine::Vec3 forward() const;
   engine::Vec3 right() const;
   engine::Quat rotation() const;

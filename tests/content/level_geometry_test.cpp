@@ -75,6 +75,16 @@ TEST(LevelGeometry, TheApproachEndsAtTheJunctionWhateverItsTurns) {
   EXPECT_LT(glm::length(l.at(l.junctionEnd).pos - Vec3(-content::kBranchSpread, 0, 110)), 0.02f);
 }
 
+TEST(LevelGeometry, APoseTurnsObjectsTheWayItsTrackRuns) {
+  // Objects placed with a pose (zones, signals, the start) face along the track and keep its right hand.
+  for (float heading : {0.f, 0.3f, -1.2f, 2.5f}) {
+    SCOPED_TRACE(heading);
+    const content::Pose p{{}, heading};
+    EXPECT_LT(glm::length(p.rotation() * Vec3(0, 0, 1) - p.forward()), 1e-5f);
+    EXPECT_LT(glm::length(p.rotation() * Vec3(1, 0, 0) - p.right()), 1e-5f);
+  }
+}
+
 // A point of a shipped level and which way the track runs there.
 struct Pin {
   int level;

@@ -175,7 +175,7 @@ TEST_F(LocomotiveTest, KinematicRootHoldsTheTrainAndItRestartsFromStandstill) {
 }
 
 TEST_F(LocomotiveTest, StopsAtTheEndOfTrackAsAtABufferStop) {
-  rail::TrackPen pen{{100, 0, 0}, 90};
+  rail::TrackPen pen{{100, 0, 0}, glm::radians(90.f)};
   auto& spur = rail::layStraight(pen, 200, "Spur");
   Train t = makeTrain({150, 0, 0}, 90, 2);
   t.loco->engineOn = true;

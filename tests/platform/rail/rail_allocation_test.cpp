@@ -34,7 +34,7 @@ TEST_F(RailAllocation, LocomotiveFixedStepAllocatesNothing) {
   auto& approach = rail::layStraight(pen, 150, "Approach");
   rail::TrackPen fork = pen;
   auto& straight = rail::layStraight(pen, 100, "Straight");
-  auto& left = rail::layCurve(fork, 100, -30, "Left", {}, 1);
+  auto& left = rail::layCurve(fork, 100, glm::radians(-30.f), "Left", {}, 1);
   auto& spur = rail::layStraight(fork, 40, "Spur");
   rail::connectJunction(approach, {&straight, &left});
   rail::connect(left, spur);

@@ -25,8 +25,8 @@ uint64_t scriptedRun(int junctionStep, float cruiseThrottle = 0.8f) {
   auto& approach = rail::layStraight(pen, 400, "Approach");
   rail::TrackPen fork = pen;
   auto& straight = rail::layStraight(pen, 600, "Straight");
-  auto& left = rail::layCurve(fork, 250, -35, "Left");
-  auto& leftRun = rail::layCurve(fork, 400, 35, "LeftRun");
+  auto& left = rail::layCurve(fork, 250, glm::radians(-35.f), "Left");
+  auto& leftRun = rail::layCurve(fork, 400, glm::radians(35.f), "LeftRun");
   rail::connectJunction(approach, {&straight, &left});
   rail::connect(left, leftRun);
   left.object().setActive(false);

@@ -15,7 +15,7 @@ class RailRouting : public RailWorld {
     approach = &rail::layStraight(pen, 200, "Approach");
     rail::TrackPen fork = pen;
     straight = &rail::layStraight(pen, 300, "StraightLane");
-    left = &rail::layCurve(fork, 300, -20, "LeftLane");
+    left = &rail::layCurve(fork, 300, glm::radians(-20.f), "LeftLane");
     leftRun = &rail::layStraight(fork, 200, "LeftRun");
     rail::connectJunction(*approach, {straight, left});
     rail::connect(*left, *leftRun);

@@ -50,11 +50,13 @@ TEST_F(TrackPieceTest, PointsFilledAfterCreationAreMeasured) {
 }
 
 TEST_F(TrackPieceTest, BuilderCurvesEndWhereAnArcEnds) {
+  // Positive angles turn right: from heading 0 (along +z) toward +x.
+  constexpr float kPi = glm::pi<float>();
   struct Case {
     float angle;
     Vec3 end;
     float heading;
-  } cases[] = {{90, {100, 0, 100}, 90}, {-90, {-100, 0, 100}, -90}, {180, {200, 0, 0}, 180}};
+  } cases[] = {{kPi / 2, {100, 0, 100}, kPi / 2}, {-kPi / 2, {-100, 0, 100}, -kPi / 2}, {kPi, {200, 0, 0}, kPi}};
   for (const Case& c : cases) {
     SCOPED_TRACE("angle " + std::to_string(c.angle));
     rail::TrackPen pen;
@@ -62,13 +64,54 @@ TEST_F(TrackPieceTest, BuilderCurvesEndWhereAnArcEnds) {
     EXPECT_NEAR(glm::length(pen.position - c.end), 0, 1e-3);
     EXPECT_FLOAT_EQ(pen.heading, c.heading);
     // The chord polyline is a little shorter than the arc, never longer.
-    const float arcLength = glm::radians(std::fabs(c.angle)) * 100;
+    const float arcLength = std::fabs(c.angle) * 100;
     EXPECT_LE(arc.length(), arcLength);
     EXPECT_GT(arc.length(), arcLength * 0.999f);
     const rail::TrackPen at = rail::penAtEnd(arc);
     EXPECT_NEAR(glm::length(at.position - c.end), 0, 1e-3);
     EXPECT_NEAR(glm::length(at.direction() - pen.direction()), 0, 0.02);
+    // In so many chords: the same arc, every point at the radius from its centre.
+    rail::TrackPen coarse;
+    const std::vector<Vec3> five = coarse.curveInChords(100, c.angle, 5);
+    ASSERT_EQ(five.size(), 6u);
+    EXPECT_NEAR(glm::length(coarse.position - c.end), 0, 1e-3);
+    const Vec3 centre = Vec3(c.angle > 0 ? 100.f : -100.f, 0, 0);
+    for (const Vec3& p : five) EXPECT_NEAR(glm::length(p - centre), 100, 1e-3);
   }
+}
+
+TEST_F(TrackPieceTest, ShiftMovesTheLineSidewaysAndKeepsItsHeading) {
+  // Heading along +x, whose right is -z: 80 m on and 12 m to the right.
+  rail::TrackPen pen{{10, 0, 5}, glm::half_pi<float>()};
+  auto& bend = rail::layShift(pen, 80, 12);
+  const std::vector<Vec3>& pts = bend.points;
+  ASSERT_EQ(pts.size(), 13u);
+  EXPECT_NEAR(glm::length(pts.front() - Vec3(10, 0, 5)), 0, 1e-4);
+  EXPECT_NEAR(glm::length(pts[6] - Vec3(50, 0, -1)), 0, 1e-4);  // half way on, half way across
+  EXPECT_NEAR(glm::length(pen.position - Vec3(90, 0, -7)), 0, 1e-4);
+  EXPECT_FLOAT_EQ(pen.heading, glm::half_pi<float>());
+  // It leaves and rejoins the heading gently: the end chords are nearly straight on.
+  for (Vec3 chord : {pts[1] - pts[0], pts[12] - pts[11]}) EXPECT_GT(glm::normalize(chord).x, 0.999f);
+}
+
+TEST_F(TrackPieceTest, PenSeenFromAFrame) {
+  // Facing +x, a point 10 m ahead and 3 m to the right (toward -z).
+  const rail::TrackPen frame{{5, 0, 5}, glm::half_pi<float>()};
+  const rail::TrackPen seen = rail::TrackPen{{15, 0, 2}, 0.25f}.relativeTo(frame);
+  EXPECT_NEAR(glm::length(seen.position - Vec3(3, 0, 10)), 0, 1e-4);
+  EXPECT_FLOAT_EQ(seen.heading, 0.25f - glm::half_pi<float>());
+  // Laying from the origin seen from where a path ends brings that path's end to the origin.
+  auto lay = [](rail::TrackPen pen) {
+    pen.straight(120);
+    pen.curve(300, 0.6f);
+    pen.shift(100, -5);
+    pen.curve(250, -1.1f);
+    return pen;
+  };
+  const rail::TrackPen end = lay({});
+  const rail::TrackPen back = lay(rail::TrackPen{}.relativeTo(end));
+  EXPECT_NEAR(glm::length(back.position), 0, 1e-3);
+  EXPECT_NEAR(back.heading, 0, 1e-5);
 }
 
 TEST_F(TrackPieceTest, BuilderLinksBothWaysOnce) {
@@ -76,7 +119,7 @@ TEST_F(TrackPieceTest, BuilderLinksBothWaysOnce) {
   auto& a = rail::layStraight(pen, 10, "A");
   rail::TrackPen fork = pen;
   auto& b = rail::layStraight(pen, 10, "B");
-  auto& c = rail::layCurve(fork, 50, 20, "C");
+  auto& c = rail::layCurve(fork, 50, glm::radians(20.f), "C");
   rail::connectJunction(a, {&b, &c});
   rail::connect(a, b);  // again: no duplicate
   ASSERT_EQ(a.next.size(), 2u);
@@ -91,7 +134,7 @@ TEST_F(TrackPieceTest, BuilderLinksBothWaysOnce) {
 }
 
 TEST_F(TrackPieceTest, ZonesSitOnTheRailsTurnedWithThem) {
-  rail::TrackPen pen{{0, 0, 0}, 90};
+  rail::TrackPen pen{{0, 0, 0}, glm::radians(90.f)};
   auto& t = rail::layStraight(pen, 40);
   ObjectRef z = rail::addZone(t, 30, {4, 4, 8}, "GameOver");
   EXPECT_EQ(z->tag(), "GameOver");
