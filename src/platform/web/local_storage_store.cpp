@@ -10,18 +10,14 @@ namespace web {
 
 namespace {
 
+// The bodies are JavaScript, which the formatter would break.
+// clang-format off
 // 1 stored (value in *out), 0 missing, -1 not an integer, -2 the browser refused.
 EM_JS(int, qv_storage_get, (const char* key, int* out), {
   var v;
-  try {
-    v = globalThis.localStorage.getItem(UTF8ToString(key));
-  } catch (e) {
-    return -2;
-  }
-  if (v == = null) return 0;
-  if (!/^-?[0-9]{
-    1, 10}$/.test(v))
-    return -1;
+  try { v = globalThis.localStorage.getItem(UTF8ToString(key)); } catch (e) { return -2; }
+  if (v === null) return 0;
+  if (!/^-?[0-9]{1,10}$/.test(v)) return -1;
   var n = Number(v);
   if (n < -2147483648 || n > 2147483647) return -1;
   HEAP32[out >> 2] = n;
@@ -30,12 +26,7 @@ EM_JS(int, qv_storage_get, (const char* key, int* out), {
 
 // 1 kept, 0 refused (quota, blocked storage).
 EM_JS(int, qv_storage_set, (const char* key, int value), {
-  try {
-    globalThis.localStorage.setItem(UTF8ToString(key), String(value));
-    return 1;
-  } catch (e) {
-    return 0;
-  }
+  try { globalThis.localStorage.setItem(UTF8ToString(key), String(value)); return 1; } catch (e) { return 0; }
 });
 
 // Whether the page may use localStorage at all (blocked cookies make every access throw).
@@ -45,9 +36,7 @@ EM_JS(int, qv_storage_usable, (), {
     globalThis.localStorage.setItem(k, "1");
     globalThis.localStorage.removeItem(k);
     return 1;
-  } catch (e) {
-    return 0;
-  }
+  } catch (e) { return 0; }
 });
 
 // The keys under `prefix`, without it, one a line; the caller frees the text.
@@ -56,16 +45,14 @@ EM_JS(char*, qv_storage_keys, (const char* prefix), {
   try {
     for (var i = 0; i < globalThis.localStorage.length; i++) {
       var k = globalThis.localStorage.key(i);
-      if (k != = null && k.startsWith(p) && k.indexOf("\n") < 0 && k != = "quorvel.~probe")
-        out.push(k.substring(p.length));
+      if (k !== null && k.startsWith(p) && k.indexOf("\n") < 0 && k !== "quorvel.~probe") out.push(k.substring(p.length));
     }
-  } catch (e) {
-    return 0;
-  }
+  } catch (e) { return 0; }
   var s = out.join("\n"), n = lengthBytesUTF8(s) + 1, ptr = _malloc(n);
   stringToUTF8(s, ptr, n);
   return ptr;
 });
+// clang-format on
 
 std::string fullKey(std::string_view key) { return LocalStorageStore::kPrefix + std::string(key); }
 

@@ -8,18 +8,18 @@ namespace web {
 
 namespace {
 
-EM_JS(int, qv_can_share, (),
-      { return typeof navigator != = "undefined" && typeof navigator.share == = "function" ? 1 : 0; });
+// The bodies are JavaScript, which the formatter would break.
+// clang-format off
+EM_JS(int, qv_can_share, (), { return typeof navigator !== "undefined" && typeof navigator.share === "function" ? 1 : 0; });
 
 // The promise is left to the browser: a player who closes the sheet is no failure of the game.
 EM_JS(void, qv_share, (const char* title, const char* text), {
-  var data = {title : UTF8ToString(title), text : UTF8ToString(text)};
+  var data = { title: UTF8ToString(title), text: UTF8ToString(text) };
   try {
-    navigator.share(data).catch(function(e) { console.warn("share: " + e); });
-  } catch (e) {
-    console.warn("share: " + e);
-  }
+    navigator.share(data).catch(function (e) { console.warn("share: " + e); });
+  } catch (e) { console.warn("share: " + e); }
 });
+// clang-format on
 
 std::string extra(const bridge::RecordingBackend::Started& s, const char* field) {
   const std::string& key = bridge::RecordingBackend::intentFields().at(field);

@@ -28,46 +28,37 @@ constexpr const char* kCanvas = "#canvas";
 // Phones report 3 or more device pixels per CSS pixel; beyond 2 the software cost grows and the eye gains little.
 constexpr double kMaxPixelRatio = 2.0;
 
+// The bodies are JavaScript, which the formatter would break.
+// clang-format off
 // A phone or tablet: touch is the main pointer. A laptop with a touch screen still has the mouse first.
 EM_JS(int, qv_touch_first, (), { return window.quorvelPage && quorvelPage.touchFirst() ? 1 : 0; });
 // Bumped by the page on every resize or rotation: the safe area is read again then.
 EM_JS(int, qv_layout_serial, (), { return window.quorvelPage ? quorvelPage.layoutSerial() : 0; });
 EM_JS(void, qv_safe_area, (float* out), {
-  var a = window.quorvelPage ? quorvelPage.safeArea() : [ 0, 0, 0, 0 ];
+  var a = window.quorvelPage ? quorvelPage.safeArea() : [0, 0, 0, 0];
   for (var i = 0; i < 4; i++) HEAPF32[(out >> 2) + i] = a[i];
 });
-EM_JS(void, qv_set_driving, (int on), {
-  if (window.quorvelPage) quorvelPage.setDriving(on != = 0);
-});
-EM_JS(void, qv_vibrate, (int ms), {
-  if (window.quorvelPage) quorvelPage.vibrate(ms);
-});
-EM_JS(int, qv_online, (), { return navigator.onLine == = false ? 0 : 1; });
+EM_JS(void, qv_set_driving, (int on), { if (window.quorvelPage) quorvelPage.setDriving(on !== 0); });
+EM_JS(void, qv_vibrate, (int ms), { if (window.quorvelPage) quorvelPage.vibrate(ms); });
+EM_JS(int, qv_online, (), { return navigator.onLine === false ? 0 : 1; });
 
 // Only http and https addresses leave the game, in a new tab that cannot reach back into the page.
 EM_JS(void, qv_open_url, (const char* url), {
   var u = UTF8ToString(url);
-  if (! / ^https ?: [/][/] / i.test(u)) {
-    console.warn("open: not a web address: " + u);
-    return;
-  }
+  if (!/^https?:[/][/]/i.test(u)) { console.warn("open: not a web address: " + u); return; }
   window.open(u, "_blank", "noopener");
 });
 
 EM_JS(void, qv_show_message, (const char* text), {
   var s = document.getElementById("status");
-  if (s) {
-    s.textContent = UTF8ToString(text);
-    s.style.display = "flex";
-  }
+  if (s) { s.textContent = UTF8ToString(text); s.style.display = "flex"; }
 });
 
 EM_JS(void, qv_page_running, (), {
-  if (window.quorvelPage)
-    quorvelPage.running();
-  else
-    document.body.dataset.game = "running";
+  if (window.quorvelPage) quorvelPage.running();
+  else document.body.dataset.game = "running";
 });
+// clang-format on
 
 int drawnFrames = 0;
 
