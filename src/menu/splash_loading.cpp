@@ -1,7 +1,6 @@
 #include "menu/splash_loading.h"
 
 #include "ads/ad_moments.h"
-#include "ads/ads_manager.h"
 
 namespace menu {
 
@@ -22,7 +21,8 @@ void splashLoading::onStart() {
 }
 
 void splashLoading::loadAds() {
-  engine::Component* manager = ads->find<ads::Ads_Manager>();
+  // By its class name: the manager's header shows the ad SDK, which the menu does not use.
+  engine::Component* manager = ads->findByClass("Ads_Manager");
   if (!manager) throw engine::EngineFault("'" + ads->name() + "' carries no advertising manager");
   manager->setEnabled(true);
 }

@@ -9,22 +9,9 @@ add_executable(quorvel "${CMAKE_SOURCE_DIR}/src/app/web/main.cpp")
 target_link_libraries(quorvel PRIVATE quorvel_app)
 set_target_properties(quorvel PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
 
-file(READ "${CMAKE_SOURCE_DIR}/build/deps/imgui.path" web_imgui_dir)
-string(STRIP "${web_imgui_dir}" web_imgui_dir)
-add_library(quorvel_imgui STATIC
-  ${web_imgui_dir}/imgui.cpp ${web_imgui_dir}/imgui_draw.cpp ${web_imgui_dir}/imgui_tables.cpp
-  ${web_imgui_dir}/imgui_widgets.cpp ${web_imgui_dir}/backends/imgui_impl_opengl3.cpp)
-target_include_directories(quorvel_imgui SYSTEM PUBLIC ${web_imgui_dir} ${web_imgui_dir}/backends)
-target_compile_definitions(quorvel_imgui PUBLIC IMGUI_IMPL_OPENGL_ES3)
-target_compile_options(quorvel_imgui PRIVATE -w)
-
-file(GLOB web_fe_srcs CONFIGURE_DEPENDS
-  "${CMAKE_SOURCE_DIR}/src/platform/render/*.cpp"
-  "${CMAKE_SOURCE_DIR}/src/platform/audio/*.cpp"
-  "${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp")
-add_library(quorvel_web STATIC ${web_fe_srcs})
-target_link_libraries(quorvel_web PUBLIC quorvel_engine quorvel_rail quorvel_adsdk quorvel_android quorvel_imgui)
-target_compile_definitions(quorvel_web PRIVATE QUORVEL_FONT="/font.ttf")
+# The page's own code; the renderer and the sound output are the desktop's targets (src/CMakeLists.txt).
+quorvel_library(quorvel_web platform/web PUBLIC quorvel_engine quorvel_android
+                PRIVATE quorvel_render quorvel_audio quorvel_adsdk)
 target_link_libraries(quorvel_app PUBLIC quorvel_web)
 
 # The page: quorvel.js, quorvel.wasm and quorvel.data (content/ and the font) beside our own index.html,
