@@ -145,16 +145,18 @@ constexpr Vec4 kGold{0.98f, 0.78f, 0.2f, 1};
 const SceneData& hudLayout() { return sceneData("ui/gameplay_hud.json"); }
 
 // ---- What the steps share ----
+// Handles, not pointers: game code runs between two steps of an asynchronous load and may destroy what
+// an earlier step made; a later step then faults instead of reaching freed memory.
 
 struct JunctionObjects {
   ObjectRef root;
-  rail::TrackPiece *entry = nullptr, *left = nullptr, *right = nullptr;
+  engine::Ref<rail::TrackPiece> entry, left, right;
   bool leftIsRight = true;
 };
 
 struct Built {
   ObjectRef train, camera, levelsRoot, startRoot;
-  rail::Locomotive* loco = nullptr;
+  engine::Ref<rail::Locomotive> loco;
   std::vector<ObjectRef> models;
   std::vector<ObjectRef> levels, starts;
   std::map<std::string, JunctionObjects> junctions;  // by their two pieces
@@ -173,12 +175,12 @@ struct Built {
   ObjectRef hints, lvl1Tutorial, stopHand, turnHand, endNote, goOnHint, stationSignShown, signalWarning, driveInfo;
   // The components the widgets call, made before the widgets so buttons can name them.
   ObjectRef managers;
-  gameplay::LevelManager* levelManager = nullptr;
-  gameplay::GameManager* gameManager = nullptr;
-  gameplay::LineShift* lineShift = nullptr;
-  gameplay::DemoUI_v3* panel = nullptr;
-  gameplay::RG_RotateAround* orbit = nullptr;
-  gameplay::FollowCamera* follow = nullptr;
+  engine::Ref<gameplay::LevelManager> levelManager;
+  engine::Ref<gameplay::GameManager> gameManager;
+  engine::Ref<gameplay::LineShift> lineShift;
+  engine::Ref<gameplay::DemoUI_v3> panel;
+  engine::Ref<gameplay::RG_RotateAround> orbit;
+  engine::Ref<gameplay::FollowCamera> follow;
 };
 
 std::vector<ObjectRef>& laneArray(Built& b, const std::string& array) {

@@ -53,17 +53,19 @@ Vec3 stall(float yawDegrees, float radius) {
   return {std::sin(a) * radius, 0, std::cos(a) * radius};
 }
 
+// What the build steps share. Handles, not pointers: game code runs between two steps of an
+// asynchronous load and may destroy what an earlier step made; a later step then faults instead of
+// reaching freed memory.
 struct Build {
-  GuiManager* gm = nullptr;
-  engine::ComponentId gmId;
+  engine::Ref<GuiManager> gm;
   ObjectRef canvas;
   int levels = 0;
-  menu::LockNotice* lockNotice = nullptr;
+  engine::Ref<menu::LockNotice> lockNotice;
   ObjectRef at(const std::string& path) const { return child(layout(), canvas, path); }
   /// The control at `path` calls `op` on the menu.
   ObjectRef bind(const std::string& path, const std::string& op, engine::Args args = {}) const {
     ObjectRef o = at(path);
-    o->get<engine::UiButton>().onClick.push_back({gmId, op, std::move(args)});
+    o->get<engine::UiButton>().onClick.push_back({gm->id(), op, std::move(args)});
     return o;
   }
 };
@@ -85,7 +87,6 @@ void buildCanvas(Build& b) {
   engine::Engine& e = engine::engine();
   ObjectRef gmObj = e.createObject("GuiManager");
   b.gm = &gmObj->add<GuiManager>();
-  b.gmId = b.gm->id();
   gmObj->add<menu::BackKey>();
   // The menu's own tune, under the sound setting like every sound; presses of its buttons click.
   ObjectRef music = e.createObject("MenuMusic");
@@ -264,7 +265,7 @@ void buildLevelSlots(Build& b, int first, int last) {
     ObjectRef tile = buildTemplate(layout(), "LevelTile", pages.pages.back(), "Slot" + std::to_string(level));
     ObjectRef btn = child(layout(), tile, "Level");
     btn->setName("Level" + std::to_string(level));
-    btn->get<engine::UiButton>().onClick.push_back({b.gmId, "selectLevel", {int64_t{level}}});
+    btn->get<engine::UiButton>().onClick.push_back({b.gm->id(), "selectLevel", {int64_t{level}}});
     child(layout(), btn, "Caption")->get<engine::UiText>().text = std::to_string(level);
     gm.levels.push_back(btn);
     ObjectRef lock = child(layout(), tile, "Lock");

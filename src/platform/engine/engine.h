@@ -83,6 +83,8 @@ class Engine {
   Component* tryGet(ComponentId id) const;
   /// Root objects of the live world, in creation order (persistent ones included).
   std::vector<ObjectRef> roots() const;
+  /// Root objects of the scene an asynchronous load is building, not yet in the world (tools, tests).
+  std::vector<ObjectRef> pendingRoots() const;
 
   /// The first live, enabled component of the class named `className` (persistent objects included).
   Component* findComponent(std::string_view className) const;

@@ -62,6 +62,15 @@ std::vector<ObjectRef> Engine::roots() const {
   return out;
 }
 
+std::vector<ObjectRef> Engine::pendingRoots() const {
+  std::vector<ObjectRef> out;
+  const uint32_t scene = scenes_.pendingScene();
+  if (!scene) return out;
+  for (ObjectRef r : rootList_)
+    if (Object* o = tryGet(r); o && !o->live_ && o->scene_ == scene) out.push_back(r);
+  return out;
+}
+
 void Engine::attachComponent(Object& o, std::unique_ptr<Component> c) {
   uint32_t index;
   if (!freeComps_.empty()) {

@@ -106,9 +106,12 @@ void SceneLoader::activateIfReady() {
 
 void SceneLoader::buildNextStep() {
   if (!pending_ || pending_->sync) return;
+  // Known by its id, not its address: a step that asks for another scene frees this one, and the
+  // next may be made at the same address.
+  const uint32_t id = pending_->id;
+  if (pending_->next < pending_->steps.size()) runBuildSteps(*pending_, false);
+  if (!pending_ || pending_->id != id) return;  // the step asked for another scene
   PendingScene& p = *pending_;
-  if (p.next < p.steps.size()) runBuildSteps(p, false);
-  if (pending_.get() != &p) return;  // the step asked for another scene
   const float built = p.steps.empty() ? 1.0f : static_cast<float>(p.next) / static_cast<float>(p.steps.size());
   p.op->progress = 0.9f * built;
   if (p.next >= p.steps.size() && p.op->allowSceneActivation) activateRequested_ = true;

@@ -46,6 +46,8 @@ class SceneLoader {
   /// The scene a new object belongs to: the one being built, or else the current one.
   uint32_t sceneOfNewObjects() const { return building_ ? building_ : sceneId_; }
   bool building() const { return building_ != 0; }
+  /// The id of the scene waiting to be activated, or 0.
+  uint32_t pendingScene() const { return pending_ ? pending_->id : 0; }
 
   // Frame steps.
   /// Replaces the current scene with a pending one that is ready.

@@ -79,6 +79,7 @@ TEST_F(Scenes, AsynchronousLoadReachesNineTenthsAndWaitsForActivation) {
   EXPECT_FALSE(hasRoot("part 0"));
   EXPECT_EQ(std::count(j.begin(), j.end(), "level:create"), 0);
   EXPECT_TRUE(hasRoot("start"));
+  EXPECT_EQ(e.pendingRoots().size(), 6u);  // what tools may look at before it goes live
 
   op->allowSceneActivation = true;
   frames(e, 2);
@@ -87,6 +88,36 @@ TEST_F(Scenes, AsynchronousLoadReachesNineTenthsAndWaitsForActivation) {
   EXPECT_EQ(e.sceneName(), "Gameplay");
   EXPECT_TRUE(hasRoot("level"));
   EXPECT_FALSE(hasRoot("start"));
+  EXPECT_TRUE(e.pendingRoots().empty());
+}
+
+TEST_F(Scenes, ABuildStepThatAsksForAnotherSceneEndsItsOwnLoad) {
+  // The step frees the load it belongs to; the next load is likely made in the same memory, and the
+  // first load's bookkeeping must not carry on in it.
+  for (bool async : {false, true})
+    e.addScene({async ? "RelayAsync" : "RelaySync"}, [async](engine::SceneBuild& b) {
+      b.step([async] {
+        engine::engine().createObject("relay");
+        if (async)
+          engine::engine().loadSceneAsync("Start");
+        else
+          engine::engine().loadScene("Start");
+      });
+      b.step([] { engine::engine().createObject("never"); });
+    });
+  frames(e, 1);
+  for (const char* relay : {"RelaySync", "RelayAsync"}) {
+    SCOPED_TRACE(relay);
+    j.clear();
+    auto op = e.loadSceneAsync(relay);
+    frames(e, 5);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_LT(op->progress, 0.9f);
+    EXPECT_EQ(e.sceneName(), "Start");
+    EXPECT_FALSE(hasRoot("relay"));
+    EXPECT_FALSE(hasRoot("never"));
+    EXPECT_EQ(j, (Journal{"start:disable", "start:destroy", "start:create", "start:enable", "start:start"}));
+  }
 }
 
 TEST_F(Scenes, ASecondLoadReplacesAPendingOne) {
