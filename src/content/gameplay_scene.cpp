@@ -69,6 +69,7 @@
 #include "platform/rail/locomotive.h"
 #include "platform/rail/rail_car.h"
 #include "platform/rail/track_piece.h"
+#include "state/progress_keys.h"
 
 namespace content {
 
@@ -247,7 +248,7 @@ void buildTrain(Built& b) {
   effects.clatter->playOnEnable = false;
   effects.shake = &b.train->add<engine::CameraShake>();
 
-  for (int i = 0; i < trainCount(); ++i) {
+  for (int i = 0; i < state::kTrainCount; ++i) {
     ObjectRef m = buildTrainModel(i, b.train);
     m->setActive(false);
     for (ObjectRef c : m->children()) {

@@ -24,6 +24,7 @@
 #include "platform/engine/audio_source.h"
 #include "platform/engine/render_components.h"
 #include "platform/engine/ui.h"
+#include "state/progress_keys.h"
 
 namespace content {
 
@@ -43,7 +44,7 @@ const SceneData& layout() { return sceneData(kLayout); }
 // on the table from one stall to the next.
 constexpr float kStallRadius = 22;
 // Degrees between stalls: the trains stand in a circle, train k at yaw k × this.
-float stallAngle() { return 360.0f / static_cast<float>(trainCount()); }
+float stallAngle() { return 360.0f / static_cast<float>(state::kTrainCount); }
 constexpr float kCameraMove = 1.0f;  // seconds; shorter than the arrows' lock
 const Vec3 kLensPosition{6.5f, 3.6f, 9.0f};
 const Vec3 kLensTarget{0, 1.6f, kStallRadius - 1};
@@ -154,7 +155,7 @@ void buildGarageShell(Build& b) {
   look.priority = 1;
 
   mesh("Floor", gm.Garage, "box", {0, -0.1f, 0}, {200, 0.2f, 200}, {0.36f, 0.34f, 0.32f, 1});
-  for (int k = 0; k < trainCount(); ++k) {
+  for (int k = 0; k < state::kTrainCount; ++k) {
     const float yaw = stallAngle() * static_cast<float>(k);
     ObjectRef track = engine::engine().createObject("Stall" + std::to_string(k + 1), gm.Garage);
     track->setLocalRotation(engine::fromEuler({0, yaw, 0}));
@@ -198,7 +199,7 @@ void buildCameras(Build& b) {
   // The carousel camera: a pivot on the turntable that the animation turns, with the lens on it.
   gm.GarageCam = e.createObject("GarageCam");
   auto& anim = gm.GarageCam->add<engine::Animator>();
-  for (int from = 0; from < trainCount(); ++from) {
+  for (int from = 0; from < state::kTrainCount; ++from) {
     anim.states.push_back(cameraMove(GuiManager::kNextMoves[size_t(from)].state, from, stallAngle()));
     anim.states.push_back(cameraMove(GuiManager::kPreviousMoves[size_t(from)].state, from, -stallAngle()));
   }
@@ -225,7 +226,7 @@ void buildTrainPanel(Build& b) {
   gm.selectBtn = b.bind("TrainPanel/SelectButton", "selectTrain");
   gm.purchaseBtn = b.bind("TrainPanel/PurchaseButton", "purchaseTrain");
   auto& card = gm.TrainPanel->add<menu::GarageCard>();
-  for (int i = 0; i < trainCount(); ++i) card.names.push_back(trainName(i));
+  for (int i = 0; i < state::kTrainCount; ++i) card.names.push_back(trainName(i));
   card.nameLabel = b.at("TrainPanel/TrainName");
   card.priceGroup = b.at("TrainPanel/PriceGroup");
   card.ownedLabel = b.at("TrainPanel/Owned");
@@ -299,7 +300,7 @@ void buildMainMenu(engine::SceneBuild& sb) {
   sb.step([b] { buildMainPanel(*b); });
   sb.step([b] { buildSettingsAndQuit(*b); });
   sb.step([b] { buildGarageShell(*b); });
-  for (int k = 0; k < trainCount(); ++k) sb.step([b, k] { buildTrain(*b, k); });
+  for (int k = 0; k < state::kTrainCount; ++k) sb.step([b, k] { buildTrain(*b, k); });
   sb.step([b] { buildCameras(*b); });
   sb.step([b] { buildTrainPanel(*b); });
   sb.step([b] { buildLevelPanelFrame(*b); });

@@ -10,7 +10,7 @@
 
 #include "content/content.h"
 #include "content/scene_data.h"
-#include "menu/gui_manager.h"
+#include "state/progress_keys.h"
 
 namespace content {
 
@@ -39,7 +39,7 @@ void checkModel(const SceneData& d) {
 
 std::vector<SceneData> readTrains(const std::filesystem::path& dir) {
   std::vector<SceneData> trains;
-  for (int i = 0; i < trainCount(); ++i) {
+  for (int i = 0; i < state::kTrainCount; ++i) {
     trains.push_back(loadSceneData(dir / trainFile(i)));
     checkModel(trains.back());
     for (int k = 0; k < i; ++k)
@@ -47,9 +47,9 @@ std::vector<SceneData> readTrains(const std::filesystem::path& dir) {
         throw SceneDataError(trains.back().file + ": object \"" + trains.back().objects.front().name +
                              "\": the name of train " + std::to_string(k + 1) + " too");
   }
-  if (std::filesystem::exists(dir / trainFile(trainCount())))
-    throw SceneDataError((dir / trainFile(trainCount())).string() + ": there are " + std::to_string(trainCount()) +
-                         " trains (one for each price of the shop); this file would be one more");
+  if (std::filesystem::exists(dir / trainFile(state::kTrainCount)))
+    throw SceneDataError((dir / trainFile(state::kTrainCount)).string() + ": there are " +
+                         std::to_string(state::kTrainCount) + " trains; this file would be one more");
   return trains;
 }
 
@@ -59,12 +59,6 @@ std::map<std::filesystem::path, std::vector<SceneData>> g_trains;
 
 }  // namespace
 
-// The garage's carousel has a camera move for each train.
-static_assert(menu::GuiManager::kNextMoves.size() == menu::GuiManager::kPrices.size() &&
-              menu::GuiManager::kPreviousMoves.size() == menu::GuiManager::kPrices.size());
-
-int trainCount() { return static_cast<int>(menu::GuiManager::kPrices.size()); }
-
 void checkTrainModels() {
   const std::filesystem::path dir = contentDir();
   std::vector<SceneData> trains = readTrains(dir);
@@ -73,7 +67,7 @@ void checkTrainModels() {
 
 namespace {
 const ObjectSpec& model(int index) {
-  engine::require(index >= 0 && index < trainCount(), "no such train model");
+  engine::require(index >= 0 && index < state::kTrainCount, "no such train model");
   const std::filesystem::path dir = contentDir();
   auto it = g_trains.find(dir);
   if (it == g_trains.end()) it = g_trains.emplace(dir, readTrains(dir)).first;

@@ -8,16 +8,13 @@
 
 namespace content {
 
-/// How many trains there are: one for each price of the shop, each with its file.
-int trainCount();
-
 /// Checks every train file of the content folder in force; throws SceneDataError naming the file and field.
 void checkTrainModels();
 
 /// The name the garage shows for train `index`: its model's name.
 std::string trainName(int index);
 
-/// Builds the visible model of train `index` (0 to trainCount() - 1) under `parent`: locomotive and cars.
+/// Builds the visible model of train `index` (0 to state::kTrainCount - 1) under `parent`: locomotive and cars.
 engine::ObjectRef buildTrainModel(int index, engine::ObjectRef parent);
 
 }  // namespace content

@@ -9,6 +9,13 @@
 
 namespace menu {
 
+// The shop and the carousel are sized by their own rows; the trains are counted once, in state/, where
+// the owned-train keys are, so a price or a camera move too many or too few stops the build here.
+static_assert(GuiManager::kPrices.size() == state::kTrainCount, "a price for each train");
+static_assert(GuiManager::kNextMoves.size() == state::kTrainCount &&
+                  GuiManager::kPreviousMoves.size() == state::kTrainCount,
+              "a carousel move from each train, each way");
+
 using engine::ObjectRef;
 
 void GuiManager::describe(engine::ClassBuilder<GuiManager>& c) {

@@ -27,12 +27,14 @@ class GuiManager final : public engine::Behaviour<GuiManager> {
     int32_t to;
   };
   /// Carousel by current index: four trains in a circle, one camera move per arrow and index.
-  static constexpr std::array<CarouselMove, 4> kNextMoves{{{"train2", 1}, {"train3", 2}, {"train4", 3}, {"train0", 0}}};
-  static constexpr std::array<CarouselMove, 4> kPreviousMoves{
-      {{"train5", 3}, {"train6", 0}, {"train7", 1}, {"train8", 2}}};
+  /// (Sized by their rows, which gui_manager.cpp checks against the train count.)
+  static constexpr auto kNextMoves =
+      std::to_array<CarouselMove>({{"train2", 1}, {"train3", 2}, {"train4", 3}, {"train0", 0}});
+  static constexpr auto kPreviousMoves =
+      std::to_array<CarouselMove>({{"train5", 3}, {"train6", 0}, {"train7", 1}, {"train8", 2}});
 
   /// Prices in coins by train index; the shop reads only this table.
-  static constexpr std::array<int32_t, 4> kPrices{0, 2000, 3000, 4000};
+  static constexpr auto kPrices = std::to_array<int32_t>({0, 2000, 3000, 4000});
   /// Delays in game seconds.
   static constexpr double kStartSubDelay = 0.3;
   static constexpr double kArrowLock = 1.1;

@@ -15,6 +15,8 @@ inline constexpr const char* kCoins = "coin_collect";
 inline constexpr const char* kCurrentPlayer = "CurrentPlayer";
 inline constexpr const char* kSound = "Sound";
 inline constexpr const char* kVibration = "Vibration";  // 0 once the player turned vibration off
+/// The trains of the game, the one count of them: the store keeps an owned-train key for each (playerKey)
+/// and CurrentPlayer names one; the shop's prices, the garage's carousel and the train files follow it.
 inline constexpr int kTrainCount = 4;
 
 /// The owned-train key of a zero-based train index: "Player1" for index 0.

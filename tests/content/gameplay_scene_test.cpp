@@ -90,7 +90,7 @@ class EveryLevel : public ::testing::Test {
 TEST_F(EveryLevel, SetsUpOnItsOwnTrackWithItsEnvironment) {
   for (int n = 1; n <= content::kLevelCount; ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
-    load(n, (n - 1) % content::trainCount());
+    load(n, (n - 1) % state::kTrainCount);
     auto* lm = gameplay::LevelManager::instance.tryGet();
     ASSERT_NE(lm, nullptr);
     for (int k = 1; k <= content::kLevelCount; ++k) ASSERT_EQ(lm->levels[size_t(k - 1)]->activeSelf(), k == n) << k;
@@ -150,7 +150,7 @@ TEST_F(EveryLevel, PanelAndMenusKeepOutOfTheBannerCorners) {
 TEST_F(EveryLevel, FourTrainModelsLookDifferentAndTheirCarsFollow) {
   load(1);
   auto* lm = gameplay::LevelManager::instance.tryGet();
-  ASSERT_EQ(lm->players.size(), size_t(content::trainCount()));
+  ASSERT_EQ(lm->players.size(), size_t(state::kTrainCount));
   std::set<std::multiset<std::string>> looks;
   for (engine::ObjectRef model : lm->players) {
     std::multiset<std::string> parts;
@@ -174,7 +174,7 @@ TEST_F(EveryLevel, FourTrainModelsLookDifferentAndTheirCarsFollow) {
     EXPECT_TRUE(lights && cabin) << model->name();
     looks.insert(parts);
   }
-  EXPECT_EQ(looks.size(), size_t(content::trainCount()));
+  EXPECT_EQ(looks.size(), size_t(state::kTrainCount));
 }
 
 TEST_F(EveryLevel, TheDragAreaTellsTheOrbitWhenThePointerIsOverIt) {
