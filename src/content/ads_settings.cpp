@@ -29,12 +29,7 @@ std::string unit(const json& doc, const std::string& file, const char* key) {
 
 ads::AdsSettings loadAdsSettings(const std::filesystem::path& path) {
   const std::string file = path.string();
-  json doc;
-  try {
-    doc = parseJsonText(readTextFile(path, kMaxSettingsBytes));
-  } catch (const std::exception& e) {
-    throw AdsSettingsError(file + ": " + e.what());
-  }
+  const json doc = readJsonFile<AdsSettingsError>(path, kMaxSettingsBytes);
   if (!doc.is_object()) throw AdsSettingsError(file + ": the top level is not an object");
   static const std::set<std::string> known = {"comment",          "appId",          "bannerUnit",
                                               "interstitialUnit", "testBannerUnit", "testInterstitialUnit",
@@ -62,12 +57,7 @@ ads::AdsSettings loadAdsSettings(const std::filesystem::path& path) {
 
 std::vector<adsdk::HouseAd> loadHouseAds(const std::filesystem::path& path) {
   const std::string file = path.string();
-  json doc;
-  try {
-    doc = parseJsonText(readTextFile(path, kMaxSettingsBytes));
-  } catch (const std::exception& e) {
-    throw AdsSettingsError(file + ": " + e.what());
-  }
+  const json doc = readJsonFile<AdsSettingsError>(path, kMaxSettingsBytes);
   std::vector<adsdk::HouseAd> out;
   if (!doc.is_object() || !doc.contains("houseAds")) return out;
   const json& list = doc["houseAds"];

@@ -9,6 +9,7 @@
 #include "content/content.h"
 #include "content/json_text.h"
 #include "content/level_data.h"
+#include "content/where_in.h"
 
 namespace content {
 
@@ -21,35 +22,7 @@ constexpr size_t kMaxBytes = 64 * 1024;
 // The levels repeat their set-up every this many levels.
 constexpr size_t kCycleLength = kPatternPositions;
 
-struct Where {
-  std::string file;
-  std::string field;
-  Where at(const std::string& sub) const { return {file, field.empty() ? sub : field + "." + sub}; }
-  Where at(size_t i) const {
-    std::string sub = field + "[";
-    sub += std::to_string(i);
-    sub += ']';
-    return {file, sub};
-  }
-  [[noreturn]] void fail(const std::string& what) const {
-    throw EnvironmentsError(file + (field.empty() ? "" : ": " + field) + ": " + what);
-  }
-};
-
-void onlyKeys(const json& obj, std::initializer_list<const char*> keys, const Where& w) {
-  if (!obj.is_object()) w.fail("should be an object");
-  for (auto it = obj.begin(); it != obj.end(); ++it) {
-    bool known = false;
-    for (const char* k : keys) known = known || it.key() == k;
-    if (!known) w.at(it.key()).fail("unknown field (a typo?)");
-  }
-}
-
-const json& member(const json& obj, const char* key, const Where& w) {
-  auto it = obj.find(key);
-  if (it == obj.end()) w.at(key).fail("missing");
-  return *it;
-}
+using Where = WhereIn<EnvironmentsError>;
 
 std::string num(float v) {
   char buf[32];
@@ -154,13 +127,8 @@ gameplay::LevelManager::EnvironmentRow row(const json& v, const Where& w,
 }  // namespace
 
 Environments loadEnvironments(const std::filesystem::path& path) {
-  const Where top{path.string(), {}};
-  json doc;
-  try {
-    doc = parseJsonText(readTextFile(path, kMaxBytes));
-  } catch (const std::exception& e) {
-    top.fail(e.what());
-  }
+  const Where top{path.string(), {}, {}};
+  const json doc = readJsonFile<EnvironmentsError>(path, kMaxBytes);
   onlyKeys(doc, {"environments", "cycle"}, top);
   Environments out;
   const json& envs = member(doc, "environments", top);

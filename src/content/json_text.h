@@ -32,6 +32,17 @@ std::string readTextFile(const std::filesystem::path& file, size_t maxBytes);
 /// Parses `text`; throws JsonTextError with a short reason (no file name: the caller adds it).
 nlohmann::json parseJsonText(std::string_view text);
 
+/// The JSON of the small data file `path`; a file that cannot be read, is larger than `maxBytes` or is
+/// not JSON throws `Error` ("file: reason"), the loader's own kind of error.
+template <class Error>
+nlohmann::json readJsonFile(const std::filesystem::path& path, size_t maxBytes) {
+  try {
+    return parseJsonText(readTextFile(path, maxBytes));
+  } catch (const JsonTextError& e) {
+    throw Error(path.string() + ": " + e.what());
+  }
+}
+
 /// The value when it is a whole number that fits a signed 64-bit integer. The library keeps large
 /// positive numbers unsigned, and reading those as signed wraps 18446744073709551615 round to -1.
 std::optional<int64_t> wholeNumber(const nlohmann::json& v);

@@ -13,6 +13,7 @@
 #include "content/content.h"
 #include "content/json_text.h"
 #include "content/level_geometry.h"
+#include "content/where_in.h"
 
 namespace content {
 
@@ -20,51 +21,12 @@ namespace {
 
 using nlohmann::json;
 
-// Where a check is being made: file, level (0: the file's own fields) and field path.
-struct Where {
-  std::string file;
-  int level = 0;
-  std::string field;
-
-  Where at(const std::string& sub) const {
-    Where w = *this;
-    w.field = field.empty() ? sub : (sub.front() == '[' ? field + sub : field + "." + sub);
-    return w;
-  }
-  Where at(size_t i) const {
-    // Built by appending: g++ 12 warns falsely (-Wrestrict) on "[" + std::to_string(i).
-    std::string sub = "[";
-    sub += std::to_string(i);
-    sub += ']';
-    return at(sub);
-  }
-  [[noreturn]] void fail(const std::string& what) const {
-    std::string msg = file;
-    if (level) msg += ": level " + std::to_string(level);
-    if (!field.empty()) msg += ": " + field;
-    throw LevelDataError(msg + ": " + what);
-  }
-};
+using Where = WhereIn<LevelDataError>;
 
 std::string num(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%g", v);
   return buf;
-}
-
-const json& member(const json& obj, const char* key, const Where& w) {
-  auto it = obj.find(key);
-  if (it == obj.end()) w.at(key).fail("missing");
-  return *it;
-}
-
-void onlyKeys(const json& obj, std::initializer_list<const char*> keys, const Where& w) {
-  if (!obj.is_object()) w.fail("should be an object");
-  for (auto it = obj.begin(); it != obj.end(); ++it) {
-    bool known = false;
-    for (const char* k : keys) known = known || it.key() == k;
-    if (!known) w.at(shortened(it.key())).fail("unknown field (a typo?)");
-  }
 }
 
 float number(const json& v, const Where& w, double lo, double hi) {
@@ -229,14 +191,14 @@ LevelSpec level(const json& v, int expected, bool hasJunction, const Where& file
   Where w = fileWhere;
   w.field.clear();
   if (v.contains("level"))
-    if (auto n = wholeNumber(v["level"]); n && *n >= 1 && *n <= kLevelCount) w.level = static_cast<int>(*n);
+    if (auto n = wholeNumber(v["level"]); n && *n >= 1 && *n <= kLevelCount) w.entry = "level " + std::to_string(*n);
   onlyKeys(v, {"level", "approach", "after", "stations", "signals", "scenery", "stopTutorial", "turnHand", "timeLimit"},
            w);
   LevelSpec l;
   l.level = integer(member(v, "level", w), w.at("level"), 1, kLevelCount);
   if (l.level != expected)
     w.at("level").fail("should be " + std::to_string(expected) + " (the variations run p, p + 20, ..., p + 80)");
-  w.level = l.level;
+  w.entry = "level " + std::to_string(l.level);
 
   l.approach = segments(member(v, "approach", w), w.at("approach"));
   if (l.approach.empty()) w.at("approach").fail("needs at least one segment");
@@ -361,7 +323,7 @@ int laneArraySize(const std::string& array) {
 }
 
 PatternSpec loadPatternFile(const std::filesystem::path& file) {
-  Where w{file.string(), 0, {}};
+  Where w{file.string(), {}, {}};
   json doc;
   try {
     doc = parseJsonText(readFile(file));

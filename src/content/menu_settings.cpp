@@ -36,12 +36,7 @@ std::string link(const json& links, const std::string& file, const char* key, co
 
 MenuSettings loadMenuSettings(const std::filesystem::path& path) {
   const std::string file = path.string();
-  json doc;
-  try {
-    doc = parseJsonText(readTextFile(path, kMaxSettingsBytes));
-  } catch (const std::exception& e) {
-    throw MenuSettingsError(file + ": " + e.what());
-  }
+  const json doc = readJsonFile<MenuSettingsError>(path, kMaxSettingsBytes);
   if (!doc.is_object()) throw MenuSettingsError(file + ": the top level is not an object");
   if (!doc.contains("links") || !doc["links"].is_object())
     throw MenuSettingsError(file + ": entry \"links\" is missing or not an object");

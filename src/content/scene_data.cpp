@@ -8,6 +8,7 @@
 
 #include "content/content.h"
 #include "content/json_text.h"
+#include "content/where_in.h"
 #include "platform/engine/class_registry.h"
 #include "platform/engine/ui.h"
 
@@ -22,37 +23,7 @@ using nlohmann::json;
 
 constexpr size_t kMaxSceneFileBytes = 4 << 20;  // far above any layout; a runaway file stops here
 
-struct Where {
-  std::string file;
-  std::string path;  // the object, "Canvas/MainPanel/PlayButton"
-  std::string field;
-  Where object(const std::string& name) const {
-    Where w = *this;
-    w.path = path.empty() ? name : path + "/" + name;
-    w.field.clear();
-    return w;
-  }
-  Where at(const std::string& f) const {
-    Where w = *this;
-    w.field = field.empty() ? f : field + "." + f;
-    return w;
-  }
-  [[noreturn]] void fail(const std::string& what) const {
-    std::string msg = file;
-    if (!path.empty()) msg += ": object \"" + path + "\"";
-    if (!field.empty()) msg += ": " + field;
-    throw SceneDataError(msg + ": " + what);
-  }
-};
-
-void onlyKeys(const json& obj, std::initializer_list<const char*> keys, const Where& w) {
-  if (!obj.is_object()) w.fail("should be an object");
-  for (auto it = obj.begin(); it != obj.end(); ++it) {
-    bool known = false;
-    for (const char* k : keys) known = known || it.key() == k;
-    if (!known) w.at(it.key()).fail("unknown field (a typo?)");
-  }
-}
+using Where = WhereIn<SceneDataError>;
 
 std::vector<double> numbers(const json& v, size_t n, const Where& w) {
   if (!v.is_array() || v.size() != n) w.fail("should be a list of " + std::to_string(n) + " numbers");
@@ -188,11 +159,15 @@ json merged(const json& tmpl, const json& obj) {
   return out;
 }
 
-ObjectSpec object(const json& raw, const json& templates, const Where& parent, int depth) {
+// `parentPath`: the names from the top down to the parent, "Canvas/MainPanel" (empty at the top).
+ObjectSpec object(const json& raw, const json& templates, const Where& parent, const std::string& parentPath,
+                  int depth) {
   if (!raw.is_object()) parent.fail("each object should be an object with a \"name\"");
   if (!raw.contains("name") || !raw["name"].is_string() || raw["name"].get<std::string>().empty())
     parent.at("name").fail("an object is missing its name");
-  const Where w = parent.object(raw["name"].get<std::string>());
+  const std::string name = raw["name"].get<std::string>();
+  const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+  const Where w = parent.in("object \"" + path + "\"");
   if (depth > 32) w.fail("objects nest too deep");
   json v = raw;
   if (raw.contains("template")) {
@@ -222,7 +197,7 @@ ObjectSpec object(const json& raw, const json& templates, const Where& parent, i
   }
   if (v.contains("children")) {
     if (!v["children"].is_array()) w.at("children").fail("should be a list");
-    for (const json& c : v["children"]) o.children.push_back(object(c, templates, w, depth + 1));
+    for (const json& c : v["children"]) o.children.push_back(object(c, templates, w, path, depth + 1));
   }
   return o;
 }
@@ -257,12 +232,7 @@ SceneData loadSceneData(const std::filesystem::path& path) {
   SceneData d;
   d.file = path.string();
   const Where w{d.file, {}, {}};
-  json doc;
-  try {
-    doc = parseJsonText(readTextFile(path, kMaxSceneFileBytes));
-  } catch (const JsonTextError& e) {
-    w.fail(e.what());
-  }
+  const json doc = readJsonFile<SceneDataError>(path, kMaxSceneFileBytes);
   onlyKeys(doc, {"objects", "templates"}, w);
   const json templates = doc.value("templates", json::object());
   if (!templates.is_object()) w.at("templates").fail("should be an object of named objects");
@@ -270,10 +240,10 @@ SceneData loadSceneData(const std::filesystem::path& path) {
     json t = it.value();
     if (t.is_object() && !t.contains("name")) t["name"] = it.key();
     if (t.is_object() && t.contains("template")) w.at("templates." + it.key()).fail("a template cannot use a template");
-    d.templates[it.key()] = object(t, templates, w, 0);
+    d.templates[it.key()] = object(t, templates, w, {}, 0);
   }
   if (!doc.contains("objects") || !doc["objects"].is_array()) w.at("objects").fail("missing or not a list");
-  for (const json& o : doc["objects"]) d.objects.push_back(object(o, templates, w, 0));
+  for (const json& o : doc["objects"]) d.objects.push_back(object(o, templates, w, {}, 0));
   return d;
 }
 

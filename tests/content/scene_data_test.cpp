@@ -88,6 +88,9 @@ TEST(SceneData, MistakesNameTheFileTheObjectAndTheField) {
       {R"({"objects": [{"name": "A", "children": [{"name": "B", "rect": {"anchor": "middle", "size": [1, 1]}}]}]})",
        R"(object "A/B": rect.anchor: should be top-left)"},
       {R"({"objects": [{"name": "A", "rect": {"anchor": "top"}}]})", R"(object "A": rect.size: missing)"},
+      // A runaway key is named cut short, not in full.
+      {R"({"objects": [{"name": "A", "rect": {"size": [1, 1]}, "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk": 1}]})",
+       R"(object "A": kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk...: unknown field)"},
       {R"({"objects": [{"name": "A", "components": [{"class": "Imagee"}]}]})",
        R"(components[0].class: no component class "Imagee")"},
       {R"({"objects": [{"name": "A", "components": [{"class": "Image", "colour": [1, 1, 1, 1]}]}]})",
