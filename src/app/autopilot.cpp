@@ -20,6 +20,8 @@
 #include "gameplay/player_collision.h"
 #include "gameplay/trsffic_light.h"
 #include "menu/gui_manager.h"
+#include "platform/engine/frame_tick.h"
+#include "platform/engine/null_frontend.h"
 #include "platform/engine/ui.h"
 #include "platform/rail/locomotive.h"
 #include "state/progress_keys.h"
@@ -63,7 +65,10 @@ engine::ObjectRef findAnywhere(engine::Engine& e, const char* name) {
 
 class Pilot {
  public:
-  Pilot(Game& g, const AutopilotOptions& o) : game_(g), e_(g.engine()), opt_(o) {}
+  Pilot(Game& g, const AutopilotOptions& o)
+      : e_(g.engine()), tick_(engine::FrameTick::fixedStep(headless_, e_, kHeadlessFrame)), opt_(o) {
+    headless_.attach(e_);
+  }
 
   /// Runs frames until `done` holds or `seconds` of game time pass; false on timeout.
   bool runUntil(const std::function<bool()>& done, double seconds) {
@@ -78,7 +83,7 @@ class Pilot {
   }
 
   void step() {
-    game_.frame(kHeadlessFrame);
+    tick_.run();
     ++frames_;
   }
   void wait(double seconds) {
@@ -325,8 +330,9 @@ class Pilot {
     }
   };
 
-  Game& game_;
   engine::Engine& e_;
+  engine::NullFrontend headless_;
+  engine::FrameTick tick_;
   const AutopilotOptions& opt_;
   long long frames_ = 0;
   bool menuWorks_ = true;

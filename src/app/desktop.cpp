@@ -1,11 +1,11 @@
 #include "app/desktop.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/headless.h"
 #include "app/scenario_runner.h"
+#include "platform/engine/frame_tick.h"
 #include "platform/engine/frontend.h"
 
 namespace app {
@@ -23,13 +23,8 @@ int runDesktop(const LaunchOptions& opts) {
   }
   Game game(opts);
   fe->attach(game.engine());
-  double last = fe->seconds();
-  while (fe->pollEvents(game.engine()) && !game.engine().app().quitRequested()) {
-    const double now = fe->seconds();
-    // A stall (window dragged, breakpoint) is not replayed as one huge frame.
-    const double dt = std::clamp(now - last, 0.0, 0.1);
-    last = now;
-    game.frame(dt);
+  auto tick = engine::FrameTick::realTime(*fe, game.engine());
+  while (tick.run()) {
   }
   return 0;
 }
@@ -56,10 +51,9 @@ int runScreenshot(LaunchOptions opts, const std::string& file, double atSeconds,
     engine::Engine& e = game.engine();
     // The figures cover the frames after the scenario's steps (with no scenario, the whole run).
     if (scenario) fe->restartFrameStats();
-    while (e.time().unscaledNow + 1e-9 < atSeconds && !e.app().quitRequested()) {
-      if (!fe->pollEvents(e)) break;
-      game.frame(kHeadlessFrame);
-    }
+    auto tick = engine::FrameTick::fixedStep(*fe, e, kHeadlessFrame);
+    while (e.time().unscaledNow + 1e-9 < atSeconds && !e.app().quitRequested())
+      if (!tick.run()) break;
     if (stats && !e.app().log.echo)  // an echoing log has said it already
       for (const std::string& line : e.app().log.lines())
         if (line.rfind("window: first frame", 0) == 0) std::fprintf(stderr, "%s\n", line.c_str());
@@ -71,7 +65,7 @@ int runScreenshot(LaunchOptions opts, const std::string& file, double atSeconds,
   };
   if (scenario) {
     ScenarioHooks hooks;
-    hooks.launched = [&](Game& game) { fe->attach(game.engine()); };
+    hooks.frontend = fe.get();
     hooks.finished = finish;
     return runScenarioFile(*scenario, std::move(opts), hooks);
   }

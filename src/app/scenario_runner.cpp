@@ -18,6 +18,8 @@
 #include "app/scenario_extensions.h"
 #include "content/json_text.h"
 #include "platform/adsdk/ad_network.h"
+#include "platform/engine/frame_tick.h"
+#include "platform/engine/null_frontend.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/ui.h"
 
@@ -148,7 +150,8 @@ KeyAnswer no(std::string why) { return {false, {}, std::move(why)}; }
 
 class Runner {
  public:
-  Runner(engine::Engine& e, std::ostream& out) : e_(e), out_(out) {}
+  Runner(engine::Engine& e, engine::Frontend& fe, std::ostream& out)
+      : e_(e), tick_(engine::FrameTick::fixedStep(fe, e, kHeadlessFrame)), out_(out) {}
 
   int failures = 0;
 
@@ -157,8 +160,9 @@ class Runner {
     out_ << "step " << step << ": " << line << "\n";
   }
 
+  // Frames go on when the game asks to quit or a window closes: the steps that follow still run.
   void frames(long long n) {
-    for (long long i = 0; i < n; ++i) e_.frame(kHeadlessFrame);
+    for (long long i = 0; i < n; ++i) tick_.run();
   }
 
   void run(size_t n, const json& step) {
@@ -614,6 +618,7 @@ class Runner {
 
  private:
   engine::Engine& e_;
+  engine::FrameTick tick_;
   std::ostream& out_;
   std::map<std::string, engine::ObjectRef> zones_;
   bool reading_ = false;  // an expectation is being read: inactive objects' components count
@@ -677,8 +682,10 @@ int runScenarioText(const std::string& text, const std::string& name, LaunchOpti
     err << "scenario " << name << ": the game did not launch: " << e.what() << "\n";
     return 1;
   }
-  Runner runner(game->engine(), out);
-  if (hooks && hooks->launched) hooks->launched(*game);
+  engine::NullFrontend headless;
+  engine::Frontend& fe = hooks && hooks->frontend ? *hooks->frontend : headless;
+  fe.attach(game->engine());
+  Runner runner(game->engine(), fe, out);
   for (size_t i = 0; i < steps.size(); ++i) {
     try {
       runner.run(i + 1, steps[i]);

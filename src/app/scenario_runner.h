@@ -6,16 +6,18 @@
 #include <string>
 
 #include "app/game.h"
+#include "platform/engine/frontend.h"
 
 namespace app {
 
 /// Exit codes: 0 every expectation holds, 1 one does not, 2 the file is malformed.
 int runScenarioFile(const std::string& path, LaunchOptions opts);
 
-/// What a windowed run adds to a scenario (screenshot mode): `launched` sees the game before the first
-/// step, `finished` after the last; a result of `finished` other than 0 becomes the exit code.
+/// What a windowed run adds to a scenario (screenshot mode): `frontend` is attached once the game has
+/// launched and the steps' frames go through it (without one, through a null front-end); `finished`
+/// sees the game after the last step, and a result other than 0 becomes the exit code.
 struct ScenarioHooks {
-  std::function<void(Game&)> launched;
+  engine::Frontend* frontend = nullptr;
   std::function<int(Game&)> finished;
 };
 

@@ -1,12 +1,13 @@
 // The game in a web page: one launch on the page's canvas, one frame per animation frame.
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "app/game.h"
 #include "platform/android/bridge.h"
+#include "platform/engine/frame_tick.h"
 #include "platform/web/share_backend.h"
 #include "platform/web/web_frontend.h"
 
@@ -15,7 +16,7 @@ namespace {
 struct Launch {
   std::unique_ptr<engine::Frontend> frontend;
   std::unique_ptr<app::Game> game;
-  double last = 0;
+  std::optional<engine::FrameTick> tick;
 };
 
 // Lives as long as the page: main returns while the browser keeps calling the frame.
@@ -24,16 +25,9 @@ Launch& launch() {
   return l;
 }
 
+// A hidden tab gets no frames; the tick does not replay its return as one huge frame.
 void frame() {
-  Launch& l = launch();
-  engine::Engine& e = l.game->engine();
-  l.frontend->pollEvents(e);
-  const double now = l.frontend->seconds();
-  // A hidden tab gets no frames: its return is not replayed as one huge frame.
-  const double dt = std::clamp(now - l.last, 0.0, 0.1);
-  l.last = now;
-  l.game->frame(dt);
-  if (e.app().quitRequested()) {
+  if (!launch().tick->run()) {
     web::stopMainLoop();
     web::showMessage("Thanks for playing. Reload the page to play again.");
   }
@@ -62,7 +56,7 @@ int main() {
   }
   bridge::setBackend(std::make_shared<web::ShareBackend>());
   l.frontend->attach(l.game->engine());
-  l.last = l.frontend->seconds();
+  l.tick.emplace(engine::FrameTick::realTime(*l.frontend, l.game->engine()));
   web::runMainLoop(frame);
   return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/adsdk/screen.h"
+
 namespace adsdk {
 
 engine::Rect bannerRect(AdPosition corner, AdSize size, engine::Vec2 screen, float scale) {
@@ -17,6 +19,26 @@ engine::Rect interstitialCloseRect(engine::Vec2 screen, float scale) {
   const float margin = 16.0f * scale;
   const engine::Vec2 max{screen.x - margin, screen.y - margin};
   return {max - engine::Vec2{side, side}, max};
+}
+
+bool tapAds(engine::Vec2 pos, engine::Vec2 screen, float scale) {
+  Screen* ads = adsdk::screen();
+  if (!ads) return false;
+  if (ads->interstitialShowing()) {
+    if (interstitialCloseRect(screen, scale).contains(pos))
+      ads->closeInterstitial();
+    else
+      ads->tapInterstitial();
+    return true;
+  }
+  const auto banners = ads->visibleBanners();
+  // The banner drawn last lies on top.
+  for (size_t i = banners.size(); i-- > 0;)
+    if (bannerRect(banners[i].position, banners[i].size, screen, scale).contains(pos)) {
+      ads->tapBanner(i);
+      return true;
+    }
+  return false;
 }
 
 }  // namespace adsdk

@@ -14,4 +14,10 @@ engine::Rect bannerRect(AdPosition corner, AdSize size, engine::Vec2 screen, flo
 /// The interstitial's card covers the screen; this is its close control, at the top-right.
 engine::Rect interstitialCloseRect(engine::Vec2 screen, float scale);
 
+/// A press at `pos` as the ads on the current network's screen take it: a showing interstitial takes
+/// every press (its close control closes it, the rest of the card is a tap on the ad), else the banner
+/// drawn on top there is tapped. False when no ad lies there (or there is no network): the press is
+/// the game's. The front-ends' pointer router asks this first.
+bool tapAds(engine::Vec2 pos, engine::Vec2 screen, float scale);
+
 }  // namespace adsdk

@@ -18,7 +18,9 @@ struct FrontendOptions {
   bool vsync = true;
 };
 
-/// A window with drawing, sound output and input. Headless runs have none.
+/// A window with drawing, sound output and input; headless runs have a null one (null_frontend.h).
+/// FrameTick drives every run through it: pollEvents, the engine's frame (which draws through the
+/// hook attach set), present.
 class Frontend {
  public:
   virtual ~Frontend() = default;
@@ -28,6 +30,8 @@ class Frontend {
   virtual bool pollEvents(Engine& e) = 0;
   /// Wall-clock seconds, for frame times only.
   virtual double seconds() = 0;
+  /// Shows the frame the engine's draw step drew, after the whole frame has run.
+  virtual void present() = 0;
   /// Saves the last drawn frame as PNG; false when it cannot.
   virtual bool saveScreenshot(const std::string& path) = 0;
   /// Forgets the frame times gathered so far, so the figures printed at exit cover only what follows

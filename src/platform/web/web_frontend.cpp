@@ -2,6 +2,7 @@
 // into the engine at once, as the desktop's window callbacks do during its event poll. Every finger is a
 // pointer of its own (the first one is the primary pointer, as the mouse is) and is in the engine's touch
 // list; the browser's emulated mouse events that would follow a touch are cancelled, so a tap is one press.
+// Presses, moves and releases go through the pointer router, so a tap on an ad is the ad's.
 #include "platform/web/web_frontend.h"
 
 #include <GLES3/gl3.h>
@@ -11,12 +12,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <set>
 #include <vector>
 
 #include "platform/adsdk/ad_layout.h"
-#include "platform/adsdk/screen.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/pointer_router.h"
 #include "platform/engine/ui.h"
 #include "platform/render/frame_output.h"
 
@@ -121,6 +121,9 @@ class WebFrontend final : public engine::Frontend {
 
   bool saveScreenshot(const std::string&) override { return false; }  // the page itself can be captured
 
+  // The browser shows the canvas once the animation frame's callback returns.
+  void present() override {}
+
  private:
   struct Finger {
     engine::Vec2 position{0, 0};
@@ -161,44 +164,11 @@ class WebFrontend final : public engine::Frontend {
     return {static_cast<float>(x * pixelScale_), static_cast<float>(fbH_ - y * pixelScale_)};
   }
 
-  /// A press on an ad belongs to the ad: the widgets under it never see it.
-  bool pressOnAd(const engine::Vec2& p) {
-    adsdk::Screen* screen = adsdk::screen();
-    if (!screen) return false;
-    const engine::Vec2 size{static_cast<float>(fbW_), static_cast<float>(fbH_)};
-    const float scale = engine_->ui().scale();
-    if (screen->interstitialShowing()) {
-      if (adsdk::interstitialCloseRect(size, scale).contains(p))
-        screen->closeInterstitial();
-      else
-        screen->tapInterstitial();
-      return true;
-    }
-    const auto banners = screen->visibleBanners();
-    for (size_t i = banners.size(); i-- > 0;)
-      if (adsdk::bannerRect(banners[i].position, banners[i].size, size, scale).contains(p)) {
-        screen->tapBanner(i);
-        return true;
-      }
-    return false;
-  }
-
   void press(const engine::Vec2& p, int pointer) {
-    if (pressOnAd(p)) {
-      swallowed_.insert(pointer);
-      return;
-    }
-    engine_->input().pointerDown(p, pointer);
+    router_.down(*engine_, p, {static_cast<float>(fbW_), static_cast<float>(fbH_)}, pointer);
   }
-
-  void release(const engine::Vec2& p, int pointer) {
-    if (swallowed_.erase(pointer)) return;
-    engine_->input().pointerUp(p, pointer);
-  }
-
-  void move(const engine::Vec2& p, int pointer) {
-    if (!swallowed_.count(pointer)) engine_->input().pointerMove(p, pointer);
-  }
+  void release(const engine::Vec2& p, int pointer) { router_.up(*engine_, p, pointer); }
+  void move(const engine::Vec2& p, int pointer) { router_.move(*engine_, p, pointer); }
 
   static EM_BOOL onMouse(int type, const EmscriptenMouseEvent* ev, void* user) {
     WebFrontend& f = self(user);
@@ -359,7 +329,7 @@ class WebFrontend final : public engine::Frontend {
   int primary_ = -1;     // the finger that drives the pointer, -1 for none
   int nextPointer_ = 1;  // the pointer id of the next finger that is not the primary one
   bool mouseDown_ = false;
-  std::set<int> swallowed_;  // pointers whose press went to an ad
+  engine::PointerRouter router_{adsdk::tapAds};
   bool focused_ = true;
   bool drewOnce_ = false;
   bool announced_ = false;

@@ -1,6 +1,6 @@
 // The desktop front-end: a GLFW window with a GL ES 3.0 context, the renderer and UI painter drawing
-// into it, OpenAL sound, and mouse and keyboard fed to the engine. Taps on ads go to the ad SDK's
-// screen, not to the game's widgets under them.
+// into it, OpenAL sound, and mouse and keyboard fed to the engine. The mouse goes through the pointer
+// router, so a click on an ad is the ad's, not the widgets' under it.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,9 +13,9 @@
 #include <stb_image_write.h>
 
 #include "platform/adsdk/ad_layout.h"
-#include "platform/adsdk/screen.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/frontend.h"
+#include "platform/engine/pointer_router.h"
 #include "platform/engine/ui.h"
 #include "platform/render/frame_output.h"
 #include "platform/window/key_names.h"
@@ -100,10 +100,23 @@ class DesktopFrontend final : public Frontend {
 
   double seconds() override { return glfwGetTime(); }
 
+  void present() override {
+    if (!engine_) return;
+    if (drawn_) {
+      drawn_ = false;
+      swap();
+    }
+    // The sound device takes milliseconds to open: the first frame is shown before it.
+    if (!soundOpened_) {
+      soundOpened_ = true;
+      output_.openSound(*engine_);
+    }
+  }
+
   bool saveScreenshot(const std::string& path) override {
     if (!engine_) return false;
     // Drawn afresh and read before it is shown: the back buffer of a shown frame is undefined.
-    render(false);
+    render();
     int w = 0, h = 0;
     glfwGetFramebufferSize(win_, &w, &h);
     if (w <= 0 || h <= 0) return false;
@@ -150,47 +163,15 @@ class DesktopFrontend final : public Frontend {
   void cursor(double x, double y) {
     if (!engine_) return;
     pointer_ = toScreen(x, y);
-    if (!swallowing_) engine_->input().pointerMove(pointer_);
-  }
-
-  /// A press on an ad belongs to the ad: the widgets under it never see it.
-  bool pressOnAd(const Vec2& p) {
-    adsdk::Screen* screen = adsdk::screen();
-    if (!screen) return false;
-    const Vec2 size{static_cast<float>(fbW_), static_cast<float>(fbH_)};
-    const float scale = engine_->ui().scale();
-    if (screen->interstitialShowing()) {
-      if (adsdk::interstitialCloseRect(size, scale).contains(p))
-        screen->closeInterstitial();
-      else
-        screen->tapInterstitial();
-      return true;
-    }
-    const auto banners = screen->visibleBanners();
-    // The banner drawn last lies on top.
-    for (size_t i = banners.size(); i-- > 0;)
-      if (adsdk::bannerRect(banners[i].position, banners[i].size, size, scale).contains(p)) {
-        screen->tapBanner(i);
-        return true;
-      }
-    return false;
+    router_.move(*engine_, pointer_);
   }
 
   void button(int b, int action) {
     if (!engine_ || b != GLFW_MOUSE_BUTTON_LEFT) return;
-    if (action == GLFW_PRESS) {
-      if (pressOnAd(pointer_)) {
-        swallowing_ = true;
-        return;
-      }
-      engine_->input().pointerDown(pointer_);
-    } else if (action == GLFW_RELEASE) {
-      if (swallowing_) {
-        swallowing_ = false;
-        return;
-      }
-      engine_->input().pointerUp(pointer_);
-    }
+    if (action == GLFW_PRESS)
+      router_.down(*engine_, pointer_, {static_cast<float>(fbW_), static_cast<float>(fbH_)});
+    else if (action == GLFW_RELEASE)
+      router_.up(*engine_, pointer_);
   }
 
   void key(int k, int action) {
@@ -207,26 +188,22 @@ class DesktopFrontend final : public Frontend {
     if (engine_ && opts_.followFocus) engine_->setFocus(on);
   }
 
+  /// The engine's draw step: the sound follows the frame; the picture is drawn unless only shots are
+  /// wanted, and present() shows it (every drawn frame is shown, so the driver never piles up frames
+  /// that nobody sees).
   void drawStep() {
-    Engine& e = *engine_;
-    output_.tick(e);
-    if (!opts_.lazyDraw) render(true);
-    // The sound device takes milliseconds to open: the first frame is shown before it.
-    if (!soundOpened_) {
-      soundOpened_ = true;
-      output_.openSound(e);
-    }
+    output_.tick(*engine_);
+    if (!opts_.lazyDraw) drawn_ = render();
   }
 
-  /// Draws the frame and, with `present`, shows it (every drawn frame is shown, so the driver never
-  /// piles up frames that nobody sees).
-  void render(bool present) {
+  /// Draws the frame into the back buffer; false when there is nothing to draw on (minimised).
+  bool render() {
     Engine& e = *engine_;
     updateScreen();
-    if (fbW_ <= 0 || fbH_ <= 0) return;  // minimised
+    if (fbW_ <= 0 || fbH_ <= 0) return false;
     // A software renderer has no time to spare for a 3D view that a full-screen panel hides.
     output_.draw(e, fbW_, fbH_, true);
-    if (present) swap();
+    return true;
   }
 
   void swap() {
@@ -265,7 +242,8 @@ class DesktopFrontend final : public Frontend {
   int fbW_ = 0, fbH_ = 0;
   double pixelScale_ = 1;
   Vec2 pointer_{0, 0};
-  bool swallowing_ = false;
+  PointerRouter router_{adsdk::tapAds};
+  bool drawn_ = false;  // drawn in this frame's draw step, not shown yet
   bool firstShown_ = false;
   bool soundOpened_ = false;
   double lastSwap_ = 0;
