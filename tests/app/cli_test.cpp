@@ -210,7 +210,9 @@ TEST_F(Cli, ADiskThatFillsDuringPlayEndsNoMenuOperationAndIsToldOnce) {
       {"press": "GuiManager.selectBtn"},
       {"expect": {"store.CurrentPlayer": 0, "active.GuiManager.LevelPanel": true}},
       {"press": "GuiManager.levels[0]"},
-      {"wait": 12},
+      {"wait": 1.1},
+      {"closeInterstitial": true},
+      {"wait": 11},
       {"expect": {"scene": "GamePlay", "store.levelNumber": 1}}
     ]})")
                    .c_str());

@@ -140,8 +140,10 @@ test("taps only: from the menu to a driven level 1, two thumbs at once, awake wh
   await t.frames(10);
   await t.shot("phone-levels.png");
   await t.press("Level1");
+  // An interstitial follows the pick and holds the game (time and sound) until its close control is
+  // tapped, as a full-screen ad does on a phone; then the level loads.
+  await t.closeAd();
   await t.scene("GamePlay");
-  await t.closeAd();  // the level opens with an interstitial
   await t.until("Locomotive", "speed", "v !== ''");
   assert.equal(Number(await t.value("Locomotive", "speed")), 0, "the train stands before the player drives");
   await t.shot("phone-level1-start.png");

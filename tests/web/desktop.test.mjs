@@ -48,8 +48,10 @@ test("mouse only: from the menu to a driven level 1, a screenshot of each screen
     await t.frames(10);
     await t.shot("desktop-levels.png");
     await t.press("Level1");
+    // An interstitial follows the pick and holds the game (time and sound) until its close control is
+    // tapped, as a full-screen ad does on a phone; then the level loads.
+    await t.closeAd();
     await t.scene("GamePlay");
-    await t.closeAd();  // the level opens with an interstitial
     await t.until("Locomotive", "speed", "v !== ''");
     await t.shot("desktop-level1-start.png");
     await t.press("EngineButton");

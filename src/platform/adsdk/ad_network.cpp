@@ -159,8 +159,12 @@ AdNetwork::AdNetwork(engine::Engine& e, NetworkMode mode)
   g_current = this;
   if (rule(mode).offlineAtLaunch) e.app().reachability = engine::Reachability::NotReachable;
   std::weak_ptr<detail::Core> weak = core_;
-  e.addEventSource([weak] {
-    if (auto c = weak.lock()) c->drain();
+  e.addEventSource([weak, &e] {
+    auto c = weak.lock();
+    if (!c) return;
+    c->drain();
+    // A shown interstitial covers the game as a full-screen ad's own screen does on a phone.
+    e.setCovered(c->screen.interstitialShowing());
   });
 }
 

@@ -81,7 +81,17 @@ void Engine::loadSceneNow(std::string_view name) { scenes_.loadNow(name); }
 
 // ---- Focus and faults ----
 
-void Engine::setFocus(bool hasFocus) { focusEvents_.push_back(hasFocus); }
+void Engine::setFocus(bool hasFocus) {
+  windowFocus_ = hasFocus;
+  focusEvents_.push_back(hasFocus && !covered_);
+}
+
+void Engine::setCovered(bool covered) {
+  if (covered == covered_) return;
+  covered_ = covered;
+  // Without the window's focus the game has none either way: nothing changes for it.
+  if (windowFocus_) focusEvents_.push_back(!covered);
+}
 
 void Engine::logFault(const Component* c, std::string_view op, std::string_view what) {
   std::string who = c ? c->className() : std::string("engine");

@@ -141,6 +141,11 @@ class Engine {
 
   // Focus and platform events.
   void setFocus(bool hasFocus);
+  /// A full-screen overlay of the platform (an interstitial ad) takes the focus as another app would:
+  /// while it covers the game, the game has no focus whatever the window says, and gets it back when
+  /// it goes (if the window still has it).
+  void setCovered(bool covered);
+  bool covered() const { return covered_; }
   bool hasFocus() const { return focus_; }
   /// Runs at the start of every frame before anything else (e.g. events handed over from other threads).
   void addEventSource(std::function<void()> fn) { eventSources_.push_back(std::move(fn)); }
@@ -238,6 +243,8 @@ class Engine {
   SceneLoader scenes_{*this};
 
   bool focus_ = true;
+  bool windowFocus_ = true;
+  bool covered_ = false;
   std::vector<bool> focusEvents_;
   std::vector<std::function<void()>> eventSources_;
   double fixedAccumulator_ = 0;

@@ -78,7 +78,7 @@ TEST_F(ScreenTest, BannersAtOneCornerAreListedInCreationOrder) {
   EXPECT_EQ(screen.visibleBanners().size(), 1u) << "a view that is gone leaves the screen";
 }
 
-TEST_F(ScreenTest, AShownInterstitialStaysUntilClosedAndLeavesTimeAndFocusAlone) {
+TEST_F(ScreenTest, AShownInterstitialStaysUntilClosedAndHoldsTheFocusMeanwhile) {
   auto ad = loadedInterstitial("inter");
   int closed = 0;
   ad->closed.subscribe({{1, "closed"}, [&](const adsdk::AdObject*, const adsdk::EventArgs&) { ++closed; }});
@@ -90,7 +90,9 @@ TEST_F(ScreenTest, AShownInterstitialStaysUntilClosedAndLeavesTimeAndFocusAlone)
   const double before = e.time().now;
   for (int f = 0; f < 600; ++f) e.frame(kFrame);
   EXPECT_TRUE(screen.interstitialShowing());
-  EXPECT_TRUE(e.hasFocus());
+  // The ad covers the game as another app would: the game has no focus (its focus handlers stop game
+  // time and sound); the engine's own clock is left to them.
+  EXPECT_FALSE(e.hasFocus());
   EXPECT_DOUBLE_EQ(e.time().scale, 1.0);
   EXPECT_NEAR(e.time().now - before, 10.0, 1e-6);
   EXPECT_EQ(closed, 0);
@@ -100,6 +102,7 @@ TEST_F(ScreenTest, AShownInterstitialStaysUntilClosedAndLeavesTimeAndFocusAlone)
   EXPECT_EQ(closed, 0) << "the closed event comes with the next frame's hand-over";
   e.frame(kFrame);
   EXPECT_EQ(closed, 1);
+  EXPECT_TRUE(e.hasFocus());
   EXPECT_FALSE(screen.closeInterstitial());
   e.frame(kFrame);
   EXPECT_EQ(closed, 1);

@@ -148,7 +148,10 @@ TEST_F(BannerLayout, GameplayHudAndMenusKeepTheirControlsOutOfTheAdCorners) {
   ASSERT_TRUE(e().ui().click(field("GuiManager", "selectBtn")));
   wait(0.2);
   ASSERT_TRUE(e().ui().click(field("GuiManager", "levels", 2)));
-  wait(12);
+  // The interstitial 1 s after the pick holds the game until the player closes it.
+  wait(1.1);
+  ASSERT_TRUE(adsdk::screen() && adsdk::screen()->closeInterstitial());
+  wait(11);
   ASSERT_EQ(e().sceneName(), "GamePlay");
   EXPECT_GT(checkScreen("driving HUD"), 5);
   call("GameManager", "OnPauseClick");
