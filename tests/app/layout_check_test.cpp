@@ -182,6 +182,9 @@ TEST_P(LayoutCheck, EveryScreenFitsEveryShape) {
   call("GuiManager", "quit");
   wait(0.2);
   check("quit dialog");
+  // The quit dialog's interstitial holds the game until the player closes it.
+  ASSERT_TRUE(adsdk::screen() && adsdk::screen()->closeInterstitial());
+  wait(0.1);
   call("GuiManager", "closeQuit");
   call("GuiManager", "play");
   wait(1.2);
@@ -202,6 +205,9 @@ TEST_P(LayoutCheck, EveryScreenFitsEveryShape) {
   ASSERT_TRUE(e().ui().click(field("GuiManager", "levels", 0)));
   wait(0.5);
   check("loading");
+  // The interstitial 1 s after the pick holds the game until the player closes it.
+  wait(0.6);
+  ASSERT_TRUE(adsdk::screen() && adsdk::screen()->closeInterstitial());
   for (int i = 0; i < 900 && e().sceneName() != "GamePlay"; ++i) wait(1.0 / 60);
   ASSERT_EQ(e().sceneName(), "GamePlay");
   wait(2);
