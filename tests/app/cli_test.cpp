@@ -243,7 +243,9 @@ TEST_F(Cli, AReadOnlyStoreIsReadThePlayerIsToldOnceAndOnceFixedItSavesAgain) {
       {"press": "GuiManager.selectBtn"},
       {"expect": {"active.GuiManager.LevelPanel": true}},
       {"press": "GuiManager.levels[0]"},
-      {"wait": 12},
+      {"wait": 1.1},
+      {"closeInterstitial": true},
+      {"wait": 11},
       {"expect": {"scene": "GamePlay", "store.levelNumber": 1}}
     ]})");
   spit(fixed, R"({"store": {"coin_collect": 450}, "steps": [{"wait": 4.5}, {"expect": {"scene": "MainMenu"}}]})");
