@@ -4,10 +4,12 @@
 #include <optional>
 
 #include "app/game.h"
+#include "platform/engine/engine.h"
 
 namespace app {
 
-inline constexpr double kHeadlessFrame = 1.0 / 60.0;
+// One frame of a headless run is one fixed physics step.
+inline constexpr double kHeadlessFrame = engine::Time::kFixedStep;
 
 /// Runs the game headless for `seconds` of frame time (until it quits when not given).
 int runHeadless(LaunchOptions opts, std::optional<double> seconds);
