@@ -17,6 +17,7 @@
 #include "app/layout_dump.h"
 #include "app/scenario_extensions.h"
 #include "content/json_text.h"
+#include "platform/adsdk/ad_layout.h"
 #include "platform/adsdk/ad_network.h"
 #include "platform/engine/frame_tick.h"
 #include "platform/engine/null_frontend.h"
@@ -327,7 +328,8 @@ class Runner {
       e_.ui().releaseSlider(o->ref());
   }
 
-  /// A tap at the centre of the control: it lands on whatever the UI's hit test finds on top there.
+  /// A tap at the centre of the control: it lands on an ad drawn there, else on whatever the UI's hit test
+  /// finds on top there.
   void press(size_t n, const std::string& name, engine::Object& o) {
     if (!o.activeInHierarchy() || !takesTouch(o)) return;
     engine::Ui& ui = e_.ui();
@@ -337,6 +339,10 @@ class Runner {
     std::snprintf(at, sizeof at, "(%.0f, %.0f)", c.x, c.y);
     if (c.x < 0 || c.y < 0 || c.x > screen.x || c.y > screen.y)
       return fail(n, "press " + name + ": its centre " + at + " lies off the screen; nothing pressed");
+    // The ads see a tap before the UI does, as on the device.
+    if (const std::string ad = adsdk::adUnder(c, screen, ui.scale()); !ad.empty())
+      return fail(n,
+                  "press " + name + ": covered: a tap at its centre " + at + " lands on " + ad + "; nothing pressed");
     engine::Object* top = ui.hitTest(c).tryGet();
     // Nothing there takes the tap (a panel that takes no presses, say): as for a player, nothing happens.
     if (!top) return;

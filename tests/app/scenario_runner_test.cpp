@@ -379,6 +379,25 @@ TEST(ScenarioRunner, APressIsATapAtTheControlsCentreAndSaysWhatCoversIt) {
   EXPECT_EQ(r.out.find("step 5"), std::string::npos) << r.out;
 }
 
+TEST(ScenarioRunner, APressUnderAShownAdLandsOnTheAd) {
+  // The quit dialog's interstitial is still up once the dialog is cancelled: a tap hits the ad first.
+  Outcome r = run(R"({"steps": [
+      {"wait": 4.5}, {"key": "Escape"}, {"key": "Escape"}, {"call": "GuiManager.play"},
+      {"press": "GuiManager.selectBtn"},
+      {"expect": {"active.GuiManager.LevelPanel": false}},
+      {"closeInterstitial": true},
+      {"press": "GuiManager.selectBtn"},
+      {"expect": {"active.GuiManager.LevelPanel": true}}
+    ]})");
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.out.find("step 5: press GuiManager.selectBtn: covered: a tap at its centre (640, 90) lands on the "
+                       "interstitial; nothing pressed"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("step 6"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("step 9"), std::string::npos) << r.out;
+}
+
 TEST(ScenarioRunner, ReportsControlsAndFieldsThatCannotBeReached) {
   Outcome r = run(R"({"steps": [
       {"testRig": true},

@@ -41,4 +41,15 @@ bool tapAds(engine::Vec2 pos, engine::Vec2 screen, float scale) {
   return false;
 }
 
+std::string adUnder(engine::Vec2 pos, engine::Vec2 screen, float scale) {
+  Screen* ads = adsdk::screen();
+  if (!ads) return {};
+  if (ads->interstitialShowing()) return "the interstitial";
+  const auto banners = ads->visibleBanners();
+  for (size_t i = banners.size(); i-- > 0;)
+    if (bannerRect(banners[i].position, banners[i].size, screen, scale).contains(pos))
+      return "the " + std::string(positionName(banners[i].position)) + " banner";
+  return {};
+}
+
 }  // namespace adsdk

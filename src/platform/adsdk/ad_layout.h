@@ -2,6 +2,8 @@
 // screen like the widgets, and the interstitial's close control. Shared by drawing, taps and tests.
 #pragma once
 
+#include <string>
+
 #include "platform/adsdk/ad_types.h"
 #include "platform/engine/ui.h"
 
@@ -19,5 +21,9 @@ engine::Rect interstitialCloseRect(engine::Vec2 screen, float scale);
 /// drawn on top there is tapped. False when no ad lies there (or there is no network): the press is
 /// the game's. The front-ends' pointer router asks this first.
 bool tapAds(engine::Vec2 pos, engine::Vec2 screen, float scale);
+
+/// The ad a press at `pos` would land on, as tapAds takes it ("the interstitial", "the top-left banner"),
+/// or empty when the press is the game's. Asks only: nothing is tapped.
+std::string adUnder(engine::Vec2 pos, engine::Vec2 screen, float scale);
 
 }  // namespace adsdk
