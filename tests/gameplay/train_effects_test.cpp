@@ -1,13 +1,20 @@
 // A crash and a finish as the player sees them: sparks, a shaken view that settles and one crash sound
 // at a hazard; confetti and a chime when the train rolls in under the finish arch, and the bits gone
-// once they have fallen.
+// once they have fallen. The rails' clatter: a knock per bogie at every joint, as often as speed and
+// rail length make it, louder when faster, and none from a train that stands or creeps.
 #include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
 
 #include "gameplay/burst.h"
 #include "gameplay/finish_celebration.h"
 #include "gameplay/train_effects.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
+#include "platform/rail/locomotive.h"
+#include "platform/rail/track_builder.h"
+#include "platform/rail/track_piece.h"
 
 namespace {
 
@@ -86,6 +93,87 @@ TEST_F(Effects, OnlyThePlayersTrainIsCheeredAtTheFinishAndOnce) {
   EXPECT_EQ(chime.playCount(), 1u);
   seconds(confetti.life + 0.1);
   EXPECT_EQ(confetti.live(), 0u);
+}
+
+struct Clatter : Effects {
+  rail::Locomotive* loco = nullptr;
+  gameplay::TrainEffects* fx = nullptr;
+  engine::AudioSource* knock = nullptr;
+
+  void SetUp() override {
+    rail::TrackPen pen;
+    rail::layStraight(pen, 20000, "Line");
+    engine::ObjectRef root = e.createObject("Train");
+    root->setPosition({0, 0, 100});
+    root->add<engine::RigidBody>();
+    loco = &root->add<rail::Locomotive>();
+    loco->acceleration = loco->serviceBrake = 200;  // at each speed at once
+    fx = &root->add<gameplay::TrainEffects>();
+    fx->train = loco;
+    knock = &quiet("clatter");
+    fx->clatter = knock;
+  }
+  void drive(float kmh) {
+    loco->engineOn = kmh != 0;
+    loco->maxSpeed = kmh;
+    loco->throttle = 1;
+  }
+  /// The game times of the knocks played over `s` seconds.
+  std::vector<double> knocks(double s) {
+    std::vector<double> at;
+    for (int i = 0, n = int(s * 60 + 0.5); i < n; ++i) {
+      const uint64_t before = knock->playCount();
+      e.frame(1.0 / 60.0);
+      if (knock->playCount() != before) at.push_back(e.time().now);
+    }
+    return at;
+  }
+};
+
+TEST_F(Clatter, KnocksInPairsAtEveryJointAsOftenAsSpeedAndRailLengthMakeIt) {
+  struct Case {
+    float kmh, rail;
+  };
+  std::map<float, float> loudness;
+  for (const Case c : {Case{36, 12.5f}, Case{72, 12.5f}, Case{72, 25}, Case{120, 12.5f}, Case{120, 6}}) {
+    SCOPED_TRACE(testing::Message() << c.kmh << " km/h, joints every " << c.rail << " m");
+    fx->railLength = c.rail;
+    drive(c.kmh);
+    seconds(2);
+    ASSERT_NEAR(loco->speedKmh(), c.kmh, 0.01);
+    const double v = c.kmh / 3.6, frame = 1.0 / 60;
+    const std::vector<double> t = knocks(10);
+    const double joints = v * 10 / c.rail;
+    EXPECT_NEAR(double(t.size()), 2 * joints, 2.5);
+    // Each joint: two knocks the bogies' spacing apart; the next joint a rail's length on. The first
+    // knock heard may be a joint's second.
+    ASSERT_GT(t.size(), 3u);
+    const size_t first = t[1] - t[0] < t[2] - t[1] ? 0 : 1;
+    for (size_t i = first; i + 2 < t.size(); i += 2) {
+      EXPECT_NEAR(t[i + 1] - t[i], 2.5 / v, 1.01 * frame) << i;
+      EXPECT_NEAR(t[i + 2] - t[i], c.rail / v, 1.01 * frame) << i;
+    }
+    loudness[c.kmh] = knock->volume;
+  }
+  EXPECT_LT(loudness[36], loudness[72]);
+  EXPECT_LE(loudness[72], loudness[120]);
+  EXPECT_LE(loudness[120], 1.0f);
+}
+
+TEST_F(Clatter, NoKnockFromATrainThatStandsOrCreeps) {
+  EXPECT_TRUE(knocks(10).empty()) << "standing, engine off";
+  drive(2);  // a walking pace over two joints
+  seconds(1);
+  ASSERT_NEAR(loco->speedKmh(), 2, 0.01);
+  EXPECT_TRUE(knocks(60).empty()) << "creeping";
+  ASSERT_GT(loco->odometer(), 2 * fx->railLength);
+  drive(50);
+  EXPECT_FALSE(knocks(3).empty()) << "running";
+  // Stopped by the brakes: silent again, the bogie that was still to cross included.
+  loco->brakes = true;
+  seconds(5);
+  ASSERT_EQ(loco->speedKmh(), 0);
+  EXPECT_TRUE(knocks(10).empty()) << "stopped";
 }
 
 }  // namespace
