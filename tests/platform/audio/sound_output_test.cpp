@@ -1,5 +1,6 @@
 // The sound output through OpenAL's wave backend (ALSOFT_CONF names a config with drivers = wave):
-// the recording is silent until the horn sounds, then carries the horn's pitch.
+// the recording is silent until the horn sounds, then carries the horn's pitch; a running train's rail
+// clatter is heard knock by knock, and not at all once the sound setting is off.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,8 +11,13 @@
 #include <thread>
 #include <vector>
 
+#include "gameplay/train_effects.h"
 #include "platform/audio/sound_output.h"
 #include "platform/engine/audio_source.h"
+#include "platform/engine/physics.h"
+#include "platform/rail/locomotive.h"
+#include "platform/rail/track_builder.h"
+#include "platform/rail/track_piece.h"
 
 namespace {
 
@@ -138,6 +144,72 @@ TEST(SoundOutput, WaveBackendRecordsSilenceThenTheHorn) {
   const double off = tone(r.mono, from, to, 450.0, r.rate) + tone(r.mono, from, to, 1000.0, r.rate);
   EXPECT_GT(a, 4 * off);
   EXPECT_GT(b, 4 * off);
+}
+
+TEST(SoundOutput, RailClatterIsHeardKnockByKnockAndNotAtAllWithTheSoundOff) {
+  const char* wav = std::getenv("QUORVEL_TEST_WAV");
+  ASSERT_NE(wav, nullptr) << "run through ctest: it names the recording";
+  std::remove(wav);
+  uint64_t heard = 0, unheard = 0;
+  {
+    engine::Engine e;
+    e.addScene({"Sound"}, [](engine::SceneBuild&) {});
+    e.loadSceneNow("Sound");
+    rail::TrackPen pen;
+    rail::layStraight(pen, 5000, "Line");
+    engine::ObjectRef train = e.createObject("Train");
+    train->add<engine::RigidBody>();
+    auto& loco = train->add<rail::Locomotive>();
+    auto& fx = train->add<gameplay::TrainEffects>();
+    fx.train = &loco;
+    engine::ObjectRef o = e.createObject("RailClatter", train);
+    o->setActive(false);  // set up before it wakes, or it plays on enable
+    auto& clatter = o->add<engine::AudioSource>();
+    clatter.clip = "clatter";
+    clatter.length = 0.25;
+    clatter.playOnEnable = false;
+    o->setActive(true);
+    fx.clatter = &clatter;
+    loco.engineOn = true;
+    loco.maxSpeed = 72;
+    loco.throttle = 1;
+    loco.acceleration = 400;
+    // At speed before anything is heard, and no knock still sounding that the output would pick up.
+    for (int f = 0; f < 120 || clatter.isPlaying(); ++f) e.frame(1.0 / 60);
+    ASSERT_NEAR(loco.speedKmh(), 72, 0.01);
+
+    audio::SoundOutput out;
+    ASSERT_TRUE(out.open(e)) << "no wave device: is ALSOFT_CONF set?";
+    uint64_t plays = clatter.playCount();
+    runFor(e, out, 1.5);
+    heard = clatter.playCount() - plays;
+    e.audio().volume = 0;  // what the sound setting's off switch does
+    plays = clatter.playCount();
+    runFor(e, out, 1.5);
+    unheard = clatter.playCount() - plays;
+  }
+  ASSERT_GE(heard, 4u) << "the train ran over too few joints to judge";
+  ASSERT_GE(unheard, 4u) << "the clatter stopped playing: the silence would prove nothing";
+
+  Recording r;
+  ASSERT_TRUE(readWav(wav, r)) << wav << " is not a WAV recording";
+  const size_t ms = static_cast<size_t>(r.rate) / 1000;
+  ASSERT_GT(r.mono.size(), 2900 * ms) << "recording too short";
+  // Knocks: 5 ms stretches rising well above the quiet between them.
+  std::vector<double> env;
+  for (size_t i = 0; i + 5 * ms <= 1400 * ms; i += 5 * ms) env.push_back(rms(r.mono, i, i + 5 * ms));
+  const double loudest = *std::max_element(env.begin(), env.end());
+  EXPECT_GT(loudest, 0.02) << "the clatter is not heard";
+  size_t knocks = 0;
+  bool quiet = true;
+  for (double v : env) {
+    if (quiet && v > 0.3 * loudest) ++knocks, quiet = false;
+    if (v < 0.05 * loudest) quiet = true;
+  }
+  // The count runs over the first 1.4 s of the 1.5 played: a knock may fall either side of the cut.
+  EXPECT_GE(knocks + 1, heard);
+  EXPECT_LE(knocks, heard);
+  EXPECT_LT(rms(r.mono, 1700 * ms, 2900 * ms), 1e-4) << "the sound setting is off, yet the clatter is heard";
 }
 
 }  // namespace
