@@ -10,14 +10,17 @@
 #include <utility>
 #include <vector>
 
+// The body is JavaScript, which clang-format would break.
+// clang-format off
 // The text under `key` as the page holds it ("<null>" when missing); the caller frees it.
 EM_JS(char*, test_raw_item, (const char* key), {
   var v = localStorage.getItem(UTF8ToString(key));
-  if (v == = null) v = "<null>";
+  if (v === null) v = "<null>";
   var n = lengthBytesUTF8(v) + 1, p = _malloc(n);
   stringToUTF8(v, p, n);
   return p;
 });
+// clang-format on
 
 namespace {
 
