@@ -1,6 +1,7 @@
 // Shapes built from boxes, cylinders, cones and spheres; each face wound so culling can drop the back.
 #include "platform/render/meshes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -17,7 +18,7 @@ constexpr float kPi = 3.14159265358979f;
 
 class Builder {
  public:
-  explicit Builder(MeshData& m) : m_(m) {}
+  explicit Builder(MeshData& m, Detail detail = Detail::Full) : m_(m), far_(detail == Detail::Far) {}
 
   void setTransform(const glm::mat4& xf) {
     xf_ = xf;
@@ -65,6 +66,7 @@ class Builder {
   }
 
   void cylinder(Vec3 c, float r, float hh, int segs, bool caps = true) {
+    segs = fewer(segs);
     const uint32_t base = static_cast<uint32_t>(m_.vertices.size());
     for (int i = 0; i <= segs; ++i) {
       const float a = 2 * kPi * i / segs;
@@ -90,6 +92,7 @@ class Builder {
   }
 
   void cone(Vec3 c, float r, float hh, int segs, Vec3 tipColor) {
+    segs = fewer(segs);
     const Vec3 baseColor = col_;
     const float h = 2 * hh;
     for (int i = 0; i < segs; ++i) {
@@ -114,6 +117,8 @@ class Builder {
   }
 
   void sphere(Vec3 c, Vec3 radii, int segs, int rings, const std::function<float(int, int)>& bump = {}) {
+    segs = fewer(segs);
+    rings = fewer(rings);
     const uint32_t base = static_cast<uint32_t>(m_.vertices.size());
     for (int j = 0; j <= rings; ++j) {
       const float v = kPi * j / rings;
@@ -146,7 +151,11 @@ class Builder {
   }
 
  private:
+  /// Round things far away: half the sides (at least three) are as round a few pixels across.
+  int fewer(int n) const { return far_ ? std::max(3, n / 2) : n; }
+
   MeshData& m_;
+  bool far_ = false;
   glm::mat4 xf_{1};
   glm::mat3 nxf_{1};
   Vec3 col_{1, 1, 1};
@@ -586,9 +595,9 @@ const std::vector<std::string>& meshNames() {
   return names;
 }
 
-MeshData generateMesh(std::string_view name, bool* known) {
+MeshData generateMesh(std::string_view name, bool* known, Detail detail) {
   MeshData m;
-  Builder b(m);
+  Builder b(m, detail);
   if (known) *known = true;
   if (name == "terrain") {
     terrain(m);

@@ -66,8 +66,12 @@ struct MeshData {
   std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside (right-hand rule)
 };
 
+/// How finely round parts are divided: `Far` for what stands hundreds of metres away, a few pixels
+/// across, where triangles cost the same as near ones and show nothing more.
+enum class Detail { Full, Far };
+
 /// The mesh for `name`; `known` tells whether the name is in the catalogue (else a box comes back).
-MeshData generateMesh(std::string_view name, bool* known = nullptr);
+MeshData generateMesh(std::string_view name, bool* known = nullptr, Detail detail = Detail::Full);
 
 /// Names of the catalogue, for tests and the unknown-name message.
 const std::vector<std::string>& meshNames();

@@ -391,16 +391,19 @@ void SceneRenderer::buildTrack(TrackMesh& t, const std::vector<engine::Vec3>& pt
   t.mesh = upload(data);
 }
 
-const MeshData& SceneRenderer::meshData(const std::string& name, engine::Engine& e) {
-  auto it = shapes_.find(name);
-  if (it != shapes_.end()) return it->second;
+const MeshData& SceneRenderer::meshData(const std::string& name, engine::Engine& e, Detail detail) {
+  auto& cache = detail == Detail::Far ? farShapes_ : shapes_;
+  auto it = cache.find(name);
+  if (it != cache.end()) return it->second;
   bool known = true;
-  MeshData data = generateMesh(name, &known);
-  if (!known) e.app().log.write("render: no mesh named '" + name + "'; it is drawn as a box");
-  float radius = 0;
-  for (const Vertex& v : data.vertices) radius = std::max(radius, glm::length(glm::vec3(v.px, v.py, v.pz)));
-  shapeRadii_[name] = radius;
-  return shapes_.emplace(name, std::move(data)).first->second;
+  MeshData data = generateMesh(name, &known, detail);
+  if (!known && detail == Detail::Full) e.app().log.write("render: no mesh named '" + name + "'; it is drawn as a box");
+  if (detail == Detail::Full) {
+    float radius = 0;
+    for (const Vertex& v : data.vertices) radius = std::max(radius, glm::length(glm::vec3(v.px, v.py, v.pz)));
+    shapeRadii_[name] = radius;
+  }
+  return cache.emplace(name, std::move(data)).first->second;
 }
 
 namespace {
@@ -414,8 +417,10 @@ glm::mat4 pieceMatrix(const glm::mat4& owner, const engine::StaticScenery::Piece
 }  // namespace
 
 void SceneRenderer::planScenery(SceneryMesh& m, const engine::StaticScenery& s, engine::Engine& e) {
-  for (SceneryCell& c : m.cells)
+  for (SceneryCell& c : m.cells) {
     if (c.mesh.vao) release(c.mesh);
+    if (c.far.vao) release(c.far);
+  }
   m.cells.clear();
   const glm::mat4 owner = s.object().worldMatrix();
   std::map<std::pair<int, int>, size_t> byKey;
@@ -441,12 +446,13 @@ void SceneRenderer::planScenery(SceneryMesh& m, const engine::StaticScenery& s, 
   m.pieces = s.pieces.size();
 }
 
-void SceneRenderer::mergeCell(SceneryCell& c, const engine::StaticScenery& s, engine::Engine& e) {
+SceneRenderer::GpuMesh SceneRenderer::mergeCell(const SceneryCell& c, const engine::StaticScenery& s, engine::Engine& e,
+                                                Detail detail) {
   MeshData merged;
   const glm::mat4 owner = s.object().worldMatrix();
   for (uint32_t i : c.pieces) {
     const auto& p = s.pieces[i];
-    const MeshData& shape = meshData(s.meshes[p.mesh], e);
+    const MeshData& shape = meshData(s.meshes[p.mesh], e, detail);
     const glm::mat4 xf = pieceMatrix(owner, p);
     const glm::mat3 nxf = glm::inverseTranspose(glm::mat3(xf));
     const uint32_t base = static_cast<uint32_t>(merged.vertices.size());
@@ -461,7 +467,7 @@ void SceneRenderer::mergeCell(SceneryCell& c, const engine::StaticScenery& s, en
     }
     for (uint32_t k : shape.indices) merged.indices.push_back(base + k);
   }
-  c.mesh = upload(merged);
+  return upload(merged);
 }
 
 void SceneRenderer::collect(engine::Engine& e) {
@@ -477,9 +483,12 @@ void SceneRenderer::collect(engine::Engine& e) {
 
   // Scenery: whole cells in view. A cell is merged before it comes into view (within a margin past the
   // fog's end, a couple a frame, so neither a level's first look nor a turn of the line stalls), and
-  // given back once far behind, so a long level does not keep every cell it has passed.
+  // given back once far behind, so a long level does not keep every cell it has passed. Beyond a few
+  // hundred metres a tree is a few pixels across: there the cell's coarse mesh stands in, at a
+  // quarter of the triangles (most of a long view's triangles are trees).
   int merges = 2;
   const float mergeReach = std::min(fogEnd_, 2500.0f) + 250.0f, dropReach = mergeReach + 300.0f;
+  constexpr float kFullReach = 450.0f, kFullDrop = kFullReach + 200.0f;
   e.forEachLive<engine::StaticScenery>([&](engine::StaticScenery& s) {
     SceneryMesh& m = scenery_[s.id().index];
     if (m.generation != s.id().generation || m.pieces != s.pieces.size()) {
@@ -494,23 +503,28 @@ void SceneRenderer::collect(engine::Engine& e) {
     fill4(in.emissive, {0, 0, 0, 0});
     for (SceneryCell& c : m.cells) {
       const float d = glm::length(glm::clamp(eye_, c.lo, c.hi) - eye_);
-      if (c.mesh.vao && d > dropReach) {
-        release(c.mesh);
-        continue;
-      }
-      if (!c.mesh.vao) {
-        if (d > mergeReach || merges <= 0) continue;
+      if (c.mesh.vao && d > kFullDrop) release(c.mesh);
+      if (c.far.vao && d > dropReach) release(c.far);
+      if (d > mergeReach) continue;
+      // Near cells first get their full mesh; the coarse one is made only for cells seen from afar.
+      if (d < kFullReach && !c.mesh.vao && merges > 0) {
         --merges;
-        mergeCell(c, s, e);
+        c.mesh = mergeCell(c, s, e, Detail::Full);
+      } else if (d >= kFullReach && !c.far.vao && merges > 0) {
+        --merges;
+        c.far = mergeCell(c, s, e, Detail::Far);
       }
-      if (d > fogEnd_ || !boxVisible(c.lo, c.hi)) continue;
-      trackDraws_.push_back({&c.mesh, in, 0, c.mesh.count});
+      const GpuMesh& shown = c.mesh.vao && (d < kFullReach || !c.far.vao) ? c.mesh : c.far;
+      if (!shown.vao || d > fogEnd_ || !boxVisible(c.lo, c.hi)) continue;
+      trackDraws_.push_back({&shown, in, 0, shown.count});
     }
   });
   for (auto it = scenery_.begin(); it != scenery_.end();) {
     if (!it->second.seen && !e.tryGet(engine::ComponentId{it->first, it->second.generation})) {
-      for (SceneryCell& c : it->second.cells)
+      for (SceneryCell& c : it->second.cells) {
         if (c.mesh.vao) release(c.mesh);
+        if (c.far.vao) release(c.far);
+      }
       it = scenery_.erase(it);
     } else {
       ++it;

@@ -46,12 +46,13 @@ class SceneRenderer {
   struct Batch {
     std::vector<Instance> ground, opaque, blended, additive;
   };
-  /// A square of ground's worth of a scenery component, merged into one mesh as the camera nears it.
+  /// A square of ground's worth of a scenery component, merged into one mesh as the camera nears it:
+  /// first coarse (round parts with fewer sides, as it is seen from afar), in full detail once near.
   struct SceneryCell {
     int x = 0, z = 0;
     engine::Vec3 lo{1e30f}, hi{-1e30f};
     std::vector<uint32_t> pieces;  // indices into the component's pieces
-    GpuMesh mesh;
+    GpuMesh mesh, far;
   };
   struct SceneryMesh {
     uint32_t generation = 0;
@@ -96,8 +97,8 @@ class SceneRenderer {
              GLsizei indexCount = -1);
   void buildTrack(TrackMesh& t, const std::vector<engine::Vec3>& points);
   void planScenery(SceneryMesh& m, const engine::StaticScenery& s, engine::Engine& e);
-  void mergeCell(SceneryCell& c, const engine::StaticScenery& s, engine::Engine& e);
-  const MeshData& meshData(const std::string& name, engine::Engine& e);
+  GpuMesh mergeCell(const SceneryCell& c, const engine::StaticScenery& s, engine::Engine& e, Detail detail);
+  const MeshData& meshData(const std::string& name, engine::Engine& e, Detail detail = Detail::Full);
   bool sphereVisible(const engine::Vec3& c, float r) const;
   bool boxVisible(const engine::Vec3& lo, const engine::Vec3& hi) const;
   void drawQueued(int pass);
@@ -114,9 +115,10 @@ class SceneRenderer {
   std::vector<float> radii_;    // by mesh index: the farthest vertex from the mesh's origin
   std::vector<Batch> batches_;  // by mesh index
   std::unordered_map<std::string, int> byName_;
-  std::unordered_map<uint32_t, TrackMesh> tracks_;     // by the TrackPiece's component index
-  std::unordered_map<uint32_t, SceneryMesh> scenery_;  // by the StaticScenery's component index
-  std::unordered_map<std::string, MeshData> shapes_;   // CPU copies of the shapes scenery is merged from
+  std::unordered_map<uint32_t, TrackMesh> tracks_;       // by the TrackPiece's component index
+  std::unordered_map<uint32_t, SceneryMesh> scenery_;    // by the StaticScenery's component index
+  std::unordered_map<std::string, MeshData> shapes_;     // CPU copies of the shapes scenery is merged from
+  std::unordered_map<std::string, MeshData> farShapes_;  // and their coarse twins
   std::unordered_map<std::string, float> shapeRadii_;
   std::vector<TrackDraw> trackDraws_;
   glm::vec4 planes_[6]{};          // this frame's view volume, normals inwards

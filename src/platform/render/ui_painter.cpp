@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
+#include <GLES3/gl3.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 
 #include "platform/adsdk/ad_layout.h"
 #include "platform/adsdk/screen.h"
@@ -101,10 +102,8 @@ const adsdk::HouseAd kPlainCard{"", "", "", {70, 74, 84}, {40, 42, 50}};
 }  // namespace
 
 UiPainter::~UiPainter() {
-  if (ready_) {
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui::DestroyContext();
-  }
+  // The texture dies with the context if that went first.
+  if (ready_) ImGui::DestroyContext();
 }
 
 bool UiPainter::init(engine::Engine& e, std::string& error) {
@@ -115,40 +114,156 @@ bool UiPainter::init(engine::Engine& e, std::string& error) {
   io.LogFilename = nullptr;
   const std::string font = QUORVEL_FONT;
   if (!font.empty() && std::filesystem::exists(font)) {
-    // Glyphs baked once at their size (no sideways oversampling) and only Latin-1: the default triples
-    // the atlas, which cost start-up time and tens of MiB in the software renderer.
-    ImFontConfig cfg;
-    cfg.OversampleH = cfg.OversampleV = 1;
-    cfg.PixelSnapH = true;
-    static const ImWchar kLatin1[] = {0x0020, 0x00FF, 0};
-    small_ = io.Fonts->AddFontFromFileTTF(font.c_str(), 30.0f, &cfg, kLatin1);
-    large_ = io.Fonts->AddFontFromFileTTF(font.c_str(), 72.0f, &cfg, kLatin1);
-  }
-  if (!small_ || !large_) {
+    buildFonts(font);
+  } else {
     e.app().log.write("ui: font " + font + " not found; labels use the built-in font");
     small_ = large_ = io.Fonts->AddFontDefault();
+    unsigned char* alpha = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsAlpha8(&alpha, &w, &h);
   }
-  if (!ImGui_ImplOpenGL3_Init("#version 300 es")) {
-    error = "the UI's GL backend does not start";
-    ImGui::DestroyContext();
-    return false;
-  }
-  // The atlas lives on in the GL texture; the CPU copies are not needed after the upload.
-  ImGui_ImplOpenGL3_CreateDeviceObjects();
   if (!renderer_.init(error)) {
-    ImGui_ImplOpenGL3_Shutdown();
     ImGui::DestroyContext();
     return false;
   }
-  io.Fonts->ClearTexData();
+  uploadAtlas();
   ready_ = true;
   return true;
 }
 
+namespace {
+
+// Outlined text has its dark rim baked beside each glyph: drawn in one pass, where four offset copies
+// under the text cost a software renderer four times the text's pixels. The rim is what those copies
+// made: the glyph shifted to each side by size / 18 (at least a pixel), at three quarters black.
+// Text under 18 px takes the rim of a small font baked with a one-pixel shift.
+constexpr float kRimAlpha = 0.75f;
+constexpr float kRimSizes[UiPainter::kRims] = {15.0f, 30.0f, 72.0f};
+float rimShift(int f) { return f == 0 ? 1.0f : kRimSizes[f] / 18.0f; }
+int rimPad(int f) { return static_cast<int>(std::ceil(rimShift(f))) + 1; }
+
+}  // namespace
+
+void UiPainter::buildFonts(const std::string& file) {
+  ImGuiIO& io = ImGui::GetIO();
+  // Glyphs baked once at their size (no sideways oversampling) and only Latin-1: the default triples
+  // the atlas, which cost start-up time and tens of MiB in the software renderer.
+  ImFontConfig cfg;
+  cfg.OversampleH = cfg.OversampleV = 1;
+  cfg.PixelSnapH = true;
+  static const ImWchar kLatin1[] = {0x0020, 0x00FF, 0};
+  static const ImWchar kSpace[] = {0x0020, 0x0020, 0};
+  ImFont* plain[kRims] = {};
+  auto addPlain = [&] {
+    // The 30 px font first: the first font is ImGui's default.
+    for (int f : {1, 2, 0}) plain[f] = io.Fonts->AddFontFromFileTTF(file.c_str(), kRimSizes[f], &cfg, kLatin1);
+    small_ = plain[1];
+    large_ = plain[2];
+  };
+  // First the plain glyphs alone, to learn their boxes; then again with a rimmed twin of each box.
+  addPlain();
+  if (!small_ || !large_ || !plain[0] || !io.Fonts->Build()) return;
+  struct Glyph {
+    ImWchar c;
+    float x0, y0, x1, y1, advance;
+  };
+  std::vector<Glyph> boxes[kRims];
+  for (int f = 0; f < kRims; ++f)
+    for (const ImFontGlyph& g : plain[f]->Glyphs)
+      if (g.Visible) boxes[f].push_back({static_cast<ImWchar>(g.Codepoint), g.X0, g.Y0, g.X1, g.Y1, g.AdvanceX});
+  io.Fonts->Clear();
+  addPlain();
+  std::vector<int> rects[kRims];
+  for (int f = 0; f < kRims; ++f) {
+    rims_[f] = io.Fonts->AddFontFromFileTTF(file.c_str(), kRimSizes[f], &cfg, kSpace);
+    const int pad = rimPad(f);
+    for (const Glyph& g : boxes[f])
+      rects[f].push_back(io.Fonts->AddCustomRectFontGlyph(
+          rims_[f], g.c, static_cast<int>(g.x1 - g.x0) + 2 * pad, static_cast<int>(g.y1 - g.y0) + 2 * pad, g.advance,
+          ImVec2(g.x0 - static_cast<float>(pad), g.y0 - static_cast<float>(pad))));
+  }
+  if (!io.Fonts->Build()) {
+    for (ImFont*& r : rims_) r = nullptr;
+    return;
+  }
+  unsigned char* alpha = nullptr;
+  int w = 0, h = 0;
+  io.Fonts->GetTexDataAsAlpha8(&alpha, &w, &h);
+  // Texels are (light, alpha) with the light premultiplied, so filtering mixes them rightly: plain
+  // glyphs all light; rimmed ones the text's share of what a pixel shows over its rim's, so multiplied
+  // by the text's colour they blend as the text drawn over its dark copies did.
+  plainTexels(alpha, w, h);
+  for (int f = 0; f < kRims; ++f) {
+    const int pad = rimPad(f);
+    const float k = rimShift(f);
+    for (int id : rects[f]) {
+      const ImFontAtlasCustomRect* r = io.Fonts->GetCustomRectByIndex(id);
+      const ImFontGlyph* g = r ? plain[f]->FindGlyphNoFallback(static_cast<ImWchar>(r->GlyphID)) : nullptr;
+      if (!g || !r->IsPacked()) continue;
+      const int gx = static_cast<int>(std::lround(g->U0 * static_cast<float>(w)));
+      const int gy = static_cast<int>(std::lround(g->V0 * static_cast<float>(h)));
+      const int gw = static_cast<int>(g->X1 - g->X0), gh = static_cast<int>(g->Y1 - g->Y0);
+      auto at = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= gw || y >= gh ? 0.0f : alpha[(gy + y) * w + gx + x] / 255.0f;
+      };
+      // The glyph's coverage at a point between texels, as a texture read would give it.
+      auto sample = [&](float x, float y) {
+        const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+        const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+        return (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
+               (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
+      };
+      for (int y = 0; y < r->Height; ++y)
+        for (int x = 0; x < r->Width; ++x) {
+          const float px = static_cast<float>(x - pad), py = static_cast<float>(y - pad);
+          float clear = 1;  // how much of what lies behind the rim lets through
+          for (const ImVec2 d : {ImVec2(-k, 0), ImVec2(k, 0), ImVec2(0, -k), ImVec2(0, k)})
+            clear *= 1 - kRimAlpha * sample(px - d.x, py - d.y);
+          const float fill = at(x - pad, y - pad);
+          const float a = 1 - (1 - fill) * clear;
+          unsigned char* t = &atlas_[(static_cast<size_t>(r->Y + y) * w + r->X + x) * 2];
+          t[0] = static_cast<unsigned char>(std::lround(255 * fill));
+          t[1] = static_cast<unsigned char>(std::lround(255 * a));
+        }
+    }
+  }
+}
+
+void UiPainter::plainTexels(const unsigned char* alpha, int w, int h) {
+  atlas_.resize(static_cast<size_t>(w) * h * 2);
+  for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) atlas_[i * 2] = atlas_[i * 2 + 1] = alpha[i];
+}
+
+void UiPainter::uploadAtlas() {
+  ImGuiIO& io = ImGui::GetIO();
+  unsigned char* alpha = nullptr;
+  int w = 0, h = 0;
+  io.Fonts->GetTexDataAsAlpha8(&alpha, &w, &h);
+  if (atlas_.size() != static_cast<size_t>(w) * h * 2) plainTexels(alpha, w, h);
+  // Two channels instead of the usual four: half the memory the software renderer keeps for it.
+  glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, w, h, 0, GL_RG, GL_UNSIGNED_BYTE, atlas_.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture_)));
+  // The atlas lives on in the GL texture; the CPU copies are not needed after the upload.
+  atlas_.clear();
+  atlas_.shrink_to_fit();
+  io.Fonts->ClearTexData();
+}
+
 void UiPainter::text(ImDrawList& dl, const std::string& s, float size, float x0, float y0, float x1, float y1,
-                     unsigned color, int align, unsigned outline) {
+                     unsigned color, int align, bool outlined) {
   if (s.empty() || size < 1) return;
   ImFont* f = size > 40 ? large_ : small_;
+  // Text far smaller than the smallest baked rim would blur it: there the dark copies are drawn.
+  ImFont* rim = outlined && size >= 13 ? rims_[size < 18 ? 0 : size > 40 ? 2 : 1] : nullptr;
+  if (rim) f = rim;
   // Lines are placed one by one so each keeps its own alignment; the block is centred vertically.
   int lines = 1;
   for (char c : s) lines += c == '\n';
@@ -166,11 +281,12 @@ void UiPainter::text(ImDrawList& dl, const std::string& s, float size, float x0,
     const float w = f->CalcTextSizeA(size, FLT_MAX, 0, b, e).x;
     const float x = align == 0 ? x0 : align == 2 ? x1 - w : (x0 + x1 - w) / 2;
     const ImVec2 at{x, y + (lh - size) / 2};
-    if (outline) {
-      // A dark rim keeps light text readable on snow, white trains and bright skies alike.
+    // Outlined: a dark rim keeps light text readable on snow, white trains and bright skies alike.
+    if (outlined && !rim) {
       const float k = std::max(1.0f, size / 18);
+      const ImU32 dark = IM_COL32(0, 0, 0, static_cast<int>(kRimAlpha * static_cast<float>(color >> IM_COL32_A_SHIFT)));
       for (const ImVec2 d : {ImVec2(-k, 0), ImVec2(k, 0), ImVec2(0, -k), ImVec2(0, k)})
-        dl.AddText(f, size, {at.x + d.x, at.y + d.y}, outline, b, e);
+        dl.AddText(f, size, {at.x + d.x, at.y + d.y}, dark, b, e);
     }
     dl.AddText(f, size, at, color, b, e);
     y += lh;
@@ -282,8 +398,7 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
                                                                     : 1;
       engine::Vec4 tc = tx->color;
       tc.w *= fade;
-      const unsigned rim = tx->outline ? rgba({0, 0, 0, 0.75f * tc.w}) : 0;
-      text(dl, tx->text, tx->fontSize * scale, b.min.x, b.min.y, b.max.x, b.max.y, rgba(tc), align, rim);
+      text(dl, tx->text, tx->fontSize * scale, b.min.x, b.min.y, b.max.x, b.max.y, rgba(tc), align, tx->outline);
     }
   }
 }
@@ -368,8 +483,6 @@ void UiPainter::paint(engine::Engine& e, int width, int height, double dt) {
   io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
   io.DisplayFramebufferScale = ImVec2(1, 1);
   io.DeltaTime = static_cast<float>(std::max(dt, 1e-4));
-  ImGui_ImplOpenGL3_NewFrame();
-
   ImGui::NewFrame();
   ImDrawList& dl = *ImGui::GetBackgroundDrawList();
   const float h = static_cast<float>(height);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/engine.h"
 #include "platform/render/ui_renderer.h"
@@ -15,6 +16,7 @@ namespace render {
 
 class UiPainter {
  public:
+  static constexpr int kRims = 3;
   UiPainter() = default;
   ~UiPainter();
   UiPainter(const UiPainter&) = delete;
@@ -32,12 +34,18 @@ class UiPainter {
   void widgets(engine::Engine& e, ImDrawList& dl, float height);
   void ads(ImDrawList& dl, float width, float height, float scale, bool touch);
   void text(ImDrawList& dl, const std::string& s, float size, float x0, float y0, float x1, float y1, unsigned color,
-            int align, unsigned outline = 0);
+            int align, bool outlined = false);
+  void buildFonts(const std::string& file);
+  void plainTexels(const unsigned char* alpha, int w, int h);
+  void uploadAtlas();
 
   UiRenderer renderer_;
   bool ready_ = false;
   ImFont* small_ = nullptr;
   ImFont* large_ = nullptr;
+  ImFont* rims_[3] = {};  // glyphs with their dark rim baked in, for text under 18 px, up to 40 px, above
+  unsigned texture_ = 0;
+  std::vector<unsigned char> atlas_;  // (light, alpha) texels until the upload
 };
 
 }  // namespace render

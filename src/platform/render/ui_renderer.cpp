@@ -39,7 +39,10 @@ uniform sampler2D uTexture;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 outColor;
-void main() { outColor = vColor * texture(uTexture, vUv); }
+void main() {
+  vec2 t = texture(uTexture, vUv).rg;  // light (premultiplied), alpha
+  outColor = vColor * vec4(vec3(t.r / max(t.g, 0.004)), t.g);
+}
 )";
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,7 @@ class DesktopFrontend final : public Frontend {
   void restartFrameStats() override {
     frameTimes_.clear();
     lastSwap_ = 0;
+    cpuAtStart_ = std::clock();
   }
 
  private:
@@ -231,8 +233,14 @@ class DesktopFrontend final : public Frontend {
     auto pct = [&](double p) { return t[std::min(t.size() - 1, static_cast<size_t>(p * (t.size() - 1)))] * 1000; };
     double sum = 0;
     for (double v : t) sum += v;
-    std::fprintf(stderr, "frames %zu  fps %.1f  p50 %.2f ms  p90 %.2f ms  p99 %.2f ms  max %.2f ms  instances %zu\n",
-                 t.size(), t.size() / sum, pct(0.5), pct(0.9), pct(0.99), t.back() * 1000, output_.lastInstances());
+    // The CPU time of all the process's threads (the software renderer's too) per frame: steadier than
+    // the frame times on a machine that is busy with other work.
+    const double cpu = static_cast<double>(std::clock() - cpuAtStart_) * 1000.0 / CLOCKS_PER_SEC / t.size();
+    std::fprintf(stderr,
+                 "frames %zu  fps %.1f  p50 %.2f ms  p90 %.2f ms  p99 %.2f ms  cpu %.2f ms/frame  max %.2f ms  "
+                 "instances %zu\n",
+                 t.size(), t.size() / sum, pct(0.5), pct(0.9), pct(0.99), cpu, t.back() * 1000,
+                 output_.lastInstances());
   }
 
   GLFWwindow* win_;
@@ -247,6 +255,7 @@ class DesktopFrontend final : public Frontend {
   bool firstShown_ = false;
   bool soundOpened_ = false;
   double lastSwap_ = 0;
+  std::clock_t cpuAtStart_ = std::clock();
   std::vector<double> frameTimes_;
 };
 

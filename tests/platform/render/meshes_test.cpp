@@ -52,6 +52,37 @@ TEST(Meshes, ClosedShapesFaceOutwards) {
   }
 }
 
+TEST(Meshes, FarDetailIsCoarserButFillsTheSameSpace) {
+  // The coarse twin stands in for a shape seen from afar: well formed, never more triangles, at most
+  // half for the round trees that fill a long view, and within the full shape's extent (give or take
+  // a lumpy rock's bumps, so the same bounds hold) while still reaching most of its size.
+  auto extent = [](const render::MeshData& m) {
+    Vec3 lo{1e9f}, hi{-1e9f};
+    for (const auto& v : m.vertices) lo = glm::min(lo, pos(v)), hi = glm::max(hi, pos(v));
+    return std::pair{lo, hi};
+  };
+  for (const std::string& name : render::meshNames()) {
+    if (name == "track") continue;
+    const render::MeshData full = render::generateMesh(name);
+    const render::MeshData far = render::generateMesh(name, nullptr, render::Detail::Far);
+    ASSERT_EQ(far.indices.size() % 3, 0u) << name;
+    for (uint32_t i : far.indices) ASSERT_LT(i, far.vertices.size()) << name;
+    EXPECT_LE(far.indices.size(), full.indices.size()) << name;
+    const auto [flo, fhi] = extent(full);
+    const auto [clo, chi] = extent(far);
+    for (int k = 0; k < 3; ++k) {
+      const float slack = 0.02f * (fhi[k] - flo[k]) + 1e-4f;
+      EXPECT_GE(clo[k], flo[k] - slack) << name;
+      EXPECT_LE(chi[k], fhi[k] + slack) << name;
+      EXPECT_GE(chi[k] - clo[k], 0.7f * (fhi[k] - flo[k])) << name;
+    }
+  }
+  for (const char* tree : {"tree-round", "tree-pine"})
+    EXPECT_LE(render::generateMesh(tree, nullptr, render::Detail::Far).indices.size() * 2,
+              render::generateMesh(tree).indices.size())
+        << tree;
+}
+
 TEST(Meshes, LampsDifferInOutlineNotOnlyInColour) {
   // Seen from the driver (looking along -z), the round lamp reaches no corner of its square; the square does.
   auto reachesCorner = [](const char* name) {
