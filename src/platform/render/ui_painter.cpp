@@ -142,42 +142,56 @@ constexpr float kRimSizes[UiPainter::kRims] = {15.0f, 30.0f, 72.0f};
 float rimShift(int f) { return f == 0 ? 1.0f : kRimSizes[f] / 18.0f; }
 int rimPad(int f) { return static_cast<int>(std::ceil(rimShift(f))) + 1; }
 
+// Glyphs baked once at their size (no sideways oversampling) and only Latin-1: the default triples
+// the atlas, which cost start-up time and tens of MiB in the software renderer.
+ImFontConfig fontConfig() {
+  ImFontConfig cfg;
+  cfg.OversampleH = cfg.OversampleV = 1;
+  cfg.PixelSnapH = true;
+  return cfg;
+}
+
+void addPlainFonts(ImFontAtlas& atlas, const std::string& file, ImFont* (&plain)[UiPainter::kRims]) {
+  static const ImWchar kLatin1[] = {0x0020, 0x00FF, 0};
+  ImFontConfig cfg = fontConfig();
+  // The 30 px font first: the first font is ImGui's default.
+  for (int f : {1, 2, 0}) plain[f] = atlas.AddFontFromFileTTF(file.c_str(), kRimSizes[f], &cfg, kLatin1);
+}
+
 }  // namespace
 
 void UiPainter::buildFonts(const std::string& file) {
   ImGuiIO& io = ImGui::GetIO();
-  // Glyphs baked once at their size (no sideways oversampling) and only Latin-1: the default triples
-  // the atlas, which cost start-up time and tens of MiB in the software renderer.
-  ImFontConfig cfg;
-  cfg.OversampleH = cfg.OversampleV = 1;
-  cfg.PixelSnapH = true;
-  static const ImWchar kLatin1[] = {0x0020, 0x00FF, 0};
-  static const ImWchar kSpace[] = {0x0020, 0x0020, 0};
+  // The plain glyphs first, for the first frame; their rimmed twins once it is shown (bakeRims).
   ImFont* plain[kRims] = {};
-  auto addPlain = [&] {
-    // The 30 px font first: the first font is ImGui's default.
-    for (int f : {1, 2, 0}) plain[f] = io.Fonts->AddFontFromFileTTF(file.c_str(), kRimSizes[f], &cfg, kLatin1);
-    small_ = plain[1];
-    large_ = plain[2];
-  };
-  // First the plain glyphs alone, to learn their boxes; then again with a rimmed twin of each box.
-  addPlain();
+  addPlainFonts(*io.Fonts, file, plain);
+  small_ = plain[1];
+  large_ = plain[2];
   if (!small_ || !large_ || !plain[0] || !io.Fonts->Build()) return;
-  struct Glyph {
-    ImWchar c;
-    float x0, y0, x1, y1, advance;
-  };
-  std::vector<Glyph> boxes[kRims];
-  for (int f = 0; f < kRims; ++f)
+  for (int f = 0; f < kRims; ++f) {
+    boxes_[f].clear();
     for (const ImFontGlyph& g : plain[f]->Glyphs)
-      if (g.Visible) boxes[f].push_back({static_cast<ImWchar>(g.Codepoint), g.X0, g.Y0, g.X1, g.Y1, g.AdvanceX});
+      if (g.Visible) boxes_[f].push_back({static_cast<ImWchar>(g.Codepoint), g.X0, g.Y0, g.X1, g.Y1, g.AdvanceX});
+  }
+  fontFile_ = file;
+}
+
+void UiPainter::bakeRims() {
+  ImGuiIO& io = ImGui::GetIO();
+  const std::string file = std::move(fontFile_);
+  fontFile_.clear();
+  static const ImWchar kSpace[] = {0x0020, 0x0020, 0};
+  ImFontConfig cfg = fontConfig();
+  ImFont* plain[kRims] = {};
   io.Fonts->Clear();
-  addPlain();
+  addPlainFonts(*io.Fonts, file, plain);
+  small_ = plain[1];
+  large_ = plain[2];
   std::vector<int> rects[kRims];
   for (int f = 0; f < kRims; ++f) {
     rims_[f] = io.Fonts->AddFontFromFileTTF(file.c_str(), kRimSizes[f], &cfg, kSpace);
     const int pad = rimPad(f);
-    for (const Glyph& g : boxes[f])
+    for (const Glyph& g : boxes_[f])
       rects[f].push_back(io.Fonts->AddCustomRectFontGlyph(
           rims_[f], g.c, static_cast<int>(g.x1 - g.x0) + 2 * pad, static_cast<int>(g.y1 - g.y0) + 2 * pad, g.advance,
           ImVec2(g.x0 - static_cast<float>(pad), g.y0 - static_cast<float>(pad))));
@@ -241,6 +255,7 @@ void UiPainter::uploadAtlas() {
   io.Fonts->GetTexDataAsAlpha8(&alpha, &w, &h);
   if (atlas_.size() != static_cast<size_t>(w) * h * 2) plainTexels(alpha, w, h);
   // Two channels instead of the usual four: half the memory the software renderer keeps for it.
+  if (texture_) glDeleteTextures(1, &texture_);
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -479,6 +494,12 @@ bool UiPainter::screenCovered(engine::Engine& e, int width, int height) {
 
 void UiPainter::paint(engine::Engine& e, int width, int height, double dt) {
   if (!ready_) return;
+  if (!fontFile_.empty() && painted_) {
+    // The first frame is out: now the rims (until here outlined text drew its dark copies).
+    bakeRims();
+    uploadAtlas();
+  }
+  painted_ = true;
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
   io.DisplayFramebufferScale = ImVec2(1, 1);

@@ -36,6 +36,7 @@ class UiPainter {
   void text(ImDrawList& dl, const std::string& s, float size, float x0, float y0, float x1, float y1, unsigned color,
             int align, bool outlined = false);
   void buildFonts(const std::string& file);
+  void bakeRims();
   void plainTexels(const unsigned char* alpha, int w, int h);
   void uploadAtlas();
 
@@ -45,6 +46,13 @@ class UiPainter {
   ImFont* large_ = nullptr;
   ImFont* rims_[3] = {};  // glyphs with their dark rim baked in, for text under 18 px, up to 40 px, above
   unsigned texture_ = 0;
+  struct Glyph {
+    unsigned short c;
+    float x0, y0, x1, y1, advance;
+  };
+  std::vector<Glyph> boxes_[kRims];  // the plain glyphs' boxes, for their rimmed twins
+  std::string fontFile_;             // set while the rims are still to be baked
+  bool painted_ = false;
   std::vector<unsigned char> atlas_;  // (light, alpha) texels until the upload
 };
 
