@@ -89,7 +89,11 @@ Game::Game(const LaunchOptions& options) {
     bridge::setBackend(desktopShareSheet(e));
   if (options.screen) {
     e.ui().setScreen(*options.screen);
-    if (options.screen->touch) e.app().platform = engine::PlatformKind::Mobile;
+    // A launch laid out for a touch screen stands for a phone, vibrator included.
+    if (options.screen->touch) {
+      e.app().platform = engine::PlatformKind::Mobile;
+      e.app().canVibrate = true;
+    }
   }
   content::registerScenes(e);
   e.loadSceneNow(content::firstScene());

@@ -1,6 +1,7 @@
 #include "content/json_text.h"
 
-#include <fstream>
+#include <cstdio>
+#include <memory>
 
 namespace content {
 
@@ -45,13 +46,14 @@ std::string libraryMessage(const nlohmann::json::exception& e) {
 std::string readTextFile(const std::filesystem::path& file, size_t maxBytes) {
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec)) throw JsonTextError("is a folder, not a file");
-  std::ifstream in(file, std::ios::binary);
+  // C's files, not streams: the browser build then carries no stream and locale code.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.string().c_str(), "rb"), &std::fclose);
   if (!in) throw JsonTextError("cannot read the file");
   // One byte past the limit tells a full-sized file from a larger one.
   std::string text(maxBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) throw JsonTextError("cannot read the file");
-  text.resize(static_cast<size_t>(in.gcount()));
+  const size_t got = std::fread(text.data(), 1, text.size(), in.get());
+  if (std::ferror(in.get())) throw JsonTextError("cannot read the file");
+  text.resize(got);
   if (text.size() > maxBytes) throw JsonTextError("larger than " + std::to_string(maxBytes / 1024) + " KiB");
   return text;
 }

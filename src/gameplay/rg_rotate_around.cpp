@@ -1,7 +1,7 @@
 #include "gameplay/rg_rotate_around.h"
 
 #include <cmath>
-#include <sstream>
+#include <cstdio>
 
 #include "platform/engine/physics.h"
 
@@ -9,9 +9,9 @@ namespace gameplay {
 
 namespace {
 std::string vecText(const engine::Vec3& v) {
-  std::ostringstream s;
-  s << v.x << ' ' << v.y << ' ' << v.z;
-  return s.str();
+  char out[64];
+  std::snprintf(out, sizeof out, "%g %g %g", v.x, v.y, v.z);
+  return out;
 }
 }  // namespace
 

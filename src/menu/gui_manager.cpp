@@ -4,6 +4,7 @@
 
 #include "ads/ad_moments.h"
 #include "platform/engine/animator.h"
+#include "platform/engine/ui.h"
 #include "state/level_total.h"
 #include "state/progress_keys.h"
 
@@ -143,9 +144,15 @@ void GuiManager::soundOff() {
 }
 
 void GuiManager::setVibration() {
+  // Where nothing can vibrate there is no switch, and the sound switch takes the middle of the row.
+  const bool shown = engine::engine().app().canVibrate;
   const bool on = state::vibrationOn();
-  if (engine::Object* o = vibrationOn.tryGet()) o->setActive(on);
-  if (engine::Object* o = vibrationOff.tryGet()) o->setActive(!on);
+  if (engine::Object* o = vibrationOn.tryGet()) o->setActive(shown && on);
+  if (engine::Object* o = vibrationOff.tryGet()) o->setActive(shown && !on);
+  if (shown) return;
+  for (const engine::ObjectRef& ref : {sound, mute})
+    if (engine::Object* o = ref.tryGet())
+      if (auto* r = o->find<engine::UiRect>()) r->offset.x = 0;
 }
 
 void GuiManager::vibrateOn() {

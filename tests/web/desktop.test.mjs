@@ -1,5 +1,5 @@
 // The browser build on a computer (1280×720, a mouse, no touch): the same flow from the menu to a driven
-// level 1 by mouse clicks, and a browser without WebGL 2 told so plainly.
+// level 1 by mouse clicks (and no vibration switch), and a browser without WebGL 2 told so plainly.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import path from "node:path";
@@ -34,6 +34,11 @@ test("mouse only: from the menu to a driven level 1, a screenshot of each screen
 
     await t.press("SettingsButton");
     await t.control("CloseButton");
+    // A computer cannot vibrate: no switch for it, and the sound switch takes the middle of its row.
+    for (const name of ["VibrationOnButton", "VibrationOffButton"])
+      assert.equal(await page.evaluate((n) => window.quorvel.rect(n), name), null, `${name} is shown on a computer`);
+    const sound = await t.control("MuteButton");
+    assert.ok(Math.abs(sound.x + sound.width / 2 - 640) < 2, `the sound switch is off centre: ${JSON.stringify(sound)}`);
     await t.frames(10);
     await t.shot("desktop-settings.png");
     await t.press("CloseButton");

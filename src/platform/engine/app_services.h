@@ -76,6 +76,9 @@ class AppServices {
   int lastVibration() const { return lastVibration_; }
   /// The platform's vibrator; headless leaves it empty.
   std::function<void(int)> vibrator;
+  /// Whether the device can vibrate at all (a phone, or a launch laid out as one): the settings show
+  /// the vibration switch only then.
+  bool canVibrate = false;
 
  private:
   std::string lastOpened_;

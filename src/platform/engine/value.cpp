@@ -1,6 +1,6 @@
 #include "platform/engine/value.h"
 
-#include <sstream>
+#include <cstdio>
 
 #include "platform/engine/fault.h"
 
@@ -47,9 +47,9 @@ std::string describe(const Value& v) {
     std::string operator()(bool b) const { return b ? "true" : "false"; }
     std::string operator()(int64_t i) const { return std::to_string(i); }
     std::string operator()(double d) const {
-      std::ostringstream s;
-      s << d;
-      return s.str();
+      char out[32];  // as a stream writes it: six significant digits
+      std::snprintf(out, sizeof out, "%g", d);
+      return out;
     }
     std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
   };

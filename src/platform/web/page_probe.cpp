@@ -49,6 +49,13 @@ EMSCRIPTEN_KEEPALIVE double quorvel_time_scale() {
   return e ? e->time().scale : -1;
 }
 
+/// Whether the game counts the network as reachable (ads and links work): 1 or 0; -1 before a launch.
+EMSCRIPTEN_KEEPALIVE int quorvel_reachable() {
+  engine::Engine* e = engine::Engine::currentOrNull();
+  if (!e) return -1;
+  return e->app().reachability == engine::Reachability::NotReachable ? 0 : 1;
+}
+
 /// Frames drawn so far; they stop while the graphics context is lost and go on once it is back.
 EMSCRIPTEN_KEEPALIVE int quorvel_frames() { return web::framesDrawn(); }
 

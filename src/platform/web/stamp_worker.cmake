@@ -2,7 +2,7 @@
 # contents, so any changed file makes a new worker and with it a new, whole cache.
 #   cmake -DWEB_DIR=build/web -DTEMPLATE=src/platform/web/worker.js -P stamp_worker.cmake
 set(files index.html quorvel.js quorvel.wasm quorvel.data manifest.webmanifest
-          icon-192.png icon-512.png icon-maskable-512.png)
+          icon-192.png icon-512.png icon-maskable-512.png privacy.html)
 set(sums "")
 set(list "")
 foreach(f IN LISTS files)

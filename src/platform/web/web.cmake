@@ -32,17 +32,32 @@ if(PYFTSUBSET)
   set(web_font "${web_font_subset}")
 endif()
 target_link_libraries(quorvel PRIVATE quorvel_web)
+# emmalloc: the small allocator (the game allocates at scene loads, not per frame).
 target_link_options(quorvel PRIVATE
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -lopenal
-  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_quorvel_scene,_quorvel_rect,_quorvel_value,_quorvel_time_scale,_quorvel_frames,_quorvel_screen"
+  -sMALLOC=emmalloc
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_quorvel_scene,_quorvel_rect,_quorvel_value,_quorvel_time_scale,_quorvel_frames,_quorvel_screen,_quorvel_reachable"
   "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${web_font}@/font.ttf")
+# The page's script through the optimising minifier (a third of its size), where scripts/setup installed
+# it: its names for the page's own functions are declared in page_externs.js.
+find_program(QUORVEL_CLOSURE_COMPILER google-closure-compiler PATHS "${CMAKE_SOURCE_DIR}/build/deps/web-tools/node_modules/.bin"
+             NO_DEFAULT_PATH)
+if(QUORVEL_CLOSURE_COMPILER)
+  target_link_options(quorvel PRIVATE --closure 1
+                      "--closure-args=--externs=${CMAKE_SOURCE_DIR}/src/platform/web/page_externs.js")
+  set_property(TARGET quorvel PROPERTY RULE_LAUNCH_LINK
+               "${CMAKE_COMMAND} -E env EM_CLOSURE_COMPILER=${QUORVEL_CLOSURE_COMPILER}")
+else()
+  message(STATUS "web: no script minifier in build/deps/web-tools (scripts/setup); the page's script stays larger")
+endif()
 # A changed data file or page packs again.
 file(GLOB_RECURSE web_content CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
 set(web_page_dir "${CMAKE_SOURCE_DIR}/src/platform/web")
 set_property(TARGET quorvel APPEND PROPERTY LINK_DEPENDS "${web_page_dir}/index.html" "${web_page_dir}/manifest.webmanifest"
-             "${web_page_dir}/worker.js" "${web_page_dir}/stamp_worker.cmake" "${web_font}" ${web_content})
+             "${web_page_dir}/worker.js" "${web_page_dir}/stamp_worker.cmake" "${web_page_dir}/page_externs.js" "${web_font}"
+             ${web_content})
 
 # The home-screen icons, drawn by a small program built for this machine (not for the browser).
 find_program(QUORVEL_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
@@ -53,18 +68,38 @@ add_custom_command(OUTPUT "${web_icon_tool}"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/tools"
   COMMAND ${QUORVEL_HOST_CXX} -std=c++17 -O2 "${web_page_dir}/tools/draw_icons.cpp" -o "${web_icon_tool}" -lz
   DEPENDS "${web_page_dir}/tools/draw_icons.cpp" VERBATIM)
+# pngquant packs them in a palette of their colours: less than half the bytes, no visible change.
+find_program(PNGQUANT pngquant)
+set(web_icon_pack "")
+if(PNGQUANT)
+  set(web_icon_pack COMMAND ${PNGQUANT} --force --ext .png --speed 1 --strip ${web_icons})
+endif()
 add_custom_command(OUTPUT ${web_icons}
   COMMAND "${web_icon_tool}" "${CMAKE_BINARY_DIR}"
+  ${web_icon_pack}
   DEPENDS "${web_icon_tool}" VERBATIM)
 add_custom_target(quorvel_web_icons DEPENDS ${web_icons})
 add_dependencies(quorvel quorvel_web_icons)
 set_property(TARGET quorvel APPEND PROPERTY LINK_DEPENDS ${web_icons})
 
-# The page and its manifest beside the game's files, then the worker stamped with their contents.
+# A second size pass over the linked wasm (emscripten's own pass leaves about 1% more), with only the
+# features the linked module uses.
+find_program(WASM_OPT wasm-opt)
+set(web_wasm_pass "")
+if(WASM_OPT)
+  set(web_wasm_pass COMMAND ${WASM_OPT} -Oz --converge --mvp-features --enable-mutable-globals --zero-filled-memory
+                    "${CMAKE_BINARY_DIR}/quorvel.wasm" -o "${CMAKE_BINARY_DIR}/quorvel.wasm")
+endif()
+# The page, its manifest and the game's own pages beside the game's files, then the worker stamped with
+# their contents.
 add_custom_command(TARGET quorvel POST_BUILD
+  ${web_wasm_pass}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${web_page_dir}/index.html" "${CMAKE_BINARY_DIR}/index.html"
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${web_page_dir}/manifest.webmanifest"
           "${CMAKE_BINARY_DIR}/manifest.webmanifest"
+  # The game's own pages (the privacy policy) are pages of the site, beside the game's page.
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/content/privacy.html"
+          "${CMAKE_BINARY_DIR}/privacy.html"
   COMMAND ${CMAKE_COMMAND} "-DWEB_DIR=${CMAKE_BINARY_DIR}" "-DTEMPLATE=${web_page_dir}/worker.js"
           -P "${web_page_dir}/stamp_worker.cmake")
 

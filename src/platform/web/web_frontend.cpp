@@ -40,13 +40,20 @@ EM_JS(void, qv_safe_area, (float* out), {
 });
 EM_JS(void, qv_set_driving, (int on), { if (window.quorvelPage) quorvelPage.setDriving(on !== 0); });
 EM_JS(void, qv_vibrate, (int ms), { if (window.quorvelPage) quorvelPage.vibrate(ms); });
-EM_JS(int, qv_online, (), { return navigator.onLine === false ? 0 : 1; });
+EM_JS(int, qv_can_vibrate, (), { return window.quorvelPage && quorvelPage.canVibrate() ? 1 : 0; });
+// The page follows the browser's online and offline events; without it, what the browser says now.
+EM_JS(int, qv_online, (), {
+  if (window.quorvelPage) return quorvelPage.online() ? 1 : 0;
+  return navigator.onLine === false ? 0 : 1;
+});
 
-// Only http and https addresses leave the game, in a new tab that cannot reach back into the page.
+// Only http and https addresses leave the game, in a new tab that cannot reach back into the page. The
+// game's own pages (a bare name such as "privacy.html") are pages of this site, beside the game's page.
 EM_JS(void, qv_open_url, (const char* url), {
-  var u = UTF8ToString(url);
-  if (!/^https?:[/][/]/i.test(u)) { console.warn("open: not a web address: " + u); return; }
-  window.open(u, "_blank", "noopener");
+  var u;
+  try { u = new URL(UTF8ToString(url), document.baseURI); } catch (e) { u = null; }
+  if (!u || !/^https?:$/.test(u.protocol)) { console.warn("open: not a web address: " + UTF8ToString(url)); return; }
+  window.open(u.href, "_blank", "noopener");
 });
 
 EM_JS(void, qv_show_message, (const char* text), {
@@ -54,9 +61,16 @@ EM_JS(void, qv_show_message, (const char* text), {
   if (s) { s.textContent = UTF8ToString(text); s.style.display = "flex"; }
 });
 
+// A start-up moment for the page's record of where the time goes (window.quorvel.startupMs); quoted
+// names, which the minifier leaves as the page wrote them.
+EM_JS(void, qv_mark, (const char* name), {
+  var q = window["quorvel"];
+  if (q && q["startupMs"]) q["startupMs"][UTF8ToString(name)] = performance.now();
+});
+
 EM_JS(void, qv_page_running, (), {
   if (window.quorvelPage) quorvelPage.running();
-  else document.body.dataset.game = "running";
+  else document.body.dataset["game"] = "running";
 });
 // clang-format on
 
@@ -93,6 +107,7 @@ class WebFrontend final : public engine::Frontend {
   }
 
   void attach(engine::Engine& e) override {
+    qv_mark("game");  // the game made and its first scene loaded
     engine_ = &e;
     touchFirst_ = qv_touch_first() != 0;
     qv_safe_area(safe_);
@@ -100,7 +115,9 @@ class WebFrontend final : public engine::Frontend {
     e.app().platform = touchFirst_ ? engine::PlatformKind::Mobile : engine::PlatformKind::Desktop;
     e.app().opener = [](const std::string& url) { qv_open_url(url.c_str()); };
     e.app().drivingChanged = [](bool on) { qv_set_driving(on ? 1 : 0); };
-    e.app().vibrator = [](int ms) { qv_vibrate(ms); };
+    e.app().canVibrate = qv_can_vibrate() != 0;
+    if (e.app().canVibrate) e.app().vibrator = [](int ms) { qv_vibrate(ms); };
+    online_ = qv_online() != 0;
     output_.create(e, true);
     output_.openSound(e);
     updateScreen();
@@ -113,6 +130,7 @@ class WebFrontend final : public engine::Frontend {
       qv_page_running();
     }
     updateScreen();
+    followNetwork(e);
     handOverTouches(e);
     return true;
   }
@@ -278,6 +296,17 @@ class WebFrontend final : public engine::Frontend {
     return true;
   }
 
+  // Going offline brings the offline behaviour (no ads, links that do nothing), coming back online the
+  // ads and working links; the launch's own reachability stands until the connection changes.
+  void followNetwork(engine::Engine& e) {
+    const bool now = qv_online() != 0;
+    if (now == online_) return;
+    online_ = now;
+    e.app().reachability =
+        now ? engine::Reachability::ReachableViaLocalAreaNetwork : engine::Reachability::NotReachable;
+    e.app().log.write(now ? "network: online" : "network: offline");
+  }
+
   void setFocus(bool on) {
     if (!engine_ || on == focused_) return;
     focused_ = on;
@@ -335,6 +364,7 @@ class WebFrontend final : public engine::Frontend {
   bool announced_ = false;
   bool contextLost_ = false;
   bool touchFirst_ = false;
+  bool online_ = true;  // the connection when last looked at
   int layoutSerial_ = -1;
   float safe_[4] = {0, 0, 0, 0};
 };
@@ -347,6 +377,7 @@ std::function<void()>& loopFrame() {
 }  // namespace
 
 std::unique_ptr<engine::Frontend> createWebFrontend(std::string& error) {
+  qv_mark("main");
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.majorVersion = 2;

@@ -34,8 +34,10 @@ self.addEventListener("fetch", (event) => {
   if (url.origin !== self.location.origin) return;
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
-    // Any page address within the game's folder is the page itself.
-    const hit = request.mode === "navigate" ? await cache.match("index.html") : await cache.match(request, { ignoreSearch: true });
+    // A page address is one of the game's own pages (the privacy policy) when it names one, and the
+    // game's page itself otherwise.
+    let hit = await cache.match(request, { ignoreSearch: true });
+    if (!hit && request.mode === "navigate") hit = await cache.match("index.html");
     return hit || fetch(request);
   })());
 });

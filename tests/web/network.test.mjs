@@ -1,0 +1,85 @@
+// The page follows the connection while it runs: when it goes, the game's links do nothing and no ad is
+// shown; when it comes back, the links open and the ads return. The browser's own offline switch is
+// used (its online and offline events, navigator.onLine), with the game started from the offline copy.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { mkdtemp, rm } from "node:fs/promises";
+import os from "node:os";
+import path from "node:path";
+import { launchProfile, serve, phone, hands, watchErrors, webDir } from "./helpers.mjs";
+
+test("offline and back online while the game runs: links and ads follow the connection", async () => {
+  const tmp = await mkdtemp(path.join(os.tmpdir(), "quorvel-web-net-"));
+  const site = await serve({ dir: webDir });
+  const context = await launchProfile(path.join(tmp, "profile"), phone);
+  const page = context.pages()[0] || await context.newPage();
+  const errors = watchErrors(page, []);
+  const log = [];
+  page.on("console", (m) => { if (m.text().startsWith("network:")) log.push(m.text()); });
+  const t = hands(page, { touch: true });
+  const reachable = (want) => page.waitForFunction((w) => window.quorvel.reachable() === w, want, { timeout: 10000, polling: 100 });
+  // Pages the game opens in a new tab while `during` runs.
+  const opened = async (during) => {
+    const pages = [];
+    const onPage = (p) => pages.push(p);
+    context.on("page", onPage);
+    try { await during(); } finally { context.off("page", onPage); }
+    return pages;
+  };
+  try {
+    // The first visit keeps the offline copy; the second starts from it with no connection at all.
+    await page.goto(site.url);
+    await t.running();
+    await page.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: 60000, polling: 100 });
+    assert.equal(await page.evaluate(() => window.quorvel.reachable()), true);
+    await context.setOffline(true);
+    await reachable(false);
+    await page.reload();
+    await t.scene("MainMenu");
+    assert.equal(await page.evaluate(() => window.quorvel.reachable()), false, "an offline start counts as reachable");
+
+    // Offline: the privacy link opens nothing.
+    await t.press("SettingsButton");
+    const offlineTabs = await opened(async () => {
+      await t.press("PrivacyButton");
+      await t.frames(30);
+    });
+    assert.equal(offlineTabs.length, 0, "a link opened with no connection");
+
+    // The connection comes back while the menu is shown: the same link opens the game's own page.
+    await context.setOffline(false);
+    await reachable(true);
+    let tab;
+    await opened(async () => {
+      const next = context.waitForEvent("page", { timeout: 10000 });
+      await t.press("PrivacyButton");
+      tab = await next;
+    });
+    await tab.waitForLoadState();
+    assert.equal(new URL(tab.url()).pathname, "/privacy.html");
+    assert.match(await tab.title(), /privacy/i);
+    await tab.close();
+    await t.press("CloseButton");
+
+    // And the ads are back: level 1 opens with an interstitial.
+    await t.press("PlayButton");
+    await t.press("SelectButton");
+    await t.press("Level1");
+    await t.scene("GamePlay");
+    await t.closeAd();
+
+    // Gone again mid-level: pausing shows no interstitial.
+    await context.setOffline(true);
+    await reachable(false);
+    await t.press("PauseButton");
+    await t.control("ResumeButton");
+    await t.frames(60);
+    assert.equal(await page.evaluate(() => window.quorvel.rect("ad:close")), null, "an interstitial was shown offline");
+    assert.deepEqual(log, ["network: offline", "network: online", "network: offline"]);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+    await site.close();
+    await rm(tmp, { recursive: true, force: true });
+  }
+});
