@@ -61,12 +61,29 @@ test("offline and back online while the game runs: links and ads follow the conn
     await tab.close();
     await t.press("CloseButton");
 
-    // And the ads are back: level 1 opens with an interstitial.
-    await t.press("PlayButton");
-    await t.press("SelectButton");
+    // And the ads are back. The interstitial that loads once the connection returns may show at any of
+    // the menu's moments on the way; a player closes it and taps again.
+    let adsSeen = 0;
+    const adShown = () => page.evaluate(() => !!window.quorvel.rect("ad:close"));
+    const tap = async (name, done) => {
+      for (let i = 0; i < 3; i++) {
+        if (await adShown()) { await t.closeAd(); adsSeen++; }
+        await t.press(name);
+        await page.waitForFunction(([d]) => new Function("return " + d)() || !!window.quorvel.rect("ad:close"),
+          [done], { timeout: 20000, polling: 100 });
+        if (await page.evaluate((d) => new Function("return " + d)(), done)) return;
+      }
+      assert.fail(`${name} did not take the player on`);
+    };
+    await tap("PlayButton", "!!window.quorvel.rect('SelectButton')");
+    await tap("SelectButton", "!!window.quorvel.rect('Level1')");
+    // Level 1 opens with one (shown before or after the level's scene is up).
     await t.press("Level1");
+    await page.waitForFunction(() => window.quorvel.scene() === "GamePlay" || !!window.quorvel.rect("ad:close"), null,
+      { timeout: 60000, polling: 100 });
+    if (await adShown()) { await t.closeAd(); adsSeen++; }
     await t.scene("GamePlay");
-    await t.closeAd();
+    if (!adsSeen) await t.closeAd();
 
     // Gone again mid-level: pausing shows no interstitial.
     await context.setOffline(true);
@@ -77,6 +94,9 @@ test("offline and back online while the game runs: links and ads follow the conn
     assert.equal(await page.evaluate(() => window.quorvel.rect("ad:close")), null, "an interstitial was shown offline");
     assert.deepEqual(log, ["network: offline", "network: online", "network: offline"]);
     assert.deepEqual(errors, []);
+  } catch (e) {
+    await t.shot("network-failure.png").catch(() => {});
+    throw e;
   } finally {
     await context.close();
     await site.close();
