@@ -135,13 +135,6 @@ ObjectRef zone(const ZoneLayout& z, ObjectRef parent) {
   return o;
 }
 
-constexpr Vec4 kPanel{0.08f, 0.1f, 0.14f, 0.9f};
-constexpr Vec4 kBlue{0.16f, 0.45f, 0.78f, 1};
-constexpr Vec4 kGreen{0.18f, 0.62f, 0.3f, 1};
-constexpr Vec4 kRed{0.78f, 0.22f, 0.18f, 1};
-constexpr Vec4 kGrey{0.3f, 0.32f, 0.36f, 0.95f};
-constexpr Vec4 kGold{0.98f, 0.78f, 0.2f, 1};
-
 // The driving panel, its menus and hints: content/ui/gameplay_hud.json.
 const SceneData& hudLayout() { return sceneData("ui/gameplay_hud.json"); }
 
