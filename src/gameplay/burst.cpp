@@ -13,11 +13,6 @@ void Burst::describe(engine::ClassBuilder<Burst>& c) {
                       [](Burst& b) -> engine::Value { return static_cast<int64_t>(b.live()); }));
 }
 
-float Burst::rnd() {
-  seed_ = seed_ * 1664525u + 1013904223u;
-  return static_cast<float>(seed_ >> 8) / static_cast<float>(1u << 24);
-}
-
 void Burst::fire(const engine::Vec3& at) {
   engine::Engine& e = engine();
   for (int i = 0; i < count; ++i) {
@@ -28,9 +23,9 @@ void Burst::fire(const engine::Vec3& at) {
     m.mesh = "box";
     m.color = colors.empty() ? engine::Vec4(1) : colors[static_cast<size_t>(i) % colors.size()];
     if (glow) m.emissive = m.color;
-    const float a = 6.2831853f * rnd(), lift = up + (1 - up) * rnd();
+    const float a = 6.2831853f * random_.unit(), lift = up + (1 - up) * random_.unit();
     const float across = std::sqrt(std::max(0.0f, 1 - lift * lift));
-    const float v = speed * (0.5f + rnd());
+    const float v = speed * (0.5f + random_.unit());
     bits_.push_back({o, engine::Vec3(std::cos(a) * across, lift, std::sin(a) * across) * v, 0});
   }
 }

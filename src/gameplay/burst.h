@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/seeded_random.h"
 
 namespace gameplay {
 
@@ -36,8 +37,7 @@ class Burst final : public engine::Behaviour<Burst> {
     float age = 0;
   };
   std::vector<Bit> bits_;
-  uint32_t seed_ = 0x2545f491u;
-  float rnd();
+  engine::SeededRandom random_{0x2545f491u};
 };
 
 }  // namespace gameplay

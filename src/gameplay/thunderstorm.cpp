@@ -11,15 +11,10 @@ void Thunderstorm::describe(engine::ClassBuilder<Thunderstorm>& c) {
                          [](Thunderstorm& t) -> engine::Value { return static_cast<int64_t>(t.strikes()); }));
 }
 
-float Thunderstorm::next01() {
-  seed_ = seed_ * 1664525u + 1013904223u;
-  return static_cast<float>(seed_ >> 8) / static_cast<float>(1u << 24);
-}
-
 void Thunderstorm::onEnable() {
   const LevelManager* lm = LevelManager::instance.tryGet();
-  seed_ = seedOf(level >= 0 ? level : lm ? lm->level() : 0);
-  untilNext_ = firstAfter + (longest - shortest) * 0.3f * next01();
+  random_.state = seedOf(level >= 0 ? level : lm ? lm->level() : 0);
+  untilNext_ = firstAfter + (longest - shortest) * 0.3f * random_.unit();
 }
 
 void Thunderstorm::onUpdate() {
@@ -28,8 +23,8 @@ void Thunderstorm::onUpdate() {
   if (auto* sound = object().find<engine::AudioSource>()) sound->play();
   ++strikes_;
   // One strike in five has a second one hard behind it; the others leave the sky quiet a while.
-  const float r = next01();
-  untilNext_ = r < 0.2f ? 0.6 + 0.8 * next01() : shortest + (longest - shortest) * next01();
+  const float r = random_.unit();
+  untilNext_ = r < 0.2f ? 0.6 + 0.8 * random_.unit() : shortest + (longest - shortest) * random_.unit();
 }
 
 }  // namespace gameplay

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/engine/component.h"
+#include "platform/engine/seeded_random.h"
 
 namespace gameplay {
 
@@ -27,8 +28,7 @@ class Thunderstorm final : public engine::Behaviour<Thunderstorm> {
   void onUpdate() override;
 
  private:
-  float next01();
-  uint32_t seed_ = 1;
+  engine::SeededRandom random_;
   double untilNext_ = 0;
   uint64_t strikes_ = 0;
 };

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/engine/seeded_random.h"
+
 namespace audio {
 
 namespace {
@@ -12,11 +14,8 @@ namespace {
 constexpr double kTau = 6.283185307179586;
 
 struct Noise {
-  uint32_t s = 0x1234567u;
-  double next() {  // uniform in [-1, 1]
-    s = s * 1664525u + 1013904223u;
-    return static_cast<double>(s >> 8) / static_cast<double>(1u << 23) - 1.0;
-  }
+  engine::SeededRandom r{0x1234567u};
+  double next() { return 2.0 * r.unit() - 1.0; }  // uniform in [-1, 1)
 };
 
 std::vector<double> buffer(double seconds) {
@@ -117,7 +116,7 @@ void rain(std::vector<double>& b) {
     lp += 0.35 * (w - lp);
     hp = lp - hp * 0.2;
     b[i] = 0.45 * hp;
-    if ((n.s >> 20) % 2200 == 0) b[i] += 0.5 * n.next();  // a drop close by
+    if ((n.r.state >> 20) % 2200 == 0) b[i] += 0.5 * n.next();  // a drop close by
   }
   // The end fades into the start so the loop has no seam.
   const size_t fade = kSampleRate / 20;

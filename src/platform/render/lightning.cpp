@@ -46,8 +46,7 @@ bool Lightning::update(engine::Engine& e, double dt) {
   if (stormy && !anyThunder && !e.audio().paused) {
     untilNext_ -= dt;
     if (untilNext_ <= 0) {
-      seed_ = seed_ * 1664525u + 1013904223u;
-      untilNext_ = 6.0 + 7.0 * static_cast<double>(seed_ >> 8) / static_cast<double>(1u << 24);
+      untilNext_ = 6.0 + 7.0 * random_.unit();
       strike = true;
       ownStrike_ = true;
     }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/seeded_random.h"
 
 namespace render {
 
@@ -25,7 +26,7 @@ class Lightning {
  private:
   double sinceStrike_ = 1e9;
   double untilNext_ = 2.5;
-  uint32_t seed_ = 0x9e3779b9u;
+  engine::SeededRandom random_{0x9e3779b9u};
   bool ownStrike_ = false;
   std::string thunderClip_;
   struct Seen {

@@ -12,6 +12,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/engine/render_components.h"
+#include "platform/engine/seeded_random.h"
 #include "platform/rail/track_piece.h"
 #include "platform/render/gl_program.h"
 
@@ -257,11 +258,8 @@ bool SceneRenderer::init(std::string& error) {
   // Particle seeds: pairs of vertices (streak top and bottom) for rain; snow takes one of each pair.
   std::vector<float> seeds;
   seeds.reserve(kParticles * 8);
-  uint32_t s = 12345;
-  auto rnd = [&] {
-    s = s * 1664525u + 1013904223u;
-    return static_cast<float>(s >> 8) / static_cast<float>(1u << 24);
-  };
+  engine::SeededRandom random{12345};
+  auto rnd = [&] { return random.unit(); };
   for (int i = 0; i < kParticles; ++i) {
     const float x = rnd(), y = rnd(), z = rnd();
     seeds.insert(seeds.end(), {x, y, z, 0, x, y, z, 1});
@@ -657,11 +655,8 @@ void SceneRenderer::buildSky(const engine::Vec3& toSun, float night, const engin
   }
   skyDisc_ = static_cast<GLsizei>(v.size() / 6) - skyDome_;
   // Stars: points at fixed places on the upper sky, each its own brightness.
-  uint32_t seed = 2024;
-  auto rnd = [&] {
-    seed = seed * 1664525u + 1013904223u;
-    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-  };
+  engine::SeededRandom random{2024};
+  auto rnd = [&] { return random.unit(); };
   skyStars_ = 0;
   if (night > 0) {
     for (int i = 0; i < 450; ++i) {
