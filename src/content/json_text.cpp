@@ -1,5 +1,6 @@
 #include "content/json_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -49,11 +50,17 @@ std::string readTextFile(const std::filesystem::path& file, size_t maxBytes) {
   // C's files, not streams: the browser build then carries no stream and locale code.
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.string().c_str(), "rb"), &std::fclose);
   if (!in) throw JsonTextError("cannot read the file");
-  // One byte past the limit tells a full-sized file from a larger one.
-  std::string text(maxBytes + 1, '\0');
-  const size_t got = std::fread(text.data(), 1, text.size(), in.get());
+  // Read in pieces, one byte past the limit at most (which tells a full-sized file from a larger one):
+  // a buffer the size of the limit, filled first, cost every launch megabytes of zeroed pages.
+  std::string text;
+  char piece[16 * 1024];
+  while (text.size() <= maxBytes) {
+    const size_t want = std::min(sizeof piece, maxBytes + 1 - text.size());
+    const size_t got = std::fread(piece, 1, want, in.get());
+    text.append(piece, got);
+    if (got < want) break;
+  }
   if (std::ferror(in.get())) throw JsonTextError("cannot read the file");
-  text.resize(got);
   if (text.size() > maxBytes) throw JsonTextError("larger than " + std::to_string(maxBytes / 1024) + " KiB");
   return text;
 }
