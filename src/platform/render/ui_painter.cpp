@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
+#include <cstdio>
+#include <memory>
 #include <vector>
 
 #include <GLES3/gl3.h>
@@ -113,9 +114,7 @@ bool UiPainter::init(engine::Engine& e, std::string& error) {
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
   const std::string font = QUORVEL_FONT;
-  if (!font.empty() && std::filesystem::exists(font)) {
-    buildFonts(font);
-  } else {
+  if (font.empty() || !buildFonts(font)) {
     e.app().log.write("ui: font " + font + " not found; labels use the built-in font");
     small_ = large_ = io.Fonts->AddFontDefault();
     unsigned char* alpha = nullptr;
@@ -151,37 +150,61 @@ ImFontConfig fontConfig() {
   return cfg;
 }
 
-void addPlainFonts(ImFontAtlas& atlas, const std::string& file, ImFont* (&plain)[UiPainter::kRims]) {
-  static const ImWchar kLatin1[] = {0x0020, 0x00FF, 0};
+// Every font is made from the one copy of the file the painter holds (the atlas would keep a copy
+// per font), and only until the atlas is built.
+ImFont* addFont(ImFontAtlas& atlas, std::vector<unsigned char>& file, float size, const ImWchar* ranges) {
   ImFontConfig cfg = fontConfig();
+  cfg.FontDataOwnedByAtlas = false;
+  return atlas.AddFontFromMemoryTTF(file.data(), static_cast<int>(file.size()), size, &cfg, ranges);
+}
+
+void addPlainFonts(ImFontAtlas& atlas, std::vector<unsigned char>& file, ImFont* (&plain)[UiPainter::kRims]) {
+  static const ImWchar kLatin1[] = {0x0020, 0x00FF, 0};
   // The 30 px font first: the first font is ImGui's default.
-  for (int f : {1, 2, 0}) plain[f] = atlas.AddFontFromFileTTF(file.c_str(), kRimSizes[f], &cfg, kLatin1);
+  for (int f : {1, 2, 0}) plain[f] = addFont(atlas, file, kRimSizes[f], kLatin1);
+}
+
+std::vector<unsigned char> readFont(const std::string& path) {
+  std::vector<unsigned char> data;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!in) return data;
+  unsigned char piece[16 * 1024];
+  for (size_t got; (got = std::fread(piece, 1, sizeof piece, in.get())) > 0;)
+    data.insert(data.end(), piece, piece + got);
+  if (std::ferror(in.get())) data.clear();
+  return data;
 }
 
 }  // namespace
 
-void UiPainter::buildFonts(const std::string& file) {
+bool UiPainter::buildFonts(const std::string& file) {
   ImGuiIO& io = ImGui::GetIO();
+  fontData_ = readFont(file);
+  if (fontData_.empty()) return false;
   // The plain glyphs first, for the first frame; their rimmed twins once it is shown (bakeRims).
   ImFont* plain[kRims] = {};
-  addPlainFonts(*io.Fonts, file, plain);
+  addPlainFonts(*io.Fonts, fontData_, plain);
   small_ = plain[1];
   large_ = plain[2];
-  if (!small_ || !large_ || !plain[0] || !io.Fonts->Build()) return;
+  if (!small_ || !large_ || !plain[0] || !io.Fonts->Build()) {
+    fontData_.clear();
+    return true;
+  }
   for (int f = 0; f < kRims; ++f) {
     boxes_[f].clear();
     for (const ImFontGlyph& g : plain[f]->Glyphs)
       if (g.Visible) boxes_[f].push_back({static_cast<ImWchar>(g.Codepoint), g.X0, g.Y0, g.X1, g.Y1, g.AdvanceX});
   }
-  fontFile_ = file;
+  // Built: the fonts draw from the glyphs alone; the file's bytes stay only for the rims.
+  io.Fonts->ClearInputData();
+  return true;
 }
 
 void UiPainter::bakeRims() {
   ImGuiIO& io = ImGui::GetIO();
-  const std::string file = std::move(fontFile_);
-  fontFile_.clear();
+  std::vector<unsigned char> file = std::move(fontData_);
+  fontData_.clear();
   static const ImWchar kSpace[] = {0x0020, 0x0020, 0};
-  ImFontConfig cfg = fontConfig();
   ImFont* plain[kRims] = {};
   io.Fonts->Clear();
   addPlainFonts(*io.Fonts, file, plain);
@@ -189,7 +212,7 @@ void UiPainter::bakeRims() {
   large_ = plain[2];
   std::vector<int> rects[kRims];
   for (int f = 0; f < kRims; ++f) {
-    rims_[f] = io.Fonts->AddFontFromFileTTF(file.c_str(), kRimSizes[f], &cfg, kSpace);
+    rims_[f] = addFont(*io.Fonts, file, kRimSizes[f], kSpace);
     const int pad = rimPad(f);
     for (const Glyph& g : boxes_[f])
       rects[f].push_back(io.Fonts->AddCustomRectFontGlyph(
@@ -198,6 +221,7 @@ void UiPainter::bakeRims() {
   }
   if (!io.Fonts->Build()) {
     for (ImFont*& r : rims_) r = nullptr;
+    io.Fonts->ClearInputData();
     return;
   }
   unsigned char* alpha = nullptr;
@@ -241,6 +265,7 @@ void UiPainter::bakeRims() {
         }
     }
   }
+  io.Fonts->ClearInputData();  // the file's bytes (going with `file`) and the rects are done with
 }
 
 void UiPainter::plainTexels(const unsigned char* alpha, int w, int h) {
@@ -494,7 +519,7 @@ bool UiPainter::screenCovered(engine::Engine& e, int width, int height) {
 
 void UiPainter::paint(engine::Engine& e, int width, int height, double dt) {
   if (!ready_) return;
-  if (!fontFile_.empty() && painted_) {
+  if (!fontData_.empty() && painted_) {
     // The first frame is out: now the rims (until here outlined text drew its dark copies).
     bakeRims();
     uploadAtlas();

@@ -35,7 +35,8 @@ class UiPainter {
   void ads(ImDrawList& dl, float width, float height, float scale, bool touch);
   void text(ImDrawList& dl, const std::string& s, float size, float x0, float y0, float x1, float y1, unsigned color,
             int align, bool outlined = false);
-  void buildFonts(const std::string& file);
+  /// False when the font file cannot be read.
+  bool buildFonts(const std::string& file);
   void bakeRims();
   void plainTexels(const unsigned char* alpha, int w, int h);
   void uploadAtlas();
@@ -50,8 +51,8 @@ class UiPainter {
     unsigned short c;
     float x0, y0, x1, y1, advance;
   };
-  std::vector<Glyph> boxes_[kRims];  // the plain glyphs' boxes, for their rimmed twins
-  std::string fontFile_;             // set while the rims are still to be baked
+  std::vector<Glyph> boxes_[kRims];      // the plain glyphs' boxes, for their rimmed twins
+  std::vector<unsigned char> fontData_;  // the font file, while the rims are still to be baked
   bool painted_ = false;
   std::vector<unsigned char> atlas_;  // (light, alpha) texels until the upload
 };
