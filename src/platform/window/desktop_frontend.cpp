@@ -272,13 +272,10 @@ std::unique_ptr<Frontend> createDesktopFrontend(const FrontendOptions& opts, std
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
   glfwWindowHint(GLFW_VISIBLE, opts.visible ? GLFW_TRUE : GLFW_FALSE);
   glfwWindowHint(GLFW_DEPTH_BITS, 24);
-  // EGL first: GL ES is its own API, and choosing a GLX framebuffer config asks the X server about
-  // each of its configs one attribute at a time (a third of the window's start-up on a software driver).
-  glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
   GLFWwindow* w = glfwCreateWindow(opts.width, opts.height, "Quorvel", nullptr, nullptr);
   if (!w) {
-    // Some systems have no EGL: GLX may still offer a GL ES context.
-    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_NATIVE_CONTEXT_API);
+    // Some X servers offer GL ES only through EGL.
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
     w = glfwCreateWindow(opts.width, opts.height, "Quorvel", nullptr, nullptr);
   }
   if (!w) {
