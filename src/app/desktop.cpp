@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/early_game.h"
 #include "app/headless.h"
 #include "app/scenario_runner.h"
 #include "platform/engine/frame_tick.h"
@@ -16,14 +17,17 @@ int runDesktop(const LaunchOptions& opts) {
   if (opts.screen) fo.width = int(opts.screen->size.x), fo.height = int(opts.screen->size.y);
   // A simulated offline network (--ads offline) stays offline whatever the machine's state.
   fo.followNetwork = opts.network && opts.adsMode != "offline";
+  // The game's data and first scene are built while the window opens.
+  EarlyGame early(opts);
+  fo.displayReady = [&early] { early.start(); };
   auto fe = engine::createDesktopFrontend(fo, error);
   if (!fe) {
     std::fprintf(stderr, "quorvel: cannot open a window: %s\n", error.c_str());
     return 1;
   }
-  Game game(opts);
-  fe->attach(game.engine());
-  auto tick = engine::FrameTick::realTime(*fe, game.engine());
+  const std::unique_ptr<Game> game = early.take();
+  fe->attach(game->engine());
+  auto tick = engine::FrameTick::realTime(*fe, game->engine());
   while (tick.run()) {
   }
   return 0;
@@ -40,6 +44,11 @@ int runScreenshot(LaunchOptions opts, const std::string& file, double atSeconds,
   fo.lazyDraw = !stats;
   fo.vsync = false;
   if (opts.screen) fo.width = int(opts.screen->size.x), fo.height = int(opts.screen->size.y);
+  if (!scenario && !opts.dataDir) opts.temporaryStore = true;  // a shot never touches the player's progress
+  // Without a scenario the game is built while the window opens, as in a windowed run; a scenario
+  // builds its own.
+  EarlyGame early(opts);
+  if (!scenario) fo.displayReady = [&early] { early.start(); };
   std::string error;
   auto fe = engine::createDesktopFrontend(fo, error);
   if (!fe) {
@@ -56,7 +65,8 @@ int runScreenshot(LaunchOptions opts, const std::string& file, double atSeconds,
       if (!tick.run()) break;
     if (stats && !e.app().log.echo)  // an echoing log has said it already
       for (const std::string& line : e.app().log.lines())
-        if (line.rfind("window: first frame", 0) == 0) std::fprintf(stderr, "%s\n", line.c_str());
+        if (line.rfind("window: first frame", 0) == 0 || line.rfind("window: start-up", 0) == 0)
+          std::fprintf(stderr, "%s\n", line.c_str());
     if (!fe->saveScreenshot(file)) {
       std::fprintf(stderr, "quorvel: cannot write the screenshot %s\n", file.c_str());
       return 1;
@@ -69,10 +79,9 @@ int runScreenshot(LaunchOptions opts, const std::string& file, double atSeconds,
     hooks.finished = finish;
     return runScenarioFile(*scenario, std::move(opts), hooks);
   }
-  if (!opts.dataDir) opts.temporaryStore = true;  // a shot never touches the player's progress
-  Game game(opts);
-  fe->attach(game.engine());
-  return finish(game);
+  const std::unique_ptr<Game> game = early.take();
+  fe->attach(game->engine());
+  return finish(*game);
 }
 
 }  // namespace app

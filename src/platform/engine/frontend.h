@@ -1,6 +1,7 @@
 // The seam between a launch and its window: the desktop and browser front-ends implement it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,9 @@ struct FrontendOptions {
   bool followNetwork = true;  // the machine's network state reaches the engine (screenshot runs keep theirs)
   bool lazyDraw = false;      // draw only for saveScreenshot, not every frame (screenshot runs)
   bool vsync = true;
+  /// Called once the display is there, before the window and its GL context are made (a software
+  /// driver takes tens of milliseconds for those): a launch may start other work alongside.
+  std::function<void()> displayReady;
 };
 
 /// A window with drawing, sound output and input; headless runs have a null one (null_frontend.h).

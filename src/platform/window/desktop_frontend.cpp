@@ -30,6 +30,19 @@ namespace {
 // Taken when the program's statics start: close enough to the launch for "start to first frame".
 const auto kLaunched = std::chrono::steady_clock::now();
 
+double msSinceLaunch() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kLaunched).count();
+}
+
+// When each step before the first frame was done, in ms after launch (the first frame's log line).
+struct StartupSteps {
+  double display = 0, window = 0, attached = 0, ui = 0, drawn = 0;
+};
+StartupSteps& startup() {
+  static StartupSteps s;
+  return s;
+}
+
 std::string& glfwError() {
   static std::string e;
   return e;
@@ -71,7 +84,9 @@ class DesktopFrontend final : public Frontend {
     e.app().clipboard = [w = win_](const std::string& text) { glfwSetClipboardString(w, text.c_str()); };
     if (opts_.followNetwork) watchNetwork(e);
     // Shaders compile when a camera first looks; the sound opens after the first frame (start-up time).
+    if (!firstShown_) startup().attached = msSinceLaunch();
     output_.create(e, false);
+    if (!firstShown_) startup().ui = msSinceLaunch();
     updateScreen();
     e.drawHook = [this] { drawStep(); };
   }
@@ -205,6 +220,7 @@ class DesktopFrontend final : public Frontend {
     if (fbW_ <= 0 || fbH_ <= 0) return false;
     // A software renderer has no time to spare for a 3D view that a full-screen panel hides.
     output_.draw(e, fbW_, fbH_, true);
+    if (!firstShown_ && startup().drawn == 0) startup().drawn = msSinceLaunch();
     return true;
   }
 
@@ -213,12 +229,18 @@ class DesktopFrontend final : public Frontend {
     const double now = glfwGetTime();
     if (!firstShown_) {
       firstShown_ = true;
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kLaunched).count();
+      const double ms = msSinceLaunch();
       // The wall clock too: a benchmark that noted it just before exec can tell the time from exec,
       // loading and linking included.
       const double wall = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-      char line[128];
+      char line[160];
       std::snprintf(line, sizeof line, "window: first frame %.0f ms after launch, at %.6f s", ms, wall);
+      engine_->app().log.write(line);
+      const StartupSteps& s = startup();
+      std::snprintf(line, sizeof line,
+                    "window: start-up steps done at (ms after launch): display %.0f, window %.0f, game %.0f, UI %.0f, "
+                    "drawn %.0f, shown %.0f",
+                    s.display, s.window, s.attached, s.ui, s.drawn, ms);
       engine_->app().log.write(line);
     } else if (lastSwap_ > 0) {
       frameTimes_.push_back(now - lastSwap_);
@@ -267,6 +289,8 @@ std::unique_ptr<Frontend> createDesktopFrontend(const FrontendOptions& opts, std
     error = "no display to open a window on (" + glfwError() + "); run with --headless";
     return nullptr;
   }
+  startup().display = msSinceLaunch();
+  if (opts.displayReady) opts.displayReady();
   glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
@@ -285,6 +309,7 @@ std::unique_ptr<Frontend> createDesktopFrontend(const FrontendOptions& opts, std
   }
   glfwMakeContextCurrent(w);
   glfwSwapInterval(opts.vsync ? 1 : 0);
+  startup().window = msSinceLaunch();
   return std::make_unique<DesktopFrontend>(w, opts);
 }
 
