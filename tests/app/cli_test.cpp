@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -356,6 +357,26 @@ TEST_F(Cli, ABrokenSettingsFileStopsTheLaunchNamingTheFile) {
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find((content / c.file).string() + ": "), std::string::npos) << r.err;
   }
+}
+
+// A window launch builds the game while its window opens: the shot comes out, and a broken data file
+// still stops the launch naming the file (the build's error reaches the main thread).
+TEST_F(Cli, AWindowLaunchBuildsItsGameWhileTheWindowOpensAndABrokenFileStillStopsIt) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display to open a window on";
+  const std::string shot = dir + "/shot.png";
+  Result good = cli({"--screenshot", shot, "--at", "0.2"}, {"ALSOFT_DRIVERS=null"});
+  if (good.err.find("cannot open a window") != std::string::npos) GTEST_SKIP() << good.err;
+  EXPECT_EQ(good.code, 0) << good.err;
+  EXPECT_TRUE(std::filesystem::exists(shot));
+
+  const std::filesystem::path content = std::filesystem::path(dir) / "content";
+  std::filesystem::copy(QUORVEL_SOURCE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+  spit((content / "menu.json").string(), "[]");
+  Result bad = cli({"--screenshot", dir + "/bad.png", "--at", "0.2"},
+                   {"ALSOFT_DRIVERS=null", "QUORVEL_CONTENT_DIR=" + content.string()});
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.err.find((content / "menu.json").string() + ": "), std::string::npos) << bad.err;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/bad.png"));
 }
 
 }  // namespace
