@@ -46,6 +46,9 @@ const char* kHelp =
     "                         at that size and stays resizable): W x H logical pixels, R device pixels\n"
     "                         per logical one (default 1), touch when a finger is the pointer\n"
     "                         (e.g. 844x390@3,touch); default 1280x720\n"
+    "  --render-scale S|auto  the 3D view's resolution as a share of the window's, 0.25 to 1 (the UI\n"
+    "                         stays sharp); auto adapts it to hold 60 frames a second (the window's\n"
+    "                         default; a screenshot is taken at 1 unless told)\n"
     "  --ads MODE             the simulated ad network: fill, slow, nofill, initfail, offline\n"
     "  --bot LEVELS           play levels headless with the autopilot (e.g. 1-100 or 1,5,7-9); one JSON\n"
     "                         line per level, then \"N passed, M failed\"; exit 0 when all finished\n"
@@ -137,6 +140,13 @@ int runCli(int argc, char** argv) {
       auto screen = v ? parseScreen(*v) : std::nullopt;
       if (!screen) return usageError("--screen needs WxH[@RATIO][,touch], e.g. 844x390@3,touch (at least 160x160)");
       opts.screen = *screen;
+    } else if (a == "--render-scale") {
+      auto v = value("--render-scale");
+      char* end = nullptr;
+      const double s = v && *v != "auto" ? std::strtod(v->c_str(), &end) : 0;
+      if (!v || (*v != "auto" && (!end || *end || !(s >= 0.25 && s <= 1))))
+        return usageError("--render-scale needs a share from 0.25 to 1, or auto");
+      opts.renderScale = static_cast<float>(s);
     } else if (a == "--at") {
       auto v = value("--at");
       char* end = nullptr;
@@ -168,6 +178,8 @@ int runCli(int argc, char** argv) {
   if (seconds && !modes.empty())
     return usageError("--seconds and " + modes[0] + " cannot be used together (" + modes[0] + " decides when it ends)");
   if (shotAt && !screenshot) return usageError("--at works only with --screenshot");
+  if (opts.renderScale && (opts.headless || !modes.empty()) && !screenshot)
+    return usageError("--render-scale works only in the window or with --screenshot (nothing else draws)");
 
   opts.contentDir = engine::resolveContentDir(contentArg);
   // The game's own pages (the privacy policy) ship in the content folder and open from there.

@@ -20,6 +20,7 @@ int runDesktop(const LaunchOptions& opts) {
   // The game's data and first scene are built while the window opens.
   EarlyGame early(opts);
   fo.displayReady = [&early] { early.start(); };
+  fo.renderScale = opts.renderScale.value_or(0);
   auto fe = engine::createDesktopFrontend(fo, error);
   if (!fe) {
     std::fprintf(stderr, "quorvel: cannot open a window: %s\n", error.c_str());
@@ -43,6 +44,7 @@ int runScreenshot(LaunchOptions opts, const std::string& file, double atSeconds,
   fo.followNetwork = false;  // the scenario's network setting stands
   fo.lazyDraw = !stats;
   fo.vsync = false;
+  fo.renderScale = opts.renderScale.value_or(1);  // the same picture every time unless told otherwise
   if (opts.screen) fo.width = int(opts.screen->size.x), fo.height = int(opts.screen->size.y);
   if (!scenario && !opts.dataDir) opts.temporaryStore = true;  // a shot never touches the player's progress
   // Without a scenario the game is built while the window opens, as in a windowed run; a scenario

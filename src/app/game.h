@@ -30,6 +30,7 @@ struct LaunchOptions {
   std::map<std::string, int32_t> seed;       // keys written to the store before launch
   std::optional<engine::ScreenInfo> screen;  // --screen: the logical screen the UI lays out for
   bool localPages = false;                   // the game's own pages open from the content folder (desktop)
+  std::optional<float> renderScale;          // --render-scale: the 3D view's share of the window's pixels, 0 adapts
 };
 
 /// Owns everything of one launch. Construction opens the store and starts the first scene.

@@ -321,6 +321,10 @@ TEST_F(Cli, ConflictingOrIgnoredOptionsAreRefusedWithTwo) {
       {{"--headless", "--seconds", "3", "--scenario", "a.json"}, "--seconds and --scenario cannot be used together"},
       {{"--bot", "1", "--headless", "--seconds", "3"}, "--seconds and --bot cannot be used together"},
       {{"--at", "2"}, "--at works only with --screenshot"},
+      {{"--headless", "--render-scale", "0.7"}, "--render-scale works only in the window or with --screenshot"},
+      {{"--scenario", "a.json", "--render-scale", "auto"}, "--render-scale works only in the window or with"},
+      {{"--render-scale", "1.5"}, "--render-scale needs a share from 0.25 to 1, or auto"},
+      {{"--render-scale", "0.1"}, "--render-scale needs a share from 0.25 to 1, or auto"},
       {{"--scenario", "a.json", "--scenario", "b.json"}, "--scenario is given twice"},
       {{"--data-dir", "a", "--data-dir", "b", "--show-progress"}, "--data-dir is given twice"},
   };

@@ -20,6 +20,7 @@ struct FrontendOptions {
   /// Called once the display is there, before the window and its GL context are made (a software
   /// driver takes tens of milliseconds for those): a launch may start other work alongside.
   std::function<void()> displayReady;
+  float renderScale = 0;  // of the 3D view's resolution, up to 1; 0 adapts it to the frame times
 };
 
 /// A window with drawing, sound output and input; headless runs have a null one (null_frontend.h).

@@ -8,6 +8,8 @@ void FrameOutput::create(engine::Engine& e, bool compileNow) {
 }
 
 void FrameOutput::dropGraphics() {
+  if (view_) view_->abandon();
+  view_.reset();
   scene_.reset();
   painter_.reset();
 }
@@ -39,8 +41,18 @@ void FrameOutput::tick(engine::Engine& e) {
 
 void FrameOutput::draw(engine::Engine& e, int width, int height, bool skipCoveredView) {
   const bool covered = skipCoveredView && painter_ && UiPainter::screenCovered(e, width, height);
-  if (scene_ && !covered) {
-    scene_->draw(e, width, height, lightning_.flash());
+  viewDrawn_ = scene_ && !covered;
+  if (viewDrawn_) {
+    int w = width, h = height;
+    if (scale_.scale() < 1) ScaledView::viewSize(width, height, scale_.scale(), w, h);
+    // At full scale the view goes straight into the window: no extra target, no copy.
+    if (!view_ && (w != width || h != height)) view_ = std::make_unique<ScaledView>();
+    if ((w != width || h != height) && view_->begin(w, h)) {
+      scene_->draw(e, w, h, lightning_.flash(), static_cast<float>(w) / static_cast<float>(width));
+      view_->finish(width, height);
+    } else {
+      scene_->draw(e, width, height, lightning_.flash());
+    }
   } else {
     glViewport(0, 0, width, height);
     glClearColor(0.05f, 0.06f, 0.09f, 1);
@@ -49,7 +61,12 @@ void FrameOutput::draw(engine::Engine& e, int width, int height, bool skipCovere
   if (painter_) painter_->paint(e, width, height, e.time().unscaledDelta);
 }
 
+void FrameOutput::frameShown(double seconds) {
+  if (viewDrawn_) scale_.frame(seconds);
+}
+
 void FrameOutput::reset() {
+  view_.reset();
   scene_.reset();
   painter_.reset();
   sound_.reset();

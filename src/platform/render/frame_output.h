@@ -7,6 +7,8 @@
 #include "platform/audio/sound_output.h"
 #include "platform/engine/engine.h"
 #include "platform/render/lightning.h"
+#include "platform/render/render_scale.h"
+#include "platform/render/scaled_view.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/ui_painter.h"
 
@@ -25,9 +27,13 @@ class FrameOutput {
   void openSound(engine::Engine& e);
   /// Advances the lightning and the sound by this frame.
   void tick(engine::Engine& e);
-  /// Draws the frame into the current framebuffer. With `skipCoveredView` no 3D view is drawn under
-  /// an opaque full-screen panel.
+  /// Draws the frame into the window's framebuffer: the 3D view at the render scale, the UI at full
+  /// resolution over it. With `skipCoveredView` no 3D view is drawn under an opaque full-screen panel.
   void draw(engine::Engine& e, int width, int height, bool skipCoveredView);
+  /// The length in seconds of the frame last drawn, as the front-end saw it shown: an adapting render
+  /// scale follows it (frames without a 3D view say nothing about its cost and are left out).
+  void frameShown(double seconds);
+  RenderScale& renderScale() { return scale_; }
   void reset();
   size_t lastInstances() const { return scene_ ? scene_->lastInstances() : 0; }
 
@@ -36,6 +42,9 @@ class FrameOutput {
   std::unique_ptr<UiPainter> painter_;
   std::unique_ptr<audio::SoundOutput> sound_;
   Lightning lightning_;
+  RenderScale scale_;
+  std::unique_ptr<ScaledView> view_;
+  bool viewDrawn_ = false;  // the last frame drew the 3D view
 };
 
 }  // namespace render

@@ -704,7 +704,7 @@ void SceneRenderer::drawWeather(engine::Engine& e, const glm::mat4& viewProj, co
   if (snow) {
     glBindVertexArray(snowVao_);
     glUniform4f(u.color, 1, 1, 1, 0.9f);
-    glUniform1f(u.scale, 1200.0f);
+    glUniform1f(u.scale, 1200.0f * pixelScale_);
     // Half the seeds: a flake covers up to a hundred blended pixels, and a software renderer pays for
     // each; the near ones are what the eye reads as a snowfall.
     constexpr int kHalf = kParticles / 2;
@@ -718,8 +718,9 @@ void SceneRenderer::drawWeather(engine::Engine& e, const glm::mat4& viewProj, co
   glDisable(GL_BLEND);
 }
 
-void SceneRenderer::draw(engine::Engine& e, int width, int height, float flash) {
+void SceneRenderer::draw(engine::Engine& e, int width, int height, float flash, float pixelScale) {
   lastInstances_ = 0;
+  pixelScale_ = pixelScale;
   glViewport(0, 0, width, height);
 
   // The environment with the highest priority wins; without one the defaults of the look apply.

@@ -27,7 +27,8 @@ class SceneRenderer {
   bool init(std::string& error);
   /// Draws the view of the highest-depth active camera into the current framebuffer. The first view
   /// compiles the shaders (init); if they do not run, the log says why once and the view stays dark.
-  void draw(engine::Engine& e, int width, int height, float flash);
+  /// `pixelScale` is the share of the window's pixels the view is drawn at (points keep their size).
+  void draw(engine::Engine& e, int width, int height, float flash, float pixelScale = 1);
 
   /// Instances drawn in the last frame (benchmarks print it).
   size_t lastInstances() const { return lastInstances_; }
@@ -128,6 +129,7 @@ class SceneRenderer {
   size_t lastInstances_ = 0;
   bool tried_ = false, ready_ = false;  // init has run / succeeded
   engine::Vec3 eye_{0};
+  float pixelScale_ = 1;
 
   // Uniform locations.
   GLint uViewProj_ = -1, uSunDir_ = -1, uSunColor_ = -1, uAmbient_ = -1, uGround_ = -1, uFogColor_ = -1,

@@ -119,6 +119,7 @@ class WebFrontend final : public engine::Frontend {
     if (e.app().canVibrate) e.app().vibrator = [](int ms) { qv_vibrate(ms); };
     online_ = qv_online() != 0;
     output_.create(e, true);
+    output_.renderScale().adapt();
     output_.openSound(e);
     updateScreen();
     e.drawHook = [this] { drawStep(); };
@@ -345,6 +346,10 @@ class WebFrontend final : public engine::Frontend {
     if (fbW_ <= 0 || fbH_ <= 0 || contextLost_) return;
     emscripten_webgl_make_context_current(ctx_);
     output_.draw(e, fbW_, fbH_, false);
+    // The animation frames' spacing is the frame length the page shows.
+    const double now = seconds();
+    if (lastDraw_ > 0) output_.frameShown(now - lastDraw_);
+    lastDraw_ = now;
     drewOnce_ = true;
     ++drawnFrames;
   }
@@ -354,6 +359,7 @@ class WebFrontend final : public engine::Frontend {
   render::FrameOutput output_;
   int fbW_ = 0, fbH_ = 0;
   double pixelScale_ = 1;
+  double lastDraw_ = 0;
   std::map<int, Finger> fingers_;
   int primary_ = -1;     // the finger that drives the pointer, -1 for none
   int nextPointer_ = 1;  // the pointer id of the next finger that is not the primary one

@@ -87,6 +87,10 @@ class DesktopFrontend final : public Frontend {
     if (!firstShown_) startup().attached = msSinceLaunch();
     output_.create(e, false);
     if (!firstShown_) startup().ui = msSinceLaunch();
+    if (opts_.renderScale > 0)
+      output_.renderScale().fix(opts_.renderScale);
+    else
+      output_.renderScale().adapt();
     updateScreen();
     e.drawHook = [this] { drawStep(); };
   }
@@ -244,6 +248,7 @@ class DesktopFrontend final : public Frontend {
       engine_->app().log.write(line);
     } else if (lastSwap_ > 0) {
       frameTimes_.push_back(now - lastSwap_);
+      output_.frameShown(now - lastSwap_);
     }
     lastSwap_ = now;
   }
@@ -259,10 +264,10 @@ class DesktopFrontend final : public Frontend {
     // the frame times on a machine that is busy with other work.
     const double cpu = static_cast<double>(std::clock() - cpuAtStart_) * 1000.0 / CLOCKS_PER_SEC / t.size();
     std::fprintf(stderr,
-                 "frames %zu  fps %.1f  p50 %.2f ms  p90 %.2f ms  p99 %.2f ms  cpu %.2f ms/frame  max %.2f ms  "
-                 "instances %zu\n",
-                 t.size(), t.size() / sum, pct(0.5), pct(0.9), pct(0.99), cpu, t.back() * 1000,
-                 output_.lastInstances());
+                 "frames %zu  fps %.1f  p50 %.2f ms  p90 %.2f ms  p99 %.2f ms  cpu %.2f ms/frame  scale %.2f  "
+                 "max %.2f ms  instances %zu\n",
+                 t.size(), t.size() / sum, pct(0.5), pct(0.9), pct(0.99), cpu, output_.renderScale().scale(),
+                 t.back() * 1000, output_.lastInstances());
   }
 
   GLFWwindow* win_;

@@ -1,6 +1,7 @@
 // Checks on what the front-end produced: screenshots (PNG) and recorded sound (WAV).
 //   frontend_check notblank A.png [B.png ...]   every picture has real content
 //   frontend_check differ A.png B.png           the two pictures differ clearly
+//   frontend_check alike A.png B.png            the two pictures differ only a little (resampling)
 //   frontend_check brighter A.png B.png         A is brighter on average than B
 //   frontend_check stats A.png                  prints mean brightness and spread
 // Exit 0 when the check holds, 1 when it does not, 2 on a file that cannot be read.
@@ -58,7 +59,7 @@ double difference(const Picture& a, const Picture& b) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: frontend_check notblank|differ|brighter|stats FILES...\n");
+    std::fprintf(stderr, "usage: frontend_check notblank|differ|alike|brighter|stats FILES...\n");
     return 2;
   }
   const std::string what = argv[1];
@@ -89,6 +90,11 @@ int main(int argc, char** argv) {
     const double d = difference(pics[0], pics[1]);
     std::printf("mean difference %.1f per channel\n", d);
     return d > 6 ? 0 : 1;
+  }
+  if (what == "alike") {
+    const double d = difference(pics[0], pics[1]);
+    std::printf("mean difference %.1f per channel\n", d);
+    return d < 4 ? 0 : 1;
   }
   if (what == "brighter") return pics[0].mean > pics[1].mean + 10 ? 0 : 1;
   std::fprintf(stderr, "unknown check '%s'\n", what.c_str());

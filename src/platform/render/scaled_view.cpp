@@ -1,0 +1,154 @@
+#include "platform/render/scaled_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "platform/render/gl_program.h"
+
+namespace render {
+
+namespace {
+
+// GL_BGRA_EXT of GL_EXT_texture_format_BGRA8888: not in the GL ES 3 headers.
+constexpr GLenum kBgra = 0x80E1;
+
+// Two triangles over the whole window, their corners from the vertex number (no buffer to bind).
+// Measured on the software renderer at 1280x720: a blit costs as much as this draw (and may not go
+// into the page's multisampled canvas); a BGRA texture stretches in about half the time of an RGBA one.
+const char* kStretchVs = R"(#version 300 es
+out vec2 vUv;
+void main() {
+  // (0,0) (1,0) (0,1), then (0,1) (1,0) (1,1)
+  int k = gl_VertexID < 3 ? gl_VertexID : gl_VertexID == 3 ? 2 : gl_VertexID == 4 ? 1 : 3;
+  vec2 p = vec2(k == 1 || k == 3 ? 1.0 : 0.0, k >= 2 ? 1.0 : 0.0);
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kStretchFs = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uView;
+in vec2 vUv;
+out vec4 outColor;
+void main() { outColor = texture(uView, vUv); }
+)";
+
+bool hasExtension(const char* name) {
+  GLint n = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+  for (GLint i = 0; i < n; ++i) {
+    const auto* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (e && std::strcmp(e, name) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+ScaledView::~ScaledView() {
+  release();
+  if (program_) glDeleteProgram(program_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+void ScaledView::viewSize(int width, int height, float scale, int& w, int& h) {
+  w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+  h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+}
+
+bool ScaledView::begin(int w, int h) {
+  if (failed_) return false;
+  if (!probed_) {
+    probed_ = true;
+    bgra_ = hasExtension("GL_EXT_texture_format_BGRA8888");
+    std::string error;
+    program_ = buildProgram(kStretchVs, kStretchFs, error);
+    if (program_) glGenVertexArrays(1, &vao_);
+  }
+  if (program_ && (w != w_ || h != h_ || !fbo_)) {
+    // A driver that lists BGRA but cannot draw into it gets the plain format.
+    if (!(bgra_ && make(w, h, kBgra)) && !make(w, h, GL_RGBA8)) release();
+  }
+  if (!fbo_) {
+    failed_ = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return false;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  return true;
+}
+
+bool ScaledView::make(int w, int h, GLenum format) {
+  release();
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glGenTextures(1, &colour_);
+  glBindTexture(GL_TEXTURE_2D, colour_);
+  // The extension's format has no sized form for texture storage in GL ES 3.
+  if (format == kBgra)
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(kBgra), w, h, 0, kBgra, GL_UNSIGNED_BYTE, nullptr);
+  else
+    glTexStorage2D(GL_TEXTURE_2D, 1, format, w, h);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenRenderbuffers(1, &depth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glGenFramebuffers(1, &fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  const bool ok = glGetError() == GL_NO_ERROR && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) {
+    release();
+    return false;
+  }
+  w_ = w, h_ = h;
+  return true;
+}
+
+void ScaledView::finish(int width, int height) {
+  // The depth is not needed any more: a tiled GPU need not write it back.
+  const GLenum depth = GL_DEPTH_ATTACHMENT;
+  glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glUseProgram(program_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, colour_);
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDepthMask(GL_TRUE);
+  glUseProgram(0);
+}
+
+void ScaledView::abandon() {
+  fbo_ = colour_ = depth_ = program_ = vao_ = 0;
+  w_ = h_ = 0;
+  probed_ = failed_ = false;
+}
+
+void ScaledView::release() {
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (colour_) glDeleteTextures(1, &colour_);
+  if (depth_) glDeleteRenderbuffers(1, &depth_);
+  fbo_ = colour_ = depth_ = 0;
+  w_ = h_ = 0;
+}
+
+}  // namespace render

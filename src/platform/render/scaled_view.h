@@ -1,0 +1,39 @@
+// The 3D view drawn at a fraction of the window's pixels into a target of its own, then stretched
+// over the window (the UI is drawn after it, at full resolution). A software renderer's cost is mostly
+// per pixel: at 0.7 the view has half of them.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+namespace render {
+
+class ScaledView {
+ public:
+  ScaledView() = default;
+  ~ScaledView();
+  ScaledView(const ScaledView&) = delete;
+  ScaledView& operator=(const ScaledView&) = delete;
+
+  /// The view's size in pixels for a window of `width` x `height` at `scale` (never below 1).
+  static void viewSize(int width, int height, float scale, int& w, int& h);
+  /// Binds the target for a view of `w` x `h` pixels, made (again) only when that size changes;
+  /// false when the driver refuses it (the caller then draws straight into the window).
+  bool begin(int w, int h);
+  /// Stretches the view over the window's framebuffer (bound afterwards) of `width` x `height`.
+  void finish(int width, int height);
+  /// Forgets the GL objects without deleting them (the context that owned them is gone).
+  void abandon();
+
+ private:
+  bool make(int w, int h, GLenum format);
+  void release();
+
+  GLuint fbo_ = 0, colour_ = 0, depth_ = 0;
+  GLuint program_ = 0, vao_ = 0;
+  int w_ = 0, h_ = 0;
+  bool bgra_ = false;    // the driver takes BGRA targets (a software renderer stretches those fastest)
+  bool probed_ = false;  // the driver's extensions were looked at
+  bool failed_ = false;  // the driver refused a target: the view stays direct
+};
+
+}  // namespace render
