@@ -140,16 +140,22 @@ class DesktopFrontend final : public Frontend {
     int w = 0, h = 0;
     glfwGetFramebufferSize(win_, &w, &h);
     if (w <= 0 || h <= 0) return false;
-    std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4), rgb(static_cast<size_t>(w) * h * 3);
+    // Read a band of rows at a time: a whole RGBA copy of the frame beside the RGB one is megabytes
+    // more at the moment a run's memory peaks.
+    constexpr int kBand = 64;
+    std::vector<unsigned char> rgba(static_cast<size_t>(w) * kBand * 4), rgb(static_cast<size_t>(w) * h * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    // GL's rows run bottom-up; PNG's top-down.
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const unsigned char* s = &rgba[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
-        unsigned char* d = &rgb[(static_cast<size_t>(y) * w + x) * 3];
-        d[0] = s[0], d[1] = s[1], d[2] = s[2];
-      }
+    for (int y0 = 0; y0 < h; y0 += kBand) {
+      const int rows = std::min(kBand, h - y0);
+      glReadPixels(0, y0, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+      // GL's rows run bottom-up; PNG's top-down.
+      for (int r = 0; r < rows; ++r)
+        for (int x = 0; x < w; ++x) {
+          const unsigned char* s = &rgba[(static_cast<size_t>(r) * w + x) * 4];
+          unsigned char* d = &rgb[(static_cast<size_t>(h - 1 - y0 - r) * w + x) * 3];
+          d[0] = s[0], d[1] = s[1], d[2] = s[2];
+        }
+    }
     return stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3) != 0;
   }
 
