@@ -30,7 +30,8 @@ const cacheNames = (page) => page.evaluate(async () => (await caches.keys()).fil
 const startup = async (page) => {
   const s = await page.evaluate(() => window.quorvel.startup());
   return `first frame ${s.firstFrame} ms after navigation (script loaded at ${s.js}, wasm ${s.wasm}, data ${s.data}; ` +
-    `runtime ready ${s.runtime}, main ${s.main}, game and first scene made ${s.game})`;
+    `runtime ready ${s.runtime}, main ${s.main}, graphics context ${s.context}, game and first scene made ${s.game}, ` +
+    `UI painter ${s.renderer}, first frame drawn ${s.drawn})`;
 };
 // A promise that fails with `what` when it has not settled after `ms`.
 const within = (ms, promise, what) => {

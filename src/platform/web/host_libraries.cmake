@@ -18,8 +18,10 @@ target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${QUOR
 add_library(SQLite::SQLite3 INTERFACE IMPORTED)
 add_library(Threads::Threads INTERFACE IMPORTED)
 
-# The engine's faults are C++ exceptions caught where it enters game code; without this a throw aborts.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The engine's faults are C++ exceptions caught where it enters game code; without them a throw aborts.
+# The browser's own exceptions (wasm's try and throw): emscripten's older kind sends every call that may
+# throw through a JavaScript trampoline, which nearly doubled the time the game takes to load its files.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # Emscripten's libc++ 13 has only <experimental/coroutine>, which its clang calls deprecated on every co_await.
 add_compile_options(-Wno-deprecated-experimental-coroutine)

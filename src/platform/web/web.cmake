@@ -83,11 +83,12 @@ add_dependencies(quorvel quorvel_web_icons)
 set_property(TARGET quorvel APPEND PROPERTY LINK_DEPENDS ${web_icons})
 
 # A second size pass over the linked wasm (emscripten's own pass leaves about 1% more), with only the
-# features the linked module uses.
+# features the linked module uses (its exceptions among them).
 find_program(WASM_OPT wasm-opt)
 set(web_wasm_pass "")
 if(WASM_OPT)
-  set(web_wasm_pass COMMAND ${WASM_OPT} -Oz --converge --mvp-features --enable-mutable-globals --zero-filled-memory
+  set(web_wasm_pass COMMAND ${WASM_OPT} -Oz --converge --mvp-features --enable-mutable-globals --enable-exception-handling
+                    --zero-filled-memory
                     "${CMAKE_BINARY_DIR}/quorvel.wasm" -o "${CMAKE_BINARY_DIR}/quorvel.wasm")
 endif()
 # The page, its manifest and the game's own pages beside the game's files, then the worker stamped with

@@ -76,9 +76,24 @@ EM_JS(void, qv_page_running, (), {
 
 int drawnFrames = 0;
 
+struct CanvasSize {
+  double cssW = 0, cssH = 0, ratio = 1;
+  int w = 0, h = 0;  // device pixels
+};
+
+CanvasSize canvasSize() {
+  CanvasSize c;
+  emscripten_get_element_css_size(kCanvas, &c.cssW, &c.cssH);
+  c.ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+  c.w = static_cast<int>(std::lround(c.cssW * c.ratio));
+  c.h = static_cast<int>(std::lround(c.cssH * c.ratio));
+  return c;
+}
+
 class WebFrontend final : public engine::Frontend {
  public:
-  explicit WebFrontend(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx) : ctx_(ctx) {
+  /// `w` x `h`: the size the canvas was given before the context was made.
+  WebFrontend(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx, int w, int h) : ctx_(ctx), fbW_(w), fbH_(h) {
     emscripten_set_mousedown_callback(kCanvas, this, true, &WebFrontend::onMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebFrontend::onMouse);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebFrontend::onMouse);
@@ -118,10 +133,12 @@ class WebFrontend final : public engine::Frontend {
     e.app().canVibrate = qv_can_vibrate() != 0;
     if (e.app().canVibrate) e.app().vibrator = [](int ms) { qv_vibrate(ms); };
     online_ = qv_online() != 0;
-    output_.create(e, true);
-    output_.renderScale().adapt();
-    output_.openSound(e);
     updateScreen();
+    // As in the window: the 3D shaders compile when a camera first looks (the splash has none), and the
+    // sound opens once the first frame is out.
+    output_.create(e, false);
+    output_.renderScale().adapt();
+    qv_mark("renderer");
     e.drawHook = [this] { drawStep(); };
   }
 
@@ -129,6 +146,7 @@ class WebFrontend final : public engine::Frontend {
     if (drewOnce_ && !announced_) {
       announced_ = true;
       qv_page_running();
+      output_.openSound(e);
     }
     updateScreen();
     followNetwork(e);
@@ -156,18 +174,15 @@ class WebFrontend final : public engine::Frontend {
   static WebFrontend& self(void* p) { return *static_cast<WebFrontend*>(p); }
 
   void updateScreen() {
-    double cssW = 0, cssH = 0;
-    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
-    const int w = static_cast<int>(std::lround(cssW * ratio)), h = static_cast<int>(std::lround(cssH * ratio));
-    if (w > 0 && h > 0 && (w != fbW_ || h != fbH_)) emscripten_set_canvas_element_size(kCanvas, w, h);
-    fbW_ = w;
-    fbH_ = h;
-    pixelScale_ = ratio;
+    const CanvasSize c = canvasSize();
+    if (c.w > 0 && c.h > 0 && (c.w != fbW_ || c.h != fbH_)) emscripten_set_canvas_element_size(kCanvas, c.w, c.h);
+    fbW_ = c.w;
+    fbH_ = c.h;
+    pixelScale_ = c.ratio;
     if (engine_ && fbW_ > 0 && fbH_ > 0) {
       engine::ScreenInfo s = engine_->ui().screen();
-      s.size = {static_cast<float>(cssW), static_cast<float>(cssH)};
-      s.ratio = static_cast<float>(ratio);
+      s.size = {static_cast<float>(c.cssW), static_cast<float>(c.cssH)};
+      s.ratio = static_cast<float>(c.ratio);
       s.touch = touchFirst_;
       if (const int serial = qv_layout_serial(); serial != layoutSerial_) {
         layoutSerial_ = serial;
@@ -292,7 +307,7 @@ class WebFrontend final : public engine::Frontend {
     f.contextLost_ = false;
     if (!f.engine_) return true;
     emscripten_webgl_make_context_current(f.ctx_);
-    f.output_.makeGraphics(*f.engine_, true);
+    f.output_.makeGraphics(*f.engine_, false);
     f.engine_->app().log.write("render: the graphics context is back");
     return true;
   }
@@ -346,6 +361,7 @@ class WebFrontend final : public engine::Frontend {
     if (fbW_ <= 0 || fbH_ <= 0 || contextLost_) return;
     emscripten_webgl_make_context_current(ctx_);
     output_.draw(e, fbW_, fbH_, false);
+    if (!drewOnce_) qv_mark("drawn");
     // The animation frames' spacing is the frame length the page shows.
     const double now = seconds();
     if (lastDraw_ > 0) output_.frameShown(now - lastDraw_);
@@ -384,6 +400,10 @@ std::function<void()>& loopFrame() {
 
 std::unique_ptr<engine::Frontend> createWebFrontend(std::string& error) {
   qv_mark("main");
+  // The drawing buffer is made at the canvas's own size: a context made at the default size and then
+  // resized allocates it twice, which a software renderer feels.
+  const CanvasSize size = canvasSize();
+  if (size.w > 0 && size.h > 0) emscripten_set_canvas_element_size(kCanvas, size.w, size.h);
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.majorVersion = 2;
@@ -392,6 +412,8 @@ std::unique_ptr<engine::Frontend> createWebFrontend(std::string& error) {
   attrs.depth = true;
   attrs.antialias = true;
   attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+  // The game uses WebGL 2's core alone; turning every extension on costs the start-up tens of ms.
+  attrs.enableExtensionsByDefault = false;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(kCanvas, &attrs);
   if (ctx <= 0) {
     attrs.antialias = false;
@@ -402,7 +424,8 @@ std::unique_ptr<engine::Frontend> createWebFrontend(std::string& error) {
     return nullptr;
   }
   emscripten_webgl_make_context_current(ctx);
-  return std::make_unique<WebFrontend>(ctx);
+  qv_mark("context");
+  return std::make_unique<WebFrontend>(ctx, size.w, size.h);
 }
 
 void runMainLoop(std::function<void()> frame) {
