@@ -711,7 +711,8 @@ void SceneRenderer::drawWeather(engine::Engine& e, const glm::mat4& viewProj, co
     glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(kHalf * amount));
   } else {
     glBindVertexArray(particleVao_);
-    glUniform4f(u.color, 0.7f, 0.75f, 0.85f, 0.45f);
+    // A streak is a line one pixel wide wherever the view is drawn: stretched, it would read heavier.
+    glUniform4f(u.color, 0.7f, 0.75f, 0.85f, 0.45f * pixelScale_);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(kParticles * 2 * amount) & ~1);
   }
   glDepthMask(GL_TRUE);
