@@ -9,6 +9,7 @@
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/packing.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/engine/render_components.h"
@@ -280,6 +281,35 @@ bool SceneRenderer::init(std::string& error) {
   return true;
 }
 
+namespace {
+
+// What the GPU keeps of a vertex: 28 bytes instead of 40. Normals as normalised shorts and the tint
+// and glow as half floats are finer than the 8-bit colours they end in; positions stay full floats
+// (a level spans kilometres). The driver holds every level mesh in this form for as long as it is drawn.
+struct GpuVertex {
+  float px, py, pz;
+  int16_t n[4];
+  uint16_t tint[4];  // r, g, b, glow
+};
+static_assert(sizeof(GpuVertex) == 28);
+
+std::vector<GpuVertex> packVertices(const std::vector<Vertex>& in) {
+  std::vector<GpuVertex> out(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    const Vertex& v = in[i];
+    GpuVertex& g = out[i];
+    g.px = v.px, g.py = v.py, g.pz = v.pz;
+    const glm::vec3 n(v.nx, v.ny, v.nz);
+    for (int k = 0; k < 3; ++k) g.n[k] = static_cast<int16_t>(glm::packSnorm1x16(n[k]));
+    g.n[3] = 0;
+    const glm::vec4 t(v.r, v.g, v.b, v.glow);
+    for (int k = 0; k < 4; ++k) g.tint[k] = glm::packHalf1x16(t[k]);
+  }
+  return out;
+}
+
+}  // namespace
+
 SceneRenderer::GpuMesh SceneRenderer::upload(const MeshData& data) {
   GpuMesh m;
   glGenVertexArrays(1, &m.vao);
@@ -287,20 +317,24 @@ SceneRenderer::GpuMesh SceneRenderer::upload(const MeshData& data) {
   glGenBuffers(1, &m.ibo);
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
-               GL_STATIC_DRAW);
+  {
+    const std::vector<GpuVertex> packed = packVertices(data.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(GpuVertex)), packed.data(),
+                 GL_STATIC_DRAW);
+  }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                data.indices.data(), GL_STATIC_DRAW);
-  const GLsizei stride = sizeof(Vertex);
+  const GLsizei stride = sizeof(GpuVertex);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, px)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, px)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, nx)));
+  glVertexAttribPointer(1, 3, GL_SHORT, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, n)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+  glVertexAttribPointer(2, 3, GL_HALF_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, tint)));
   glEnableVertexAttribArray(12);
-  glVertexAttribPointer(12, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, glow)));
+  glVertexAttribPointer(12, 1, GL_HALF_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(GpuVertex, tint) + 3 * sizeof(uint16_t)));
   for (GLuint a = 3; a <= 11; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
