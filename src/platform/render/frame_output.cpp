@@ -1,9 +1,11 @@
 #include "platform/render/frame_output.h"
 
+#include <utility>
+
 namespace render {
 
-void FrameOutput::create(engine::Engine& e, bool compileNow) {
-  makeGraphics(e, compileNow);
+void FrameOutput::create(engine::Engine& e, bool compileNow, std::unique_ptr<UiPainter> prepared) {
+  makeGraphics(e, compileNow, std::move(prepared));
   sound_ = std::make_unique<audio::SoundOutput>();
 }
 
@@ -14,14 +16,14 @@ void FrameOutput::dropGraphics() {
   painter_.reset();
 }
 
-void FrameOutput::makeGraphics(engine::Engine& e, bool compileNow) {
+void FrameOutput::makeGraphics(engine::Engine& e, bool compileNow, std::unique_ptr<UiPainter> prepared) {
   std::string error;
   scene_ = std::make_unique<SceneRenderer>();
   if (compileNow && !scene_->init(error)) {
     e.app().log.write("render: " + error + "; the 3D view stays dark");
     scene_.reset();
   }
-  painter_ = std::make_unique<UiPainter>();
+  painter_ = prepared ? std::move(prepared) : std::make_unique<UiPainter>();
   if (!painter_->init(e, error)) {
     e.app().log.write("ui: " + error);
     painter_.reset();

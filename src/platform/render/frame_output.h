@@ -17,12 +17,13 @@ namespace render {
 class FrameOutput {
  public:
   /// Makes the renderer, the UI painter and the sound output (not opened yet). With
-  /// `compileNow` the 3D shaders compile here; otherwise when a camera first looks.
-  void create(engine::Engine& e, bool compileNow);
+  /// `compileNow` the 3D shaders compile here; otherwise when a camera first looks. A painter whose
+  /// fonts were prepared beforehand (UiPainter::prepareFonts) is used instead of a new one.
+  void create(engine::Engine& e, bool compileNow, std::unique_ptr<UiPainter> prepared = nullptr);
   /// Drops the renderer and the UI painter without touching the sound (the graphics context was lost).
   void dropGraphics();
   /// Makes the renderer and the UI painter again in the current context, as create does.
-  void makeGraphics(engine::Engine& e, bool compileNow);
+  void makeGraphics(engine::Engine& e, bool compileNow, std::unique_ptr<UiPainter> prepared = nullptr);
   /// Opens the sound device (it takes milliseconds, so a front-end may do it after the first frame).
   void openSound(engine::Engine& e);
   /// Advances the lightning and the sound by this frame.

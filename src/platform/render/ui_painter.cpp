@@ -104,10 +104,12 @@ const adsdk::HouseAd kPlainCard{"", "", "", {70, 74, 84}, {40, 42, 50}};
 
 UiPainter::~UiPainter() {
   // The texture dies with the context if that went first.
-  if (ready_) ImGui::DestroyContext();
+  if (prepared_) ImGui::DestroyContext();
 }
 
-bool UiPainter::init(engine::Engine& e, std::string& error) {
+void UiPainter::prepareFonts() {
+  if (prepared_) return;
+  prepared_ = true;
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
@@ -115,14 +117,21 @@ bool UiPainter::init(engine::Engine& e, std::string& error) {
   io.LogFilename = nullptr;
   const std::string font = QUORVEL_FONT;
   if (font.empty() || !buildFonts(font)) {
-    e.app().log.write("ui: font " + font + " not found; labels use the built-in font");
+    builtinFont_ = true;
     small_ = large_ = io.Fonts->AddFontDefault();
     unsigned char* alpha = nullptr;
     int w = 0, h = 0;
     io.Fonts->GetTexDataAsAlpha8(&alpha, &w, &h);
   }
+}
+
+bool UiPainter::init(engine::Engine& e, std::string& error) {
+  prepareFonts();
+  if (builtinFont_)
+    e.app().log.write(std::string("ui: font ") + QUORVEL_FONT + " not found; labels use the built-in font");
   if (!renderer_.init(error)) {
     ImGui::DestroyContext();
+    prepared_ = false;
     return false;
   }
   uploadAtlas();

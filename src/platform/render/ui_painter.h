@@ -22,6 +22,10 @@ class UiPainter {
   UiPainter(const UiPainter&) = delete;
   UiPainter& operator=(const UiPainter&) = delete;
 
+  /// The half of init that needs no GL context: the ImGui context and the fonts. A front-end may run
+  /// it on a thread of its own while the window opens, then hand the painter over; init does it when
+  /// it was not done.
+  void prepareFonts();
   /// Makes the ImGui context, its GL backend and the fonts; false with the reason when it cannot.
   bool init(engine::Engine& e, std::string& error);
   /// True when an opaque plain panel covers the whole screen (a loading screen, a full-screen menu):
@@ -43,6 +47,8 @@ class UiPainter {
 
   UiRenderer renderer_;
   bool ready_ = false;
+  bool prepared_ = false;     // the ImGui context and fonts are made (prepareFonts)
+  bool builtinFont_ = false;  // the font file was not found: labels use ImGui's own font
   ImFont* small_ = nullptr;
   ImFont* large_ = nullptr;
   ImFont* rims_[3] = {};  // glyphs with their dark rim baked in, for text under 18 px, up to 40 px, above

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #define GLFW_INCLUDE_ES3
@@ -50,7 +52,8 @@ std::string& glfwError() {
 
 class DesktopFrontend final : public Frontend {
  public:
-  DesktopFrontend(GLFWwindow* w, const FrontendOptions& o) : win_(w), opts_(o) {
+  DesktopFrontend(GLFWwindow* w, const FrontendOptions& o, std::unique_ptr<render::UiPainter> painter)
+      : win_(w), opts_(o), painter_(std::move(painter)) {
     glfwSetWindowUserPointer(win_, this);
     glfwSetCursorPosCallback(win_, [](GLFWwindow* w, double x, double y) { self(w).cursor(x, y); });
     glfwSetMouseButtonCallback(win_, [](GLFWwindow* w, int b, int action, int) { self(w).button(b, action); });
@@ -85,7 +88,7 @@ class DesktopFrontend final : public Frontend {
     if (opts_.followNetwork) watchNetwork(e);
     // Shaders compile when a camera first looks; the sound opens after the first frame (start-up time).
     if (!firstShown_) startup().attached = msSinceLaunch();
-    output_.create(e, false);
+    output_.create(e, false, std::move(painter_));
     if (!firstShown_) startup().ui = msSinceLaunch();
     if (opts_.renderScale > 0)
       output_.renderScale().fix(opts_.renderScale);
@@ -280,6 +283,7 @@ class DesktopFrontend final : public Frontend {
   FrontendOptions opts_;
   Engine* engine_ = nullptr;
   render::FrameOutput output_;
+  std::unique_ptr<render::UiPainter> painter_;  // its fonts made while the window opened, until attach
   int fbW_ = 0, fbH_ = 0;
   double pixelScale_ = 1;
   Vec2 pointer_{0, 0};
@@ -302,6 +306,15 @@ std::unique_ptr<Frontend> createDesktopFrontend(const FrontendOptions& opts, std
   }
   startup().display = msSinceLaunch();
   if (opts.displayReady) opts.displayReady();
+  // The UI's fonts need no GL context: they are made while the window and its context open.
+  auto painter = std::make_unique<render::UiPainter>();
+  std::thread fonts([p = painter.get()] { p->prepareFonts(); });
+  struct Joined {
+    std::thread& t;
+    ~Joined() {
+      if (t.joinable()) t.join();
+    }
+  } joined{fonts};
   glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
@@ -321,7 +334,8 @@ std::unique_ptr<Frontend> createDesktopFrontend(const FrontendOptions& opts, std
   glfwMakeContextCurrent(w);
   glfwSwapInterval(opts.vsync ? 1 : 0);
   startup().window = msSinceLaunch();
-  return std::make_unique<DesktopFrontend>(w, opts);
+  fonts.join();
+  return std::make_unique<DesktopFrontend>(w, opts, std::move(painter));
 }
 
 }  // namespace engine
