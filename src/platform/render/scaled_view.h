@@ -1,6 +1,8 @@
 // The 3D view drawn at a fraction of the window's pixels into a target of its own, then stretched
-// over the window (the UI is drawn after it, at full resolution). A software renderer's cost is mostly
-// per pixel: at 0.7 the view has half of them.
+// over the window (the UI is drawn after it, at full resolution). At 0.7 the view has half the pixels:
+// it pays where filling them is what a frame waits for (a GPU behind a dense phone screen). On the
+// software renderer at 1280x720 the view's pixels are a few milliseconds of a frame and the stretch
+// costs about as much, so the adapting scale finds no gain there and stays at 1.
 #pragma once
 
 #include <GLES3/gl3.h>
