@@ -25,7 +25,7 @@ class RenderScale {
     int upWait = 120;          // clean frames, with room to spare, before a step up
     int upWaitMax = 1920;      // the longest that wait grows to
     int probe = 4;             // without room to see (a synced display), clean frames x upWait before a step up
-    double pays = 0.93;        // a step down must bring the mean frame within this share of the one before
+    double pays = 0.9;         // a step down must bring the mean frame within this share of the one before
   };
 
   RenderScale() = default;

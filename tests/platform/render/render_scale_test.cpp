@@ -26,6 +26,7 @@ TEST(RenderScale, FollowsFrameTimesWithHysteresis) {
       {"a run over budget steps down", {{25, 15}}, 0.85f},
       {"a step down that makes no difference is taken back", {{25, 300}}, 1.0f},
       {"a step down that pays is kept", {{25, 15}, {15, 100}}, 0.85f},
+      {"a gain as small as the frames' own noise is not worth a softer view", {{25, 15}, {23, 300}}, 1.0f},
       {"still over budget after a paying step, the next one down", {{25, 15}, {20, 60}, {16, 60}}, 0.7f},
       {"room to spare steps up after a clean run", {{25, 15}, {10, 120}}, 1.0f},
       {"not before the run is long enough", {{25, 15}, {10, 100}}, 0.85f},
