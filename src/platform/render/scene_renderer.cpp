@@ -205,10 +205,6 @@ bool SceneRenderer::init(std::string& error) {
   if (!meshProgram_) return false;
   skyProgram_ = buildProgram(kSkyVs, kSkyFs, error);
   if (!skyProgram_) return false;
-  rainProgram_ = buildProgram(kRainVs, kParticleFs, error);
-  if (!rainProgram_) return false;
-  snowProgram_ = buildProgram(kSnowVs, kSnowFs, error);
-  if (!snowProgram_) return false;
 
   auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
   uViewProj_ = loc(meshProgram_, "uViewProj");
@@ -236,14 +232,6 @@ bool SceneRenderer::init(std::string& error) {
   sSunDir_ = loc(skyProgram_, "uSunDir");
   sSunColor_ = loc(skyProgram_, "uSunColor");
   sFlash_ = loc(skyProgram_, "uFlash");
-  for (auto [p, u] : {std::pair{rainProgram_, &rainU_}, std::pair{snowProgram_, &snowU_}}) {
-    u->viewProj = loc(p, "uViewProj");
-    u->cam = loc(p, "uCam");
-    u->time = loc(p, "uTime");
-    u->box = loc(p, "uBox");
-    u->color = loc(p, "uColor");
-    u->scale = loc(p, "uScale");
-  }
 
   glGenBuffers(1, &instanceVbo_);
   glGenVertexArrays(1, &skyVao_);
@@ -717,6 +705,29 @@ void SceneRenderer::drawSky(const glm::mat4& viewProj, const engine::Vec3& toSun
   if (skyStars_) glDrawArrays(GL_POINTS, skyDome_ + skyDisc_, skyStars_);
 }
 
+GLuint SceneRenderer::weatherProgram(engine::Engine& e, bool snow) {
+  // Made when a level first shows its weather: each program holds about a megabyte of the software
+  // renderer's memory, and most levels show one kind or none.
+  GLuint& program = snow ? snowProgram_ : rainProgram_;
+  bool& failed = snow ? snowFailed_ : rainFailed_;
+  if (program || failed) return program;
+  std::string error;
+  program = snow ? buildProgram(kSnowVs, kSnowFs, error) : buildProgram(kRainVs, kParticleFs, error);
+  if (!program) {
+    failed = true;
+    e.app().log.write("render: " + error + "; no " + (snow ? "snow" : "rain") + " is shown");
+    return 0;
+  }
+  ParticleUniforms& u = snow ? snowU_ : rainU_;
+  u.viewProj = glGetUniformLocation(program, "uViewProj");
+  u.cam = glGetUniformLocation(program, "uCam");
+  u.time = glGetUniformLocation(program, "uTime");
+  u.box = glGetUniformLocation(program, "uBox");
+  u.color = glGetUniformLocation(program, "uColor");
+  u.scale = glGetUniformLocation(program, "uScale");
+  return program;
+}
+
 void SceneRenderer::drawWeather(engine::Engine& e, const glm::mat4& viewProj, const engine::Vec3& eye) {
   const engine::Weather* weather = nullptr;
   e.forEachLive<engine::Weather>([&](engine::Weather& w) {
@@ -725,8 +736,10 @@ void SceneRenderer::drawWeather(engine::Engine& e, const glm::mat4& viewProj, co
   if (!weather || weather->intensity <= 0) return;
   const float amount = std::clamp(weather->intensity, 0.0f, 1.0f);
   const bool snow = weather->kind == engine::Weather::Kind::Snow;
+  const GLuint program = weatherProgram(e, snow);
+  if (!program) return;
   const ParticleUniforms& u = snow ? snowU_ : rainU_;
-  glUseProgram(snow ? snowProgram_ : rainProgram_);
+  glUseProgram(program);
   glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   uniform3(u.cam, eye);
   // Time only: the particles fall on while the game is paused, as weather outside a window does.

@@ -106,6 +106,8 @@ class SceneRenderer {
   void buildSky(const engine::Vec3& toSun, float night, const engine::Vec3& sunColor);
   void drawSky(const glm::mat4& viewProj, const engine::Vec3& toSun, float night, const engine::Vec3& sunColor);
   void drawWeather(engine::Engine& e, const glm::mat4& viewProj, const engine::Vec3& eye);
+  /// The rain or snow program, compiled the first time it is needed; 0 when it does not compile.
+  GLuint weatherProgram(engine::Engine& e, bool snow);
 
   GLuint meshProgram_ = 0, skyProgram_ = 0, rainProgram_ = 0, snowProgram_ = 0;
   GLuint instanceVbo_ = 0, particleVbo_ = 0, particleVao_ = 0, snowVao_ = 0, skyVao_ = 0, skyVbo_ = 0;
@@ -127,7 +129,8 @@ class SceneRenderer {
   std::vector<Instance> staging_;  // this frame's instances, uploaded at once
   std::vector<Draw> draws_;
   size_t lastInstances_ = 0;
-  bool tried_ = false, ready_ = false;  // init has run / succeeded
+  bool tried_ = false, ready_ = false;            // init has run / succeeded
+  bool rainFailed_ = false, snowFailed_ = false;  // the program did not compile (said once)
   engine::Vec3 eye_{0};
   float pixelScale_ = 1;
 
