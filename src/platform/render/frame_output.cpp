@@ -12,6 +12,8 @@ void FrameOutput::create(engine::Engine& e, bool compileNow, std::unique_ptr<UiP
 void FrameOutput::dropGraphics() {
   if (view_) view_->abandon();
   view_.reset();
+  if (whole_) whole_->abandon();
+  whole_.reset();
   scene_.reset();
   painter_.reset();
 }
@@ -44,6 +46,10 @@ void FrameOutput::tick(engine::Engine& e) {
 void FrameOutput::draw(engine::Engine& e, int width, int height, bool skipCoveredView) {
   const bool covered = skipCoveredView && painter_ && UiPainter::screenCovered(e, width, height);
   viewDrawn_ = scene_ && !covered;
+  // The splash shows no 3D view: it is drawn straight into the window, before any target is made.
+  if (samples_ > 0 && scene_ && scene_->viewing() && !whole_) whole_ = std::make_unique<MultisampleTarget>();
+  const bool multisampled = whole_ && whole_->begin(width, height, samples_);
+  const GLuint window = multisampled ? whole_->framebuffer() : 0;
   if (viewDrawn_) {
     int w = width, h = height;
     if (scale_.scale() < 1) ScaledView::viewSize(width, height, scale_.scale(), w, h);
@@ -51,7 +57,7 @@ void FrameOutput::draw(engine::Engine& e, int width, int height, bool skipCovere
     if (!view_ && (w != width || h != height)) view_ = std::make_unique<ScaledView>();
     if ((w != width || h != height) && view_->begin(w, h)) {
       scene_->draw(e, w, h, lightning_.flash(), static_cast<float>(w) / static_cast<float>(width));
-      view_->finish(width, height);
+      view_->finish(width, height, window);
     } else {
       scene_->draw(e, width, height, lightning_.flash());
     }
@@ -61,6 +67,7 @@ void FrameOutput::draw(engine::Engine& e, int width, int height, bool skipCovere
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   if (painter_) painter_->paint(e, width, height, e.time().unscaledDelta);
+  if (multisampled) whole_->finish();
 }
 
 void FrameOutput::frameShown(double seconds) {
@@ -69,6 +76,7 @@ void FrameOutput::frameShown(double seconds) {
 
 void FrameOutput::reset() {
   view_.reset();
+  whole_.reset();
   scene_.reset();
   painter_.reset();
   sound_.reset();

@@ -7,6 +7,7 @@
 #include "platform/audio/sound_output.h"
 #include "platform/engine/engine.h"
 #include "platform/render/lightning.h"
+#include "platform/render/multisample_target.h"
 #include "platform/render/render_scale.h"
 #include "platform/render/scaled_view.h"
 #include "platform/render/scene_renderer.h"
@@ -35,6 +36,9 @@ class FrameOutput {
   /// scale follows it (frames without a 3D view say nothing about its cost and are left out).
   void frameShown(double seconds);
   RenderScale& renderScale() { return scale_; }
+  /// Frames that show a 3D view are drawn with up to `samples` samples a pixel into a target of
+  /// their own and resolved into the window (0: straight into the window, as the window build does).
+  void multisample(int samples) { samples_ = samples; }
   void reset();
   size_t lastInstances() const { return scene_ ? scene_->lastInstances() : 0; }
 
@@ -45,6 +49,8 @@ class FrameOutput {
   Lightning lightning_;
   RenderScale scale_;
   std::unique_ptr<ScaledView> view_;
+  std::unique_ptr<MultisampleTarget> whole_;
+  int samples_ = 0;
   bool viewDrawn_ = false;  // the last frame drew the 3D view
 };
 

@@ -115,11 +115,11 @@ bool ScaledView::make(int w, int h, GLenum format) {
   return true;
 }
 
-void ScaledView::finish(int width, int height) {
+void ScaledView::finish(int width, int height, GLuint window) {
   // The depth is not needed any more: a tiled GPU need not write it back.
   const GLenum depth = GL_DEPTH_ATTACHMENT;
   glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, window);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);

@@ -21,8 +21,8 @@ class ScaledView {
   /// Binds the target for a view of `w` x `h` pixels, made (again) only when that size changes;
   /// false when the driver refuses it (the caller then draws straight into the window).
   bool begin(int w, int h);
-  /// Stretches the view over the window's framebuffer (bound afterwards) of `width` x `height`.
-  void finish(int width, int height);
+  /// Stretches the view over the window's framebuffer `window` (bound afterwards) of `width` x `height`.
+  void finish(int width, int height, GLuint window = 0);
   /// Forgets the GL objects without deleting them (the context that owned them is gone).
   void abandon();
 

@@ -30,6 +30,9 @@ class SceneRenderer {
   /// `pixelScale` is the share of the window's pixels the view is drawn at (points keep their size).
   void draw(engine::Engine& e, int width, int height, float flash, float pixelScale = 1);
 
+  /// True once a camera has looked and the shaders run: from then on frames show a 3D view.
+  bool viewing() const { return ready_; }
+
   /// Instances drawn in the last frame (benchmarks print it).
   size_t lastInstances() const { return lastInstances_; }
 

@@ -137,6 +137,7 @@ class WebFrontend final : public engine::Frontend {
     // As in the window: the 3D shaders compile when a camera first looks (the splash has none), and the
     // sound opens once the first frame is out.
     output_.create(e, false);
+    output_.multisample(4);
     output_.renderScale().adapt();
     qv_mark("renderer");
     e.drawHook = [this] { drawStep(); };
@@ -410,15 +411,13 @@ std::unique_ptr<engine::Frontend> createWebFrontend(std::string& error) {
   attrs.minorVersion = 0;
   attrs.alpha = false;
   attrs.depth = true;
-  attrs.antialias = true;
+  // Smooth edges come from the frame output's own multisampled target, made after the splash: a
+  // multisampled canvas is made with the context and delays the first frame.
+  attrs.antialias = false;
   attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
   // The game uses WebGL 2's core alone; turning every extension on costs the start-up tens of ms.
   attrs.enableExtensionsByDefault = false;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(kCanvas, &attrs);
-  if (ctx <= 0) {
-    attrs.antialias = false;
-    ctx = emscripten_webgl_create_context(kCanvas, &attrs);
-  }
   if (ctx <= 0) {
     error = "this browser offers no WebGL 2";
     return nullptr;
