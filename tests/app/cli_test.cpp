@@ -367,8 +367,11 @@ TEST_F(Cli, ABrokenSettingsFileStopsTheLaunchNamingTheFile) {
 // still stops the launch naming the file (the build's error reaches the main thread).
 TEST_F(Cli, AWindowLaunchBuildsItsGameWhileTheWindowOpensAndABrokenFileStillStopsIt) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display to open a window on";
+  // The software GL driver keeps allocations of its own to the end; an address-checked build would
+  // call them leaks of the game's (its other checks stay on).
+  const std::string driverLeaks = "ASAN_OPTIONS=detect_leaks=0";
   const std::string shot = dir + "/shot.png";
-  Result good = cli({"--screenshot", shot, "--at", "0.2"}, {"ALSOFT_DRIVERS=null"});
+  Result good = cli({"--screenshot", shot, "--at", "0.2"}, {"ALSOFT_DRIVERS=null", driverLeaks});
   if (good.err.find("cannot open a window") != std::string::npos) GTEST_SKIP() << good.err;
   EXPECT_EQ(good.code, 0) << good.err;
   EXPECT_TRUE(std::filesystem::exists(shot));
@@ -377,7 +380,7 @@ TEST_F(Cli, AWindowLaunchBuildsItsGameWhileTheWindowOpensAndABrokenFileStillStop
   std::filesystem::copy(QUORVEL_SOURCE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
   spit((content / "menu.json").string(), "[]");
   Result bad = cli({"--screenshot", dir + "/bad.png", "--at", "0.2"},
-                   {"ALSOFT_DRIVERS=null", "QUORVEL_CONTENT_DIR=" + content.string()});
+                   {"ALSOFT_DRIVERS=null", driverLeaks, "QUORVEL_CONTENT_DIR=" + content.string()});
   EXPECT_EQ(bad.code, 1);
   EXPECT_NE(bad.err.find((content / "menu.json").string() + ": "), std::string::npos) << bad.err;
   EXPECT_FALSE(std::filesystem::exists(dir + "/bad.png"));
