@@ -6,21 +6,18 @@
 
 #include <GLES3/gl3.h>
 
+#include "platform/render/framebuffer.h"
+
 namespace render {
 
 class MultisampleTarget {
  public:
-  MultisampleTarget() = default;
-  ~MultisampleTarget();
-  MultisampleTarget(const MultisampleTarget&) = delete;
-  MultisampleTarget& operator=(const MultisampleTarget&) = delete;
-
   /// Binds the target for a frame of `w` x `h` pixels with up to `samples` samples, made (again)
   /// only when the size changes; false when the driver refuses it (the frame then goes straight
   /// into the window).
   bool begin(int w, int h, int samples);
   /// The target's framebuffer (0 when there is none): what "the window" is while the frame is drawn.
-  GLuint framebuffer() const { return fbo_; }
+  GLuint framebuffer() const { return target_.fbo(); }
   /// Resolves the frame into the window's framebuffer, which is bound afterwards.
   void finish();
   /// Forgets the GL objects without deleting them (the context that owned them is gone).
@@ -28,10 +25,8 @@ class MultisampleTarget {
 
  private:
   bool make(int w, int h, int samples);
-  void release();
 
-  GLuint fbo_ = 0, colour_ = 0, depth_ = 0;
-  int w_ = 0, h_ = 0;
+  Framebuffer target_;
   bool failed_ = false;   // the driver refused a target: frames stay direct
   bool checked_ = false;  // the resolve into the window was seen to work
 };

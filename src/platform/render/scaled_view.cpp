@@ -49,7 +49,6 @@ bool hasExtension(const char* name) {
 }  // namespace
 
 ScaledView::~ScaledView() {
-  release();
   if (program_) glDeleteProgram(program_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
@@ -68,25 +67,23 @@ bool ScaledView::begin(int w, int h) {
     program_ = buildProgram(kStretchVs, kStretchFs, error);
     if (program_) glGenVertexArrays(1, &vao_);
   }
-  if (program_ && (w != w_ || h != h_ || !fbo_)) {
-    // A driver that lists BGRA but cannot draw into it gets the plain format.
-    if (!(bgra_ && make(w, h, kBgra)) && !make(w, h, GL_RGBA8)) release();
-  }
-  if (!fbo_) {
+  // A driver that lists BGRA but cannot draw into it gets the plain format.
+  if (program_ && !target_.fits(w, h) && !(bgra_ && make(w, h, kBgra))) make(w, h, GL_RGBA8);
+  if (!target_.fits(w, h)) {
     failed_ = true;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return false;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo());
   return true;
 }
 
 bool ScaledView::make(int w, int h, GLenum format) {
-  release();
-  while (glGetError() != GL_NO_ERROR) {
-  }
-  glGenTextures(1, &colour_);
-  glBindTexture(GL_TEXTURE_2D, colour_);
+  target_.release();
+  drainGlErrors();
+  GLuint colour = 0;
+  glGenTextures(1, &colour);
+  glBindTexture(GL_TEXTURE_2D, colour);
   // The extension's format has no sized form for texture storage in GL ES 3.
   if (format == kBgra)
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(kBgra), w, h, 0, kBgra, GL_UNSIGNED_BYTE, nullptr);
@@ -97,22 +94,7 @@ bool ScaledView::make(int w, int h, GLenum format) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, 0);
-  glGenRenderbuffers(1, &depth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-  glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  glGenFramebuffers(1, &fbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  const bool ok = glGetError() == GL_NO_ERROR && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!ok) {
-    release();
-    return false;
-  }
-  w_ = w, h_ = h;
-  return true;
+  return target_.make(w, h, 0, Framebuffer::Colour::Texture, colour);
 }
 
 void ScaledView::finish(int width, int height, GLuint window) {
@@ -128,7 +110,7 @@ void ScaledView::finish(int width, int height, GLuint window) {
   glDepthMask(GL_FALSE);
   glUseProgram(program_);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, colour_);
+  glBindTexture(GL_TEXTURE_2D, target_.colour());
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLES, 0, 6);
   glBindVertexArray(0);
@@ -138,17 +120,9 @@ void ScaledView::finish(int width, int height, GLuint window) {
 }
 
 void ScaledView::abandon() {
-  fbo_ = colour_ = depth_ = program_ = vao_ = 0;
-  w_ = h_ = 0;
+  target_.abandon();
+  program_ = vao_ = 0;
   probed_ = failed_ = false;
-}
-
-void ScaledView::release() {
-  if (fbo_) glDeleteFramebuffers(1, &fbo_);
-  if (colour_) glDeleteTextures(1, &colour_);
-  if (depth_) glDeleteRenderbuffers(1, &depth_);
-  fbo_ = colour_ = depth_ = 0;
-  w_ = h_ = 0;
 }
 
 }  // namespace render

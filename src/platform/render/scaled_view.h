@@ -7,6 +7,8 @@
 
 #include <GLES3/gl3.h>
 
+#include "platform/render/framebuffer.h"
+
 namespace render {
 
 class ScaledView {
@@ -28,11 +30,9 @@ class ScaledView {
 
  private:
   bool make(int w, int h, GLenum format);
-  void release();
 
-  GLuint fbo_ = 0, colour_ = 0, depth_ = 0;
+  Framebuffer target_;
   GLuint program_ = 0, vao_ = 0;
-  int w_ = 0, h_ = 0;
   bool bgra_ = false;    // the driver takes BGRA targets (a software renderer stretches those fastest)
   bool probed_ = false;  // the driver's extensions were looked at
   bool failed_ = false;  // the driver refused a target: the view stays direct
