@@ -13,6 +13,7 @@
 #include "platform/adsdk/ad_layout.h"
 #include "platform/adsdk/screen.h"
 #include "platform/engine/ui.h"
+#include "platform/render/ui_shapes.h"
 
 #ifndef QUORVEL_FONT
 #define QUORVEL_FONT ""
@@ -48,17 +49,17 @@ void lockMark(ImDrawList& dl, const Box& b, ImU32 col) {
   const ImVec2 bodyMin{c.x - bw / 2, c.y - bh * 0.15f}, bodyMax{c.x + bw / 2, c.y + bh * 0.85f};
   dl.PathArcTo({c.x, bodyMin.y}, s * 0.2f, kPi, 2 * kPi, 16);
   dl.PathStroke(col, 0, s * 0.08f);
-  dl.AddRectFilled(bodyMin, bodyMax, col, s * 0.06f);
-  dl.AddCircleFilled({c.x, bodyMin.y + bh * 0.4f}, s * 0.06f, IM_COL32(20, 20, 28, 220));
+  fillRoundRect(dl, bodyMin, bodyMax, col, s * 0.06f);
+  fillCircle(dl, {c.x, bodyMin.y + bh * 0.4f}, s * 0.06f, IM_COL32(20, 20, 28, 220));
 }
 
 void hand(ImDrawList& dl, const Box& b, ImU32 col) {
   // A pointing hand: palm, an index finger up, a thumb to the side.
   const float s = std::min(b.w(), b.h());
   const ImVec2 c = b.c();
-  dl.AddRectFilled({c.x - s * 0.22f, c.y - s * 0.02f}, {c.x + s * 0.22f, c.y + s * 0.4f}, col, s * 0.1f);
-  dl.AddRectFilled({c.x - s * 0.2f, c.y - s * 0.45f}, {c.x - s * 0.04f, c.y + s * 0.05f}, col, s * 0.08f);
-  dl.AddRectFilled({c.x + s * 0.18f, c.y + s * 0.02f}, {c.x + s * 0.36f, c.y + s * 0.18f}, col, s * 0.08f);
+  fillRoundRect(dl, {c.x - s * 0.22f, c.y - s * 0.02f}, {c.x + s * 0.22f, c.y + s * 0.4f}, col, s * 0.1f);
+  fillRoundRect(dl, {c.x - s * 0.2f, c.y - s * 0.45f}, {c.x - s * 0.04f, c.y + s * 0.05f}, col, s * 0.08f);
+  fillRoundRect(dl, {c.x + s * 0.18f, c.y + s * 0.02f}, {c.x + s * 0.36f, c.y + s * 0.18f}, col, s * 0.08f);
 }
 
 void arrow(ImDrawList& dl, const Box& b, int dir, ImU32 col) {
@@ -84,13 +85,13 @@ void arrow(ImDrawList& dl, const Box& b, int dir, ImU32 col) {
 
 /// A little train drawn with boxes and wheels, for the house ads.
 void trainPicture(ImDrawList& dl, ImVec2 at, float s, ImU32 body) {
-  dl.AddRectFilled({at.x, at.y - s * 0.5f}, {at.x + s * 1.6f, at.y}, body, s * 0.08f);
-  dl.AddRectFilled({at.x + s * 1.1f, at.y - s * 0.85f}, {at.x + s * 1.6f, at.y - s * 0.45f}, body, s * 0.05f);
+  fillRoundRect(dl, {at.x, at.y - s * 0.5f}, {at.x + s * 1.6f, at.y}, body, s * 0.08f);
+  fillRoundRect(dl, {at.x + s * 1.1f, at.y - s * 0.85f}, {at.x + s * 1.6f, at.y - s * 0.45f}, body, s * 0.05f);
   dl.AddRectFilled({at.x + s * 0.25f, at.y - s * 0.8f}, {at.x + s * 0.45f, at.y - s * 0.5f}, body);
   dl.AddRectFilled({at.x + s * 1.2f, at.y - s * 0.78f}, {at.x + s * 1.5f, at.y - s * 0.58f},
                    IM_COL32(255, 230, 150, 255));
   for (float x : {0.3f, 0.75f, 1.25f})
-    dl.AddCircleFilled({at.x + s * x, at.y + s * 0.05f}, s * 0.16f, IM_COL32(30, 30, 36, 255));
+    fillCircle(dl, {at.x + s * x, at.y + s * 0.05f}, s * 0.16f, IM_COL32(30, 30, 36, 255));
   dl.AddLine({at.x - s * 0.3f, at.y + s * 0.22f}, {at.x + s * 1.9f, at.y + s * 0.22f}, IM_COL32(200, 200, 210, 255),
              s * 0.05f);
 }
@@ -377,15 +378,15 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
       const std::string& shape = img->shape;
       const float s = std::min(b.w(), b.h());
       if (shape == "round") {
-        dl.AddRectFilled(b.min, b.max, col, s * 0.5f);
+        fillRoundRect(dl, b.min, b.max, col, s * 0.5f);
       } else if (shape == "circle") {
-        dl.AddCircleFilled(b.c(), s * 0.5f, col, 32);
+        fillCircle(dl, b.c(), s * 0.5f, col, 32);
       } else if (shape == "lock") {
         lockMark(dl, b, col);
       } else if (shape == "hand") {
         hand(dl, b, col);
       } else if (shape.rfind("arrow-", 0) == 0) {
-        dl.AddRectFilled(b.min, b.max, col, s * 0.25f);
+        fillRoundRect(dl, b.min, b.max, col, s * 0.25f);
         const int dir = shape == "arrow-left" ? 0 : shape == "arrow-right" ? 1 : shape == "arrow-up" ? 2 : 3;
         arrow(dl, b, dir, IM_COL32(255, 255, 255, static_cast<int>(235 * std::clamp(c.w, 0.0f, 1.0f))));
       } else {
@@ -406,14 +407,14 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
         track.min.x = b.c().x - barT / 2, track.max.x = b.c().x + barT / 2;
       else
         track.min.y = b.c().y - barT / 2, track.max.y = b.c().y + barT / 2;
-      dl.AddRectFilled(track.min, track.max, faded(20, 24, 32, 200), barT * 0.5f);
+      fillRoundRect(dl, track.min, track.max, faded(20, 24, 32, 200), barT * 0.5f);
       auto along = [&](float k) { return vertical ? track.max.y - k * track.h() : track.min.x + k * track.w(); };
       const float a = along(std::min(z, t)), c = along(std::max(z, t));
       const ImU32 fill = sl->interactable ? faded(60, 170, 255, 255) : faded(250, 199, 51, 255);
       if (vertical)
-        dl.AddRectFilled({track.min.x, std::min(a, c)}, {track.max.x, std::max(a, c)}, fill, barT * 0.5f);
+        fillRoundRect(dl, {track.min.x, std::min(a, c)}, {track.max.x, std::max(a, c)}, fill, barT * 0.5f);
       else
-        dl.AddRectFilled({a, track.min.y}, {c, track.max.y}, fill, barT * 0.5f);
+        fillRoundRect(dl, {a, track.min.y}, {c, track.max.y}, fill, barT * 0.5f);
       if (z > 0) {
         const float m = along(z);
         if (vertical)
@@ -424,7 +425,7 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
       if (sl->interactable) {
         const float p = along(t);
         const ImVec2 hc = vertical ? ImVec2(b.c().x, p) : ImVec2(p, b.c().y);
-        dl.AddCircleFilled(hc, thick * 0.42f, faded(245, 245, 250, 255), 28);
+        fillCircle(dl, hc, thick * 0.42f, faded(245, 245, 250, 255), 28);
         dl.AddCircle(hc, thick * 0.42f, faded(40, 60, 90, 255), 28, 2.5f);
       }
     }
@@ -432,7 +433,7 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
     if (const auto* tg = o->find<engine::UiToggle>(); tg && tg->isActiveAndEnabled()) {
       const float s = std::min(b.w(), b.h()) * 0.7f;
       const ImVec2 mn{b.min.x + (b.h() - s) / 2, b.c().y - s / 2}, mx{mn.x + s, mn.y + s};
-      dl.AddRectFilled(mn, mx, faded(240, 240, 245, 255), s * 0.15f);
+      fillRoundRect(dl, mn, mx, faded(240, 240, 245, 255), s * 0.15f);
       if (tg->isOn) {
         dl.AddLine({mn.x + s * 0.2f, mn.y + s * 0.55f}, {mn.x + s * 0.42f, mn.y + s * 0.78f}, faded(30, 140, 60, 255),
                    s * 0.14f);
@@ -498,7 +499,7 @@ void UiPainter::ads(ImDrawList& dl, float width, float height, float scale, bool
     const std::string& action = touch || ad.clickAction.empty() ? ad.action : ad.clickAction;
     text(dl, action, 26 * scale, 0, height * 0.84f, width, height * 0.9f, IM_COL32(250, 210, 80, 255), 1);
     const Box close = toImGui(adsdk::interstitialCloseRect(size, scale), height);
-    dl.AddCircleFilled(close.c(), close.w() / 2, IM_COL32(0, 0, 0, 170), 32);
+    fillCircle(dl, close.c(), close.w() / 2, IM_COL32(0, 0, 0, 170), 32);
     const float k = close.w() * 0.22f;
     const ImVec2 c = close.c();
     dl.AddLine({c.x - k, c.y - k}, {c.x + k, c.y + k}, IM_COL32(255, 255, 255, 255), close.w() * 0.08f);
@@ -547,7 +548,7 @@ void UiPainter::paint(engine::Engine& e, int width, int height, double dt) {
     // The platform's own passing notice, over everything, low in the middle, as a phone's toast.
     const float s = e.ui().scale(), w = static_cast<float>(width);
     const ImVec2 mn{w / 2 - 330 * s, h - 170 * s}, mx{w / 2 + 330 * s, h - 100 * s};
-    dl.AddRectFilled(mn, mx, IM_COL32(20, 22, 28, 230), 12 * s);
+    fillRoundRect(dl, mn, mx, IM_COL32(20, 22, 28, 230), 12 * s);
     text(dl, e.app().notice, 20 * s, mn.x, mn.y, mx.x, mx.y, IM_COL32(255, 255, 255, 255), 1);
   }
   ImGui::Render();
