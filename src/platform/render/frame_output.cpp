@@ -66,6 +66,7 @@ void FrameOutput::draw(engine::Engine& e, int width, int height, bool skipCovere
     glClearColor(0.05f, 0.06f, 0.09f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+  if (flushView_ && viewDrawn_ && !multisampled) glFlush();
   if (painter_) painter_->paint(e, width, height, e.time().unscaledDelta);
   if (multisampled) whole_->finish();
 }

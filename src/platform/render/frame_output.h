@@ -39,6 +39,10 @@ class FrameOutput {
   /// Frames that show a 3D view are drawn with up to `samples` samples a pixel into a target of
   /// their own and resolved into the window (0: straight into the window, as the window build does).
   void multisample(int samples) { samples_ = samples; }
+  /// With `on`, the 3D view goes to the driver (glFlush) before the UI is drawn: a software renderer
+  /// then fills it on its own threads while this one builds the UI. A tiling GPU would store and
+  /// reload its tiles for it, so the page leaves it off.
+  void flushViewEarly(bool on) { flushView_ = on; }
   void reset();
   size_t lastInstances() const { return scene_ ? scene_->lastInstances() : 0; }
 
@@ -52,6 +56,7 @@ class FrameOutput {
   std::unique_ptr<MultisampleTarget> whole_;
   int samples_ = 0;
   bool viewDrawn_ = false;  // the last frame drew the 3D view
+  bool flushView_ = false;
 };
 
 }  // namespace render

@@ -89,6 +89,7 @@ class DesktopFrontend final : public Frontend {
     // Shaders compile when a camera first looks; the sound opens after the first frame (start-up time).
     if (!firstShown_) startup().attached = msSinceLaunch();
     output_.create(e, false, std::move(painter_));
+    output_.flushViewEarly(true);
     if (!firstShown_) startup().ui = msSinceLaunch();
     if (opts_.renderScale > 0)
       output_.renderScale().fix(opts_.renderScale);
