@@ -647,8 +647,10 @@ void SceneRenderer::buildSky(const engine::Vec3& toSun, float night, const engin
     v.insert(v.end(), {d.x, d.y, d.z, glow.x, glow.y, glow.z});
   };
   // The dome: rings from below the horizon to the top, finest near the horizon where the colour turns.
+  // From a sixth down the sky is the fog's colour, which the clear leaves there: the dome stops at
+  // that ring, so no pass goes over the pixels the ground covers below it.
   constexpr int kAround = 40;
-  const float rings[] = {-0.5f, -0.15f, -0.04f, 0.0f, 0.03f, 0.08f, 0.16f, 0.28f, 0.45f, 0.65f, 0.85f, 1.0f};
+  const float rings[] = {-1.0f / 6, -0.04f, 0.0f, 0.03f, 0.08f, 0.16f, 0.28f, 0.45f, 0.65f, 0.85f, 1.0f};
   constexpr int kRings = sizeof rings / sizeof rings[0];
   auto dir = [&](int ring, int k) {
     const float y = rings[ring], r = std::sqrt(std::max(0.0f, 1 - y * y));
@@ -826,7 +828,9 @@ void SceneRenderer::draw(engine::Engine& e, int width, int height, float flash, 
 
   const engine::Vec3 toSun =
       glm::length(env.sunDirection) > 1e-6f ? -glm::normalize(env.sunDirection) : engine::Vec3(0, 1, 0);
-  glClearColor(env.fogColor.x, env.fogColor.y, env.fogColor.z, 1);
+  // The colour of the sky under the dome's lowest ring, its flash included.
+  const engine::Vec3 under = glm::mix(env.fogColor, engine::Vec3(0.92f, 0.94f, 1.0f), flash * 0.65f);
+  glClearColor(under.x, under.y, under.z, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   glEnable(GL_DEPTH_TEST);
