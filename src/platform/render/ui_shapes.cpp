@@ -15,9 +15,9 @@ constexpr float kPi = 3.14159265f;
 /// outer one half a fringe further out (transparent) right after it.
 struct Ring {
   ImDrawList& dl;
-  bool soft;
-  float in, out;
-  ImU32 col;
+  bool soft = false;
+  float in = 0, out = 0;
+  ImU32 col = 0;
   unsigned first = 0;  // index of the first point's inner vertex
   unsigned stride() const { return soft ? 2 : 1; }
   void point(const ImVec2& c, float angle) {
