@@ -488,20 +488,27 @@ void hill(Builder& b) {
   b.cone({0, 0.5f, 0}, 0.5f, 0.5f, 18, {1.25f, 1.25f, 1.25f});
 }
 
+constexpr int kTerrainCells = 64;  // a side: fine enough for fog worked out per vertex
+constexpr int kChunkCells = kTerrainCells / kTerrainChunks;
+static_assert(kTerrainCells % kTerrainChunks == 0);
+
 void terrain(MeshData& m) {
-  constexpr int kCells = 64;  // fine enough for fog worked out per vertex
+  constexpr int kCells = kTerrainCells;
   for (int j = 0; j <= kCells; ++j)
     for (int i = 0; i <= kCells; ++i) {
       const float k = 0.9f + 0.18f * hash01(i, j);
       m.vertices.push_back(
           {i / float(kCells) - 0.5f, 0, j / float(kCells) - 0.5f, 0, 1, 0, k, k * (0.97f + 0.06f * hash01(j, i)), k});
     }
-  for (int j = 0; j < kCells; ++j)
-    for (int i = 0; i < kCells; ++i) {
-      const uint32_t a = j * (kCells + 1) + i, b = a + 1, c = a + kCells + 1, d = c + 1;
-      // Counter-clockwise seen from above (+y): a, c, b then b, c, d.
-      m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
-    }
+  // Square by square (terrainChunk), each square's cells row by row.
+  for (int cj = 0; cj < kTerrainChunks; ++cj)
+    for (int ci = 0; ci < kTerrainChunks; ++ci)
+      for (int j = cj * kChunkCells; j < (cj + 1) * kChunkCells; ++j)
+        for (int i = ci * kChunkCells; i < (ci + 1) * kChunkCells; ++i) {
+          const uint32_t a = j * (kCells + 1) + i, b = a + 1, c = a + kCells + 1, d = c + 1;
+          // Counter-clockwise seen from above (+y): a, c, b then b, c, d.
+          m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+        }
 }
 
 using Gen = void (*)(Builder&);
@@ -593,6 +600,12 @@ const std::vector<std::string>& meshNames() {
     return n;
   }();
   return names;
+}
+
+IndexRange terrainChunk(int i, int j) {
+  constexpr size_t kPerChunk = static_cast<size_t>(kChunkCells) * kChunkCells * 6;
+  const size_t first = static_cast<size_t>(j * kTerrainChunks + i) * kPerChunk;
+  return {first, first + kPerChunk};
 }
 
 MeshData generateMesh(std::string_view name, bool* known, Detail detail) {

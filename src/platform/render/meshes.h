@@ -83,6 +83,14 @@ struct IndexRange {
 };
 MeshData generateTrack(const std::vector<engine::Vec3>& points, IndexRange* sleepers = nullptr);
 
+/// The terrain's triangles come in kTerrainChunks × kTerrainChunks squares, one after another in its
+/// index buffer, so a renderer can leave out the squares out of view (most of a ground that reaches
+/// kilometres round the line is behind or beside the camera).
+inline constexpr int kTerrainChunks = 8;
+/// The indices of square (i, j), i along x and j along z from the -x, -z corner; in the mesh's own
+/// units it spans x from i / kTerrainChunks - 0.5 by 1 / kTerrainChunks, and z likewise with j.
+IndexRange terrainChunk(int i, int j);
+
 /// Track gauge of the rails' centres, matching the trains' wheel sets.
 inline constexpr float kRailOffset = 0.75f;
 

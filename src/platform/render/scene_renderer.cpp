@@ -492,12 +492,13 @@ SceneRenderer::GpuMesh SceneRenderer::mergeCell(const SceneryCell& c, const engi
 
 void SceneRenderer::collect(engine::Engine& e) {
   for (Batch& b : batches_) {
-    b.ground.clear();
     b.opaque.clear();
     b.blended.clear();
     b.additive.clear();
   }
   trackDraws_.clear();
+  groundDraws_.clear();
+  terrainSeen_ = false;
   for (auto& [k, t] : tracks_) t.seen = false;
   for (auto& [k, m] : scenery_) m.seen = false;
 
@@ -587,17 +588,31 @@ void SceneRenderer::collect(engine::Engine& e) {
     const glm::mat3 m3(m);
     if (std::fabs(glm::determinant(m3)) < 1e-12f) return;  // squashed flat: nothing to see
     const int mesh = meshIndex(mr.mesh, e);
+    if (mr.mesh == "terrain") {
+      // Ground lies under everything (its own pass); of its squares only those in view are drawn.
+      terrainSeen_ = true;
+      fill(in.model, m);
+      fill3(in.normal, glm::inverseTranspose(m3));
+      constexpr float kSide = 1.0f / kTerrainChunks;
+      for (int j = 0; j < kTerrainChunks; ++j)
+        for (int i = 0; i < kTerrainChunks; ++i) {
+          const float x0 = static_cast<float>(i) * kSide - 0.5f, z0 = static_cast<float>(j) * kSide - 0.5f;
+          engine::Vec3 lo{1e30f}, hi{-1e30f};
+          for (const float x : {x0, x0 + kSide})
+            for (const float z : {z0, z0 + kSide}) {
+              const engine::Vec3 p(m * glm::vec4(x, 0, z, 1));
+              lo = glm::min(lo, p), hi = glm::max(hi, p);
+            }
+          if (boxVisible(lo, hi)) groundDraws_.push_back({static_cast<size_t>(mesh), in, terrainChunk(i, j)});
+        }
+      return;
+    }
     const float scale = std::max({glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2])});
     if (!sphereVisible(engine::Vec3(m[3]), radii_[static_cast<size_t>(mesh)] * scale)) return;
     fill(in.model, m);
     fill3(in.normal, glm::inverseTranspose(m3));
     Batch& b = batches_[static_cast<size_t>(mesh)];
-    // Ground lies under everything: drawn first, it never hides the track bed laid just below it.
-    (mr.mesh == "terrain" ? b.ground
-     : mr.additive        ? b.additive
-     : mr.color.w < 0.99f ? b.blended
-                          : b.opaque)
-        .push_back(in);
+    (mr.additive ? b.additive : mr.color.w < 0.99f ? b.blended : b.opaque).push_back(in);
   });
 
   // Pieces gone or switched off give their buffers back.
@@ -878,9 +893,7 @@ void SceneRenderer::draw(engine::Engine& e, int width, int height, float flash, 
   // drawn without depth, so what stands on them always shows.
   staging_.clear();
   draws_.clear();
-  bool terrain = false;
-  for (const Batch& b : batches_) terrain = terrain || !b.ground.empty();
-  if (look && !terrain) {
+  if (look && !terrainSeen_) {
     const float r = std::max(cam->farClip, 100.0f);
     Instance g{};
     fill(g.model, glm::scale(glm::translate(glm::mat4(1), {eye.x, -0.5f, eye.z}), {2 * r, 1, 2 * r}));
@@ -891,12 +904,13 @@ void SceneRenderer::draw(engine::Engine& e, int width, int height, float flash, 
     queue(meshes_[plane], &g, 1, 0);
   }
   for (size_t i = 0; i < batches_.size(); ++i) {
-    queue(meshes_[i], batches_[i].ground.data(), batches_[i].ground.size(), 0);
     queue(meshes_[i], batches_[i].opaque.data(), batches_[i].opaque.size(), 1);
     queue(meshes_[i], batches_[i].blended.data(), batches_[i].blended.size(), 2);
     queue(meshes_[i], batches_[i].additive.data(), batches_[i].additive.size(), 3);
   }
   for (const TrackDraw& t : trackDraws_) queue(*t.mesh, &t.instance, 1, 1, t.first, t.count);
+  for (const GroundDraw& g : groundDraws_)
+    queue(meshes_[g.mesh], &g.instance, 1, 0, g.indices.first, static_cast<GLsizei>(g.indices.end - g.indices.first));
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(Instance)), staging_.data(),
                GL_STREAM_DRAW);

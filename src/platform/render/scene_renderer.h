@@ -48,7 +48,7 @@ class SceneRenderer {
     float emissive[4];
   };
   struct Batch {
-    std::vector<Instance> ground, opaque, blended, additive;
+    std::vector<Instance> opaque, blended, additive;
   };
   /// A square of ground's worth of a scenery component, merged into one mesh as the camera nears it:
   /// first coarse (round parts with fewer sides, as it is seen from afar), in full detail once near.
@@ -84,6 +84,12 @@ class SceneRenderer {
     Instance instance;
     size_t first;
     GLsizei count;
+  };
+  /// A square of the terrain in view (its mesh by index: meshes_ may grow while a frame is gathered).
+  struct GroundDraw {
+    size_t mesh = 0;
+    Instance instance{};
+    IndexRange indices;
   };
 
   int meshIndex(const std::string& name, engine::Engine& e);
@@ -127,6 +133,8 @@ class SceneRenderer {
   std::unordered_map<std::string, MeshData> farShapes_;  // and their coarse twins
   std::unordered_map<std::string, float> shapeRadii_;
   std::vector<TrackDraw> trackDraws_;
+  std::vector<GroundDraw> groundDraws_;
+  bool terrainSeen_ = false;       // a terrain lies under this frame, in view or not
   glm::vec4 planes_[6]{};          // this frame's view volume, normals inwards
   float fogEnd_ = 1e30f;           // beyond this the fog hides everything on the ground
   std::vector<Instance> staging_;  // this frame's instances, uploaded at once

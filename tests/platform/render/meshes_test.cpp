@@ -94,6 +94,28 @@ TEST(Meshes, LampsDifferInOutlineNotOnlyInColour) {
   EXPECT_TRUE(reachesCorner("lamp-square"));
 }
 
+TEST(Meshes, TerrainSquaresHoldTheirOwnTrianglesAndAllOfThem) {
+  // The renderer leaves out squares it cannot see by these bounds: a triangle outside its square
+  // would vanish while in view.
+  const render::MeshData m = render::generateMesh("terrain");
+  const float side = 1.0f / render::kTerrainChunks;
+  size_t covered = 0;
+  for (int j = 0; j < render::kTerrainChunks; ++j)
+    for (int i = 0; i < render::kTerrainChunks; ++i) {
+      const render::IndexRange r = render::terrainChunk(i, j);
+      ASSERT_LE(r.end, m.indices.size());
+      EXPECT_EQ(r.first, covered) << i << "," << j;  // one after another, nothing skipped
+      covered = r.end;
+      const float x0 = static_cast<float>(i) * side - 0.5f, z0 = static_cast<float>(j) * side - 0.5f;
+      for (size_t k = r.first; k < r.end; ++k) {
+        const render::Vertex& v = m.vertices[m.indices[k]];
+        ASSERT_TRUE(v.px >= x0 - 1e-5f && v.px <= x0 + side + 1e-5f && v.pz >= z0 - 1e-5f && v.pz <= z0 + side + 1e-5f)
+            << "square " << i << "," << j << " holds a vertex at " << v.px << "," << v.pz;
+      }
+    }
+  EXPECT_EQ(covered, m.indices.size());
+}
+
 TEST(Meshes, UnknownNameIsABox) {
   bool known = true;
   const render::MeshData m = render::generateMesh("no-such-thing", &known);
