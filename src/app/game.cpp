@@ -9,6 +9,7 @@
 #include "platform/adsdk/ad_network.h"
 #include "platform/android/recording_backend.h"
 #include "platform/engine/guarded_store.h"
+#include "state/progress_keys.h"
 #include "state/store_notice.h"
 
 namespace app {
@@ -30,6 +31,28 @@ std::string shortReason(std::string line) {
   if (const size_t end = line.rfind("; progress will not be saved"); end != std::string::npos) line.erase(end);
   return line;
 }
+// The device's settings, guarded like the progress. Earlier builds kept vibration with the progress:
+// it moves over once, into the preferences first, so that a stop between the two loses nothing.
+std::unique_ptr<engine::Store> openPreferences(std::unique_ptr<engine::Store> inner, engine::Store& progress,
+                                               engine::Engine& e) {
+  std::unique_ptr<engine::GuardedStore> prefs;
+  try {
+    prefs = std::make_unique<engine::GuardedStore>(std::move(inner));
+  } catch (const std::exception& ex) {
+    e.app().log.write(std::string("preferences store: ") + ex.what() + "; settings will not be saved this session");
+    prefs = std::make_unique<engine::GuardedStore>(std::make_unique<engine::MemoryStore>());
+  }
+  prefs->onFailure = [&e](const std::string& why) {
+    e.app().log.write("preferences cannot be saved: " + why + "; this session's settings last until the game closes");
+  };
+  for (const char* key : {state::kVibration}) {
+    if (!progress.has(key)) continue;
+    if (!prefs->has(key)) prefs->write(key, progress.read(key));
+    progress.remove(key);
+  }
+  return prefs;
+}
+
 }  // namespace
 
 Game::Game(const LaunchOptions& options) {
@@ -75,6 +98,8 @@ Game::Game(const LaunchOptions& options) {
   store_ = std::move(guarded);
   for (auto& [k, v] : options.seed) store_->write(k, v);
   e.setStore(store_.get());
+  preferences_ = openPreferences(std::move(opened.preferences), *store_, e);
+  e.setPreferences(preferences_.get());
 
   e.app().reachability =
       options.network ? engine::Reachability::ReachableViaLocalAreaNetwork : engine::Reachability::NotReachable;
@@ -102,6 +127,7 @@ Game::Game(const LaunchOptions& options) {
 
 Game::~Game() {
   engine_.reset();
+  preferences_.reset();
   store_.reset();
   if (removeDataDir_) {
     std::error_code ec;

@@ -51,6 +51,7 @@ class Game {
  private:
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::Store> store_;
+  std::unique_ptr<engine::Store> preferences_;
   std::unique_ptr<adsdk::AdNetwork> adNetwork_;  // the simulated ad network of the launch (--ads)
   std::filesystem::path dataDir_;
   bool removeDataDir_ = false;

@@ -20,6 +20,7 @@ LaunchStore openLaunchStore(const LaunchOptions& options) {
   }
   auto opened = engine::openProgressStore(s.dataDir);
   s.store = std::move(opened.store);
+  s.preferences = std::make_unique<engine::MemoryStore>();
   s.message = std::move(opened.message);
   s.savesProgress = opened.outcome != engine::StoreOpenOutcome::MemoryOnly;
   s.tellPlayer = opened.movedAside.has_value() || !s.savesProgress;

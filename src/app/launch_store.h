@@ -12,7 +12,8 @@
 namespace app {
 
 struct LaunchStore {
-  std::unique_ptr<engine::Store> store;  // never null
+  std::unique_ptr<engine::Store> store;        // the progress; never null
+  std::unique_ptr<engine::Store> preferences;  // the device's settings; never null
   std::string message;                   // one line for the debug log, always set
   bool tellPlayer = false;               // the line is news for the player too (moved aside, or not saving)
   bool savesProgress = true;             // false: the store lives in memory and goes with the launch
@@ -20,7 +21,7 @@ struct LaunchStore {
   bool removeDataDir = false;            // a temporary folder that goes with the launch
 };
 
-/// Opens the progress store the options ask for; throws std::runtime_error when there is none to open.
+/// Opens the progress and preferences stores the options ask for; throws std::runtime_error when there is none to open.
 LaunchStore openLaunchStore(const LaunchOptions& options);
 
 }  // namespace app

@@ -56,6 +56,8 @@ void GameManager::callComplete() { invoke("CoompleteAnim", kShortDelay); }
 void GameManager::CoompleteAnim() {
   // A failure in the menu, coins or progress ends that group only; the ads run in any case.
   try {
+    // The reward and the level it opens are one change: both are kept or neither.
+    const state::Operation completion(state::progress());
     levelCompleteMenu->setActive(true);
     stopPlayer();
     state::write(state::kCoins, state::saturatingAdd(state::read(state::kCoins), kCoinReward));

@@ -156,12 +156,12 @@ void GuiManager::setVibration() {
 }
 
 void GuiManager::vibrateOn() {
-  state::write(state::kVibration, 1);
+  state::writePreference(state::kVibration, 1);
   setVibration();
 }
 
 void GuiManager::vibrateOff() {
-  state::write(state::kVibration, 0);
+  state::writePreference(state::kVibration, 0);
   setVibration();
 }
 
@@ -271,6 +271,8 @@ void GuiManager::purchaseTrain() {
     invoke("closePurchaseWarning", kWarningTime);
     return;
   }
+  // Coins and the train are one purchase: both are kept or neither.
+  const state::Operation purchase(state::progress());
   state::write(state::kCoins, *after);
   coin_collect->text = std::to_string(*after);
   state::write(state::playerKey(currentTrain).c_str(), 1);

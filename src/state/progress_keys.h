@@ -14,7 +14,9 @@ inline constexpr const char* kLevelPlayed = "LevelPlayed";
 inline constexpr const char* kCoins = "coin_collect";
 inline constexpr const char* kCurrentPlayer = "CurrentPlayer";
 inline constexpr const char* kSound = "Sound";
-inline constexpr const char* kVibration = "Vibration";  // 0 once the player turned vibration off
+/// A device preference, kept in the preferences store (earlier builds kept it with the progress):
+/// 0 once the player turned vibration off.
+inline constexpr const char* kVibration = "Vibration";
 /// The trains of the game, the one count of them: the store keeps an owned-train key for each (playerKey)
 /// and CurrentPlayer names one; the shop's prices, the garage's carousel and the train files follow it.
 inline constexpr int kTrainCount = 4;
@@ -27,8 +29,17 @@ inline int32_t read(const char* key) { return engine::engine().store().read(key)
 inline void write(const char* key, int32_t v) { engine::engine().store().write(key, v); }
 inline bool has(const char* key) { return engine::engine().store().has(key); }
 
+/// Shorthands on the current engine's preferences store.
+inline int32_t readPreference(const char* key) { return engine::engine().preferences().read(key); }
+inline void writePreference(const char* key, int32_t v) { engine::engine().preferences().write(key, v); }
+inline bool hasPreference(const char* key) { return engine::engine().preferences().has(key); }
+
 /// Vibration is on until the player turns it off.
-inline bool vibrationOn() { return !has(kVibration) || read(kVibration) != 0; }
+inline bool vibrationOn() { return !hasPreference(kVibration) || readPreference(kVibration) != 0; }
+
+/// One player operation on the progress store: its writes are kept together or not at all.
+using Operation = engine::StoreOperation;
+inline engine::Store& progress() { return engine::engine().store(); }
 
 /// a + b held within the 32-bit range: balances and level numbers saturate instead of wrapping.
 inline int32_t saturatingAdd(int32_t a, int64_t b) {

@@ -72,7 +72,7 @@ TEST_F(DrivenLevel, TheHornACrashAndTheFinishVibrateUnlessTurnedOff) {
   EXPECT_EQ(app().lastVibration(), gameplay::Haptics::kCrashMs);
   EXPECT_EQ(app().vibrations(), 3);
 
-  game.store().write(state::kVibration, 0);
+  game.engine().preferences().write(state::kVibration, 0);
   enter(gameplay::tags::kGameOver);
   enter(gameplay::tags::kFinish);
   EXPECT_EQ(app().vibrations(), 3);

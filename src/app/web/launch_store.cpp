@@ -9,6 +9,7 @@ LaunchStore openLaunchStore(const LaunchOptions&) {
   auto opened = web::openBrowserStore();
   LaunchStore s;
   s.store = std::move(opened.store);
+  s.preferences = std::make_unique<engine::MemoryStore>();
   s.message = std::move(opened.message);
   s.tellPlayer = !opened.persistent;  // progress that will not last is news for the player
   s.savesProgress = opened.persistent;

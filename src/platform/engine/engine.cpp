@@ -50,6 +50,7 @@ Engine& Engine::current() {
 Engine* Engine::currentOrNull() { return g_current; }
 
 Store& Engine::store() { return store_ ? *store_ : fallbackStore_; }
+Store& Engine::preferences() { return preferences_ ? *preferences_ : fallbackPreferences_; }
 
 // ---- Delayed calls and routines ----
 

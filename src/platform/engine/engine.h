@@ -115,8 +115,12 @@ class Engine {
   AppServices& app() { return app_; }
   Ui& ui() { return *ui_; }
   Physics& physics() { return *physics_; }
+  /// The player's progress.
   Store& store();
   void setStore(Store* s) { store_ = s; }
+  /// The device's settings (vibration and the like), kept apart from progress.
+  Store& preferences();
+  void setPreferences(Store* s) { preferences_ = s; }
 
   // Delayed calls and routines (Component's helpers forward here).
   void invoke(Component& c, std::string op, double delay, double interval = -1);
@@ -257,6 +261,8 @@ class Engine {
   std::unique_ptr<Physics> physics_;
   MemoryStore fallbackStore_;
   Store* store_ = nullptr;
+  MemoryStore fallbackPreferences_;
+  Store* preferences_ = nullptr;
   Engine* previous_ = nullptr;
 };
 

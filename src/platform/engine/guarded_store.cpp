@@ -15,26 +15,55 @@ int32_t GuardedStore::read(std::string_view key) {
 
 bool GuardedStore::has(std::string_view key) { return values_.find(key) != values_.end(); }
 
-std::vector<std::pair<std::string, int32_t>> GuardedStore::all() { return {values_.begin(), values_.end()}; }
+std::vector<StoreValue> GuardedStore::all() { return {values_.begin(), values_.end()}; }
 
 void GuardedStore::write(std::string_view key, int32_t value) {
   values_.insert_or_assign(std::string(key), value);
   unsaved_.emplace(key);
-  flush();
+  if (auto it = removed_.find(key); it != removed_.end()) removed_.erase(it);
+  if (depth_ == 0) flush();
 }
 
-// Every unsaved key, the one just written among them: space freed on the disk saves them all.
-void GuardedStore::flush() {
-  for (auto it = unsaved_.begin(); it != unsaved_.end();) {
-    try {
-      inner_->write(*it, values_.find(*it)->second);
-      it = unsaved_.erase(it);
-    } catch (const std::exception& e) {
-      if (!told_) {
-        told_ = true;
+void GuardedStore::remove(std::string_view key) {
+  if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+  if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
+  removed_.emplace(key);
+  if (depth_ == 0) flush();
+}
+
+void GuardedStore::endOperation() noexcept {
+  if (depth_ > 0 && --depth_ == 0) flush();
+}
+
+bool GuardedStore::retry() {
+  if (depth_ == 0) flush();
+  return unsaved_.empty() && removed_.empty();
+}
+
+// Every unsaved key in one change, the ones just written among them: space freed on the disk saves
+// them all, and keys written together are never kept apart.
+void GuardedStore::flush() noexcept {
+  if (unsaved_.empty() && removed_.empty()) return;
+  try {
+    std::vector<StoreValue> pending;
+    pending.reserve(unsaved_.size());
+    for (const auto& k : unsaved_) pending.emplace_back(k, values_.find(k)->second);
+    if (!pending.empty()) inner_->writeAll(pending);
+    unsaved_.clear();
+    for (auto it = removed_.begin(); it != removed_.end(); it = removed_.erase(it)) inner_->remove(*it);
+    if (failing_) {
+      failing_ = false;
+      if (onRecovered) onRecovered();
+    }
+  } catch (const std::exception& e) {
+    failing_ = true;
+    if (!told_) {
+      told_ = true;
+      try {
         if (onFailure) onFailure(e.what());
+      } catch (...) {
+        // Telling the player must not undo the game's operation.
       }
-      return;  // the rest would fail the same way; they wait for the next write
     }
   }
 }

@@ -13,8 +13,9 @@ namespace engine {
 
 /// Wraps the launch's store. Every value is also kept in memory, so reads and writes always
 /// succeed for the game; a write the store refuses (a read-only file, a full disk) stays in
-/// memory while the game runs and is tried again with each later write. The first failure is
-/// reported once through `onFailure`, with the store's reason.
+/// memory while the game runs and is tried again with each later write and each `retry`. The
+/// first failure is reported once through `onFailure`, with the store's reason. Writes made
+/// inside an operation reach the store together, as one `writeAll`, when the operation ends.
 class GuardedStore final : public Store {
  public:
   /// Reads every key of `inner` now; throws what `inner.all()` throws.
@@ -23,20 +24,31 @@ class GuardedStore final : public Store {
   int32_t read(std::string_view key) override;
   void write(std::string_view key, int32_t value) override;
   bool has(std::string_view key) override;
-  std::vector<std::pair<std::string, int32_t>> all() override;
+  std::vector<StoreValue> all() override;
+  void remove(std::string_view key) override;
+  void beginOperation() override { ++depth_; }
+  void endOperation() noexcept override;
+
+  /// Tries again to save what the store refused; true when nothing is left unsaved.
+  bool retry();
 
   /// Called once, at the first write the store refused.
   std::function<void(const std::string& why)> onFailure;
+  /// Called when everything refused earlier has been saved after all.
+  std::function<void()> onRecovered;
   /// Keys whose latest value is not in the store yet.
   const std::set<std::string, std::less<>>& unsaved() const { return unsaved_; }
 
  private:
-  void flush();
+  void flush() noexcept;
 
   std::unique_ptr<Store> inner_;
   std::map<std::string, int32_t, std::less<>> values_;
   std::set<std::string, std::less<>> unsaved_;
+  std::set<std::string, std::less<>> removed_;  // forgotten here, still in the store
+  int depth_ = 0;
   bool told_ = false;
+  bool failing_ = false;  // the last try to save failed
 };
 
 }  // namespace engine

@@ -33,6 +33,7 @@ constexpr const char* kHasSql = "SELECT 1 FROM progress WHERE key = ?1";
 constexpr const char* kWriteSql =
     "INSERT INTO progress(key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 constexpr const char* kAllSql = "SELECT key, value FROM progress ORDER BY key";
+constexpr const char* kRemoveSql = "DELETE FROM progress WHERE key = ?1";
 
 bool isDamage(int rc) {
   const int primary = rc & 0xff;
@@ -243,12 +244,13 @@ SqliteStore::SqliteStore(const fs::path& file, Access access) : file_(file) {
 
     read_ = op.prepare(kReadSql);
     write_ = op.prepare(kWriteSql);
+    remove_ = op.prepare(kRemoveSql);
     has_ = op.prepare(kHasSql);
     all_ = op.prepare(kAllSql);
   } catch (...) {
     // A damaged file is left exactly as found, its log included, for whoever looks at it later.
     if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    for (sqlite3_stmt* s : {read_, write_, has_, all_}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {read_, write_, has_, all_, remove_}) sqlite3_finalize(s);
     sqlite3_close_v2(db_);
     db_ = nullptr;
     throw;
@@ -256,7 +258,7 @@ SqliteStore::SqliteStore(const fs::path& file, Access access) : file_(file) {
 }
 
 SqliteStore::~SqliteStore() {
-  for (sqlite3_stmt* s : {read_, write_, has_, all_}) sqlite3_finalize(s);
+  for (sqlite3_stmt* s : {read_, write_, has_, all_, remove_}) sqlite3_finalize(s);
   sqlite3_close_v2(db_);
   lock_.reset();  // only once the file is closed may another game take it
 }
@@ -284,6 +286,32 @@ void SqliteStore::write(std::string_view key, int32_t value) {
   sqlite3_bind_int(write_, 2, value);
   const int rc = sqlite3_step(write_);
   if (rc != SQLITE_DONE) fail("writing \"" + std::string(key) + "\"", rc);
+}
+
+void SqliteStore::writeAll(std::span<const StoreValue> values) {
+  if (values.empty()) return;
+  if (values.size() == 1) return write(values[0].first, values[0].second);
+  if (!write_) throw std::runtime_error("progress store: " + file_.string() + " is open for reading only");
+  // Immediate: the write lock is taken before anything is read, so the commit cannot be refused as busy.
+  if (const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+    fail("starting a change", rc);
+  try {
+    for (const auto& [key, value] : values) write(key, value);
+    if (const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+      fail("saving a change", rc);
+  } catch (...) {
+    // A failed COMMIT may leave the transaction open; nothing of it may stay half-kept.
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+void SqliteStore::remove(std::string_view key) {
+  if (!remove_) throw std::runtime_error("progress store: " + file_.string() + " is open for reading only");
+  ResetOnExit reset{remove_};
+  bindKey(remove_, key);
+  const int rc = sqlite3_step(remove_);
+  if (rc != SQLITE_DONE) fail("removing \"" + std::string(key) + "\"", rc);
 }
 
 bool SqliteStore::has(std::string_view key) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -69,7 +70,10 @@ class SqliteStore final : public Store {
   int32_t read(std::string_view key) override;
   void write(std::string_view key, int32_t value) override;
   bool has(std::string_view key) override;
-  std::vector<std::pair<std::string, int32_t>> all() override;
+  std::vector<StoreValue> all() override;
+  /// One transaction: a process killed at any moment leaves all of `values` stored or none.
+  void writeAll(std::span<const StoreValue> values) override;
+  void remove(std::string_view key) override;
 
   /// The file this store lives in.
   const std::filesystem::path& file() const { return file_; }
@@ -87,6 +91,7 @@ class SqliteStore final : public Store {
   sqlite3_stmt* write_ = nullptr;
   sqlite3_stmt* has_ = nullptr;
   sqlite3_stmt* all_ = nullptr;
+  sqlite3_stmt* remove_ = nullptr;
   bool createdFresh_ = false;
   std::unique_ptr<DataDirLock> lock_;  // released after the file is closed
 };

@@ -29,6 +29,11 @@ EM_JS(int, qv_storage_set, (const char* key, int value), {
   try { globalThis.localStorage.setItem(UTF8ToString(key), String(value)); return 1; } catch (e) { return 0; }
 });
 
+// 1 gone, 0 refused.
+EM_JS(int, qv_storage_remove, (const char* key), {
+  try { globalThis.localStorage.removeItem(UTF8ToString(key)); return 1; } catch (e) { return 0; }
+});
+
 // Whether the page may use localStorage at all (blocked cookies make every access throw).
 EM_JS(int, qv_storage_usable, (), {
   try {
@@ -72,6 +77,10 @@ int32_t LocalStorageStore::read(std::string_view key) {
 
 void LocalStorageStore::write(std::string_view key, int32_t value) {
   if (!qv_storage_set(fullKey(key).c_str(), value)) refused("write", key);
+}
+
+void LocalStorageStore::remove(std::string_view key) {
+  if (!qv_storage_remove(fullKey(key).c_str())) refused("remove", key);
 }
 
 bool LocalStorageStore::has(std::string_view key) {

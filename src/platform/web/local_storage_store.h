@@ -23,6 +23,7 @@ class LocalStorageStore final : public engine::Store {
   int32_t read(std::string_view key) override;
   void write(std::string_view key, int32_t value) override;
   bool has(std::string_view key) override;
+  void remove(std::string_view key) override;
   std::vector<std::pair<std::string, int32_t>> all() override;
 };
 

@@ -21,6 +21,7 @@ class FillingStore final : public engine::Store {
   }
   bool has(std::string_view key) override { return kept.has(key); }
   std::vector<std::pair<std::string, int32_t>> all() override { return kept.all(); }
+  void remove(std::string_view key) override { kept.remove(key); }
 };
 
 TEST(GuardedStore, RefusedWritesStayInMemoryAreToldOnceAndAreSavedWhenTheStoreTakesWritesAgain) {
