@@ -95,6 +95,8 @@ int runCli(int argc, char** argv) {
     } else if (a == "--data-dir") {
       auto v = value("--data-dir");
       if (!v) return usageError("--data-dir needs a folder");
+      // An empty name would fall through to the player's own progress.
+      if (v->empty()) return usageError("--data-dir needs a folder, not an empty name");
       opts.dataDir = *v;
     } else if (a == "--content") {
       auto v = value("--content");
@@ -189,7 +191,7 @@ int runCli(int argc, char** argv) {
       // Only the store, read as it is: listing progress changes nothing, starts no scene and no ad network.
       const engine::ProgressListing listed = engine::listProgress(engine::resolveDataDir(opts.dataDir));
       std::fprintf(stderr, "quorvel: %s\n", listed.message.c_str());
-      for (auto& [k, v] : listed.keys) std::printf("%s=%d\n", k.c_str(), v);
+      for (auto& [k, v] : listed.stored) std::printf("%s=%s\n", k.c_str(), v.c_str());
       return listed.readable ? 0 : 1;
     }
     if (screenshot) return runScreenshot(opts, *screenshot, shotAt.value_or(3.0), scenario);

@@ -96,8 +96,12 @@ Game::Game(const LaunchOptions& options) {
     state::StoreNotice::show(en, why);
   };
   store_ = std::move(guarded);
-  for (auto& [k, v] : options.seed) store_->write(k, v);
+  {
+    const engine::StoreOperation seeding(*store_);
+    for (auto& [k, v] : options.seed) store_->write(k, v);
+  }
   e.setStore(store_.get());
+  if (!opened.preferencesMessage.empty()) e.app().log.write(opened.preferencesMessage);
   preferences_ = openPreferences(std::move(opened.preferences), *store_, e);
   e.setPreferences(preferences_.get());
 
@@ -122,7 +126,10 @@ Game::Game(const LaunchOptions& options) {
   }
   content::registerScenes(e);
   e.loadSceneNow(content::firstScene());
-  if (!opened.savesProgress) state::StoreNotice::show(e, shortReason(opened.message));
+  if (!opened.savesProgress)
+    state::StoreNotice::show(e, shortReason(opened.message));
+  else if (!opened.droppedNotice.empty())
+    state::StoreNotice::show(e, opened.droppedNotice, "A saved value could not be read");
 }
 
 Game::~Game() {

@@ -195,9 +195,10 @@ TEST_F(Cli, ASecondGameOnTheSameFolderSaysAnotherHoldsItAndLeavesItsProgressAlon
 
 TEST_F(Cli, ADiskThatFillsDuringPlayEndsNoMenuOperationAndIsToldOnce) {
   { engine::openProgressStore(dir); }
-  // More keys than the log can take under the file size limit below: writes fail from the seeds on.
+  // More keys than the log can take under the file size limit below (the seeds are one change): writes
+  // fail from the seeds on.
   std::string store;
-  for (int i = 0; i < 30; ++i)
+  for (int i = 0; i < 3000; ++i)
     store += (i ? ", " : "") + std::string("\"filler") + std::to_string(i) + "\": " + std::to_string(i);
   const std::string scenario = dir + "/full.json";
   std::FILE* f = std::fopen(scenario.c_str(), "wb");

@@ -1,0 +1,87 @@
+// Kills a child process at random moments while it runs player operations on a store file, and
+// checks what the file holds after each kill.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <random>
+#include <thread>
+
+namespace killtest {
+
+struct Tally {
+  int killed = 0;    // trials whose child was killed before it was done
+  int finished = 0;  // trials whose child ran to its end first
+};
+
+/// Runs `trials` children of this process. Each calls `operations(ready)`, which calls `ready()`
+/// just before its first operation; the child is killed with SIGKILL at a random moment of the
+/// operations' usual length after that. `prepare` runs before each trial, `check` after it.
+inline Tally killDuringOperations(int trials, unsigned seed, const std::function<void()>& prepare,
+                                  const std::function<void(const std::function<void()>& ready)>& operations,
+                                  const std::function<void(int trial)>& check) {
+  auto runChild = [&]() -> pid_t {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      const int out = fds[1];
+      try {
+        operations([out] {
+          const char c = 'r';
+          (void)!write(out, &c, 1);
+        });
+      } catch (...) {
+        _exit(3);
+      }
+      _exit(0);
+    }
+    close(fds[1]);
+    char c = 0;
+    const bool ready = read(fds[0], &c, 1) == 1;
+    close(fds[0]);
+    if (!ready) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      ADD_FAILURE() << "the child stopped before its operations began";
+      return -1;
+    }
+    return pid;
+  };
+
+  // One run to its end measures how long the operations take, so that the kills spread over them.
+  prepare();
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t probe = runChild();
+  int status = 0;
+  if (probe > 0) waitpid(probe, &status, 0);
+  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the operations fail even without a kill";
+  check(-1);
+
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<long> delay(0, static_cast<long>(span.count()) + 1);
+  Tally tally;
+  for (int t = 0; t < trials && !::testing::Test::HasFatalFailure(); ++t) {
+    prepare();
+    const pid_t pid = runChild();
+    if (pid <= 0) break;
+    std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status))
+      ++tally.killed;
+    else
+      ++tally.finished;
+    check(t);
+  }
+  return tally;
+}
+
+}  // namespace killtest
