@@ -19,12 +19,14 @@ struct Tally {
   int finished = 0;  // trials whose child ran to its end first
 };
 
-/// Runs `trials` children of this process. Each calls `operations(ready)`, which calls `ready()`
-/// just before its first operation; the child is killed with SIGKILL at a random moment of the
-/// operations' usual length after that. `prepare` runs before each trial, `check` after it.
-inline Tally killDuringOperations(int trials, unsigned seed, const std::function<void()>& prepare,
+/// Runs children of this process until `kills` of them were killed before they were done (or three
+/// times as many trials ran). Each calls `operations(ready)`, which calls `ready()` just before its
+/// first operation; the child is killed with SIGKILL at a random moment within the operations'
+/// usual length after that. `prepare` runs before each trial, `check` after it.
+inline Tally killDuringOperations(int kills, unsigned seed, const std::function<void()>& prepare,
                                   const std::function<void(const std::function<void()>& ready)>& operations,
                                   const std::function<void(int trial)>& check) {
+  std::chrono::steady_clock::time_point readyAt;
   auto runChild = [&]() -> pid_t {
     int fds[2];
     if (pipe(fds) != 0) return -1;
@@ -46,6 +48,7 @@ inline Tally killDuringOperations(int trials, unsigned seed, const std::function
     char c = 0;
     const bool ready = read(fds[0], &c, 1) == 1;
     close(fds[0]);
+    readyAt = std::chrono::steady_clock::now();
     if (!ready) {
       int status = 0;
       waitpid(pid, &status, 0);
@@ -57,18 +60,17 @@ inline Tally killDuringOperations(int trials, unsigned seed, const std::function
 
   // One run to its end measures how long the operations take, so that the kills spread over them.
   prepare();
-  const auto start = std::chrono::steady_clock::now();
   const pid_t probe = runChild();
   int status = 0;
   if (probe > 0) waitpid(probe, &status, 0);
-  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - readyAt);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the operations fail even without a kill";
   check(-1);
 
   std::mt19937 random(seed);
   std::uniform_int_distribution<long> delay(0, static_cast<long>(span.count()) + 1);
   Tally tally;
-  for (int t = 0; t < trials && !::testing::Test::HasFatalFailure(); ++t) {
+  for (int t = 0; tally.killed < kills && t < 3 * kills && !::testing::Test::HasFatalFailure(); ++t) {
     prepare();
     const pid_t pid = runChild();
     if (pid <= 0) break;

@@ -51,7 +51,8 @@ TEST_F(CompletionKill, EveryCreditedRewardKeepsItsLevel) {
   };
   const killtest::Tally tally = killtest::killDuringOperations(300, 31, prepare, finish, check);
   EXPECT_EQ(torn, 0);
-  EXPECT_GE(tally.killed, 150) << "finished " << tally.finished;
+  // Kills that all land after the operations would prove nothing.
+  EXPECT_EQ(tally.killed, 300) << "finished " << tally.finished;
   fs::remove_all(dir);
 }
 

@@ -57,9 +57,8 @@ TEST(PurchaseKill, NoKillDuringPurchasesTakesCoinsWithoutTheTrain) {
   };
   const killtest::Tally tally = killtest::killDuringOperations(300, 2026, prepare, buy, check);
   EXPECT_EQ(torn, 0);
-  EXPECT_EQ(tally.killed + tally.finished, 300);
-  // Kills that all land before or after the purchases would prove nothing.
-  EXPECT_GE(tally.killed, 150) << "finished " << tally.finished;
+  // Kills that all land after the operations would prove nothing.
+  EXPECT_EQ(tally.killed, 300) << "finished " << tally.finished;
   EXPECT_GT(bought, 0);
   fs::remove_all(dir);
 }
