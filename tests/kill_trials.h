@@ -19,7 +19,7 @@ struct Tally {
   int finished = 0;  // trials whose child ran to its end first
 };
 
-/// Runs children of this process until `kills` of them were killed before they were done (or three
+/// Runs children of this process until `kills` of them were killed before they were done (or five
 /// times as many trials ran). Each calls `operations(ready)`, which calls `ready()` just before its
 /// first operation; the child is killed with SIGKILL at a random moment within the operations'
 /// usual length after that. `prepare` runs before each trial, `check` after it.
@@ -67,20 +67,26 @@ inline Tally killDuringOperations(int kills, unsigned seed, const std::function<
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the operations fail even without a kill";
   check(-1);
 
+  // The machine may run slower or faster than during that run: a child that was done before its
+  // kill shortens the span the kills are drawn from, a killed one lengthens it a little.
   std::mt19937 random(seed);
-  std::uniform_int_distribution<long> delay(0, static_cast<long>(span.count()) + 1);
+  double bound = static_cast<double>(span.count()) + 1;
   Tally tally;
-  for (int t = 0; tally.killed < kills && t < 3 * kills && !::testing::Test::HasFatalFailure(); ++t) {
+  for (int t = 0; tally.killed < kills && t < 5 * kills && !::testing::Test::HasFatalFailure(); ++t) {
     prepare();
     const pid_t pid = runChild();
     if (pid <= 0) break;
-    std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(static_cast<long>(std::uniform_real_distribution<double>(0, bound)(random))));
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
-    if (WIFSIGNALED(status))
+    if (WIFSIGNALED(status)) {
       ++tally.killed;
-    else
+      bound *= 1.02;
+    } else {
       ++tally.finished;
+      bound *= 0.85;
+    }
     check(t);
   }
   return tally;

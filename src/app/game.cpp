@@ -10,6 +10,7 @@
 #include "platform/android/recording_backend.h"
 #include "platform/engine/guarded_store.h"
 #include "state/progress_keys.h"
+#include "state/save_retry.h"
 #include "state/store_notice.h"
 
 namespace app {
@@ -28,7 +29,7 @@ namespace {
 // The store's line without its "progress store: " tag and the closing clause the notice says anyway.
 std::string shortReason(std::string line) {
   if (line.starts_with("progress store: ")) line.erase(0, 16);
-  if (const size_t end = line.rfind("; progress will not be saved"); end != std::string::npos) line.erase(end);
+  if (const size_t end = line.find("; progress will not be saved"); end != std::string::npos) line.erase(end);
   return line;
 }
 // The device's settings, guarded like the progress. Earlier builds kept vibration with the progress:
@@ -44,6 +45,7 @@ std::unique_ptr<engine::Store> openPreferences(std::unique_ptr<engine::Store> in
   }
   prefs->onFailure = [&e](const std::string& why) {
     e.app().log.write("preferences cannot be saved: " + why + "; this session's settings last until the game closes");
+    state::SaveRetry::start(e);
   };
   for (const char* key : {state::kVibration}) {
     if (!progress.has(key)) continue;
@@ -94,7 +96,15 @@ Game::Game(const LaunchOptions& options) {
     if (!en.app().log.echo) std::fprintf(stderr, "quorvel: %s\n", line.c_str());
     en.app().log.write(line);
     state::StoreNotice::show(en, why);
+    state::SaveRetry::start(en);
   };
+  guarded->onRecovered = [this] {
+    engine::Engine& en = *engine_;
+    const std::string line = "progress saved again: everything of this session is on disk";
+    if (!en.app().log.echo) std::fprintf(stderr, "quorvel: %s\n", line.c_str());
+    en.app().log.write(line);
+  };
+  if (!opened.savesProgress) guarded->toldAtOpen();
   store_ = std::move(guarded);
   {
     const engine::StoreOperation seeding(*store_);
@@ -126,9 +136,11 @@ Game::Game(const LaunchOptions& options) {
   }
   content::registerScenes(e);
   e.loadSceneNow(content::firstScene());
-  if (!opened.savesProgress)
+  if (!opened.savesProgress) {
     state::StoreNotice::show(e, shortReason(opened.message));
-  else if (!opened.droppedNotice.empty())
+    state::SaveRetry::start(e);
+  }
+  if (opened.savesProgress && !opened.droppedNotice.empty())
     state::StoreNotice::show(e, opened.droppedNotice, "A saved value could not be read");
 }
 

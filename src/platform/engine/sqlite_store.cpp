@@ -485,18 +485,66 @@ OpenStoreResult memoryOnly(const StoreFile& which, const std::string& reason) {
           {}};
 }
 
+// The values of a store file the game could read but not open for writing (a full disk, a file
+// made read-only): played on from memory, while every write tries the file again, so space freed or
+// a mode given back saves the session's values as soon as the next write or retry comes.
+class PendingStoreFile final : public Store {
+ public:
+  PendingStoreFile(fs::path file, std::string table, std::shared_ptr<DataDirLock> lock,
+                   const std::vector<StoreValue>& values)
+      : file_(std::move(file)), table_(std::move(table)), lock_(std::move(lock)) {
+    for (const auto& [k, v] : values) copy_.write(k, v);
+  }
+  int32_t read(std::string_view key) override { return copy_.read(key); }
+  bool has(std::string_view key) override { return copy_.has(key); }
+  std::vector<StoreValue> all() override { return copy_.all(); }
+  void write(std::string_view key, int32_t value) override {
+    const StoreValue one{std::string(key), value};
+    writeAll(std::span(&one, 1));
+  }
+  void writeAll(std::span<const StoreValue> values) override {
+    for (const auto& [k, v] : values) copy_.write(k, v);
+    file().writeAll(values);
+  }
+  void remove(std::string_view key) override {
+    copy_.remove(key);
+    file().remove(key);
+  }
+
+ private:
+  SqliteStore& file() {
+    if (!file_store_) {
+      file_store_ = std::make_unique<SqliteStore>(file_, SqliteStore::Access::ReadWrite, table_);
+      file_store_->holdLock(lock_);
+    }
+    return *file_store_;
+  }
+
+  fs::path file_;
+  std::string table_;
+  std::shared_ptr<DataDirLock> lock_;
+  MemoryStore copy_;
+  std::unique_ptr<SqliteStore> file_store_;
+};
+
 // A store the game may read but not write (a read-only file, a full disk, a folder another game
-// holds) still holds the player's values: they are copied into memory to play on, and nothing
-// goes back to the file.
-OpenStoreResult memoryCopy(const fs::path& file, const StoreFile& which, const std::string& reason) {
+// holds) still holds the player's values: they are copied into memory to play on. With the
+// folder's lock (`lock`), writes go on trying the file; without it, nothing goes back to the file.
+OpenStoreResult memoryCopy(const fs::path& file, const StoreFile& which, const std::string& reason,
+                           const std::shared_ptr<DataDirLock>& lock = nullptr) {
   OpenStoreResult out = memoryOnly(which, reason);
   std::error_code ec;
   if (fs::symlink_status(file, ec).type() != fs::file_type::regular) return out;
   try {
     StoreCopy read = readStoreCopy(file, which.table);
-    auto copy = std::make_unique<MemoryStore>();
-    for (const auto& [k, v] : read.values) copy->write(k, v);
-    out.store = std::move(copy);
+    if (lock) {
+      out.store = std::make_unique<PendingStoreFile>(file, which.table, lock, read.values);
+      out.message = label(which) + reason + "; " + which.kept + " will not be saved until the file takes writes again";
+    } else {
+      auto copy = std::make_unique<MemoryStore>();
+      for (const auto& [k, v] : read.values) copy->write(k, v);
+      out.store = std::move(copy);
+    }
     out.dropped = std::move(read.invalid);
     const size_t n = read.values.size();
     out.message += " (playing on the " + std::to_string(n) + (n == 1 ? " key" : " keys") + " stored there" +
@@ -536,10 +584,10 @@ OpenStoreResult openStoreFile(const fs::path& file, const StoreFile& which, cons
     std::string message = label(which) + "opened " + file.string() + " (" + count + ")" + droppedClause(dropped, keys);
     return {std::move(store), StoreOpenOutcome::Opened, std::move(message), std::nullopt, std::move(dropped)};
   } catch (const StoreOpenError& e) {
-    if (e.kind() == StoreOpenError::Kind::Unavailable) return memoryCopy(file, which, e.what());
+    if (e.kind() == StoreOpenError::Kind::Unavailable) return memoryCopy(file, which, e.what(), lock);
     damage = e.what();
   } catch (const std::runtime_error& e) {
-    return memoryCopy(file, which, e.what());  // listing the keys of a file that opened cleanly failed
+    return memoryCopy(file, which, e.what(), lock);  // listing the keys of a file that opened cleanly failed
   }
 
   fs::path aside;

@@ -2,6 +2,8 @@
 // two instances of the game sharing one file.
 #include "platform/engine/sqlite_store.h"
 
+#include "platform/engine/guarded_store.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -405,8 +407,10 @@ TEST_F(OpenProgressStoreTest, UnusablePlaceFallsBackToMemoryAndMovesNothing) {
     EXPECT_EQ(opened.outcome, StoreOpenOutcome::MemoryOnly);
     EXPECT_NE(opened.message.find("not be saved"), std::string::npos) << opened.message;
     EXPECT_FALSE(opened.movedAside);
-    opened.store->write("Sound", 1);
-    EXPECT_EQ(opened.store->read("Sound"), 1);
+    // As the game plays on it: the value stays in memory whether or not the file takes it.
+    GuardedStore store(std::move(opened.store));
+    store.write("Sound", 1);
+    EXPECT_EQ(store.read("Sound"), 1);
   }
   EXPECT_TRUE(fs::is_directory(dir_ / "dbIsFolder" / "progress.db"));
   // Nothing but the folder's lock file and the preferences join it.
