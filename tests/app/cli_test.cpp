@@ -99,6 +99,7 @@ TEST_F(Cli, RefusedArgumentsExitWithTwoAndSayWhy) {
       {{"--data-dir"}, "--data-dir needs a folder"},
       {{"--content"}, "--content needs a folder"},
       {{"--scenario"}, "--scenario needs a file"},
+      {{"--data-dir", "", "--headless", "--seconds", "1"}, "--data-dir needs a folder, not an empty name"},
       {{"--screen", "844x390@3,mouse"}, "--screen needs WxH[@RATIO][,touch]"},
   };
   for (const auto& c : cases) {
@@ -385,6 +386,44 @@ TEST_F(Cli, AWindowLaunchBuildsItsGameWhileTheWindowOpensAndABrokenFileStillStop
   EXPECT_EQ(bad.code, 1);
   EXPECT_NE(bad.err.find((content / "menu.json").string() + ": "), std::string::npos) << bad.err;
   EXPECT_FALSE(std::filesystem::exists(dir + "/bad.png"));
+
+  Result full = cli({"--screenshot", "/dev/full", "--at", "0.2"}, {"ALSOFT_DRIVERS=null", driverLeaks});
+  EXPECT_EQ(full.code, 1);
+  EXPECT_NE(full.err.find("cannot write /dev/full: No space left on device"), std::string::npos) << full.err;
+}
+
+// A file the player asked for is there whole or the run says it is not; a scenario is read no
+// further than a data file's size.
+TEST_F(Cli, FilesWrittenOnRequestAreWholeOrTheRunFails) {
+  const std::string dump = dir + "/layout.json";
+  const struct {
+    const char* name;
+    std::string target, shell, says;
+  } cases[] = {
+      {"a full device", "/dev/full", "", "cannot write /dev/full: No space left on device"},
+      // A file size limit below the dump's size stands in for a disk that fills while it is written.
+      {"a disk that fills", dump, "trap '' XFSZ; ulimit -f 2; exec ", "cannot write " + dump + ": File too large"},
+      {"no such folder", dir + "/none/layout.json", "", "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    spit(dir + "/dump.json", R"({"steps": [{"wait": 5}, {"layout": ")" + c.target + R"("}]})");
+    Result r = cli({"--scenario", dir + "/dump.json"}, {}, c.shell);
+    EXPECT_EQ(r.code, 1) << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
+  }
+  // Nothing cut is left behind, and nothing half-written beside it.
+  std::vector<std::string> left;
+  for (auto& e : std::filesystem::directory_iterator(dir)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"dump.json"});
+  spit(dir + "/dump.json", R"({"steps": [{"wait": 5}, {"layout": ")" + dump + R"("}]})");
+  Result whole = cli({"--scenario", dir + "/dump.json"});
+  EXPECT_EQ(whole.code, 0) << whole.err;
+  EXPECT_GT(std::filesystem::file_size(dump), 1024u);  // larger than the limit above (two blocks of 512)
+
+  Result endless = cli({"--scenario", "/dev/zero"}, {}, "ulimit -v 4000000; exec ");
+  EXPECT_EQ(endless.code, 2);
+  EXPECT_NE(endless.err.find("scenario /dev/zero: larger than"), std::string::npos) << endless.err;
 }
 
 }  // namespace
@@ -423,6 +462,26 @@ TEST(ScreenOption, ReadsSizeRatioAndTouchAndRefusesTheRest) {
     EXPECT_EQ(s->ratio, c.ratio) << c.text;
     EXPECT_EQ(s->touch, c.touch) << c.text;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The store's files stay small through a long run: under a file size limit of 64 KiB, far below what
+// an unbounded log reaches in this many levels, every level is saved.
+TEST_F(Cli, ALongRunKeepsTheStoreSmallAndSavesEveryLevel) {
+  constexpr int kLevels = 40;
+  Result r =
+      cli({"--bot", "1-" + std::to_string(kLevels), "--data-dir", dir}, {}, "trap '' XFSZ; ulimit -f 128; exec ");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err.find("cannot be saved"), std::string::npos) << r.err;
+  const auto listed = engine::listProgress(dir);
+  const std::map<std::string, int32_t> keys(listed.keys.begin(), listed.keys.end());
+  EXPECT_EQ(keys.at("coin_collect"), 300 * kLevels) << listed.message;
+  EXPECT_EQ(keys.at("LevelPlayed"), kLevels) << listed.message;
+  for (auto& e : std::filesystem::directory_iterator(dir))
+    EXPECT_LE(std::filesystem::file_size(e.path()), 64u * 1024) << e.path();
 }
 
 }  // namespace
