@@ -26,10 +26,9 @@ std::filesystem::path gameBinary() {
 }
 
 // `env` is put before the command as NAME='value' pairs; `shell` (shell words ending in "exec ",
-// say) before those.
+// say) before those; `exe` is the game binary to run.
 Result cli(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
-           const std::string& shell = "") {
-  const std::filesystem::path exe = gameBinary();
+           const std::string& shell = "", const std::filesystem::path& exe = gameBinary()) {
   const std::string errFile = std::filesystem::temp_directory_path() / ("quorvel-cli-err-" + std::to_string(getpid()));
   std::string cmd = shell;
   for (const auto& e : env) cmd += e.substr(0, e.find('=') + 1) + "'" + e.substr(e.find('=') + 1) + "' ";
@@ -253,6 +252,19 @@ TEST_F(Cli, AReadOnlyStoreIsReadThePlayerIsToldOnceAndOnceFixedItSavesAgain) {
     ]})");
   spit(fixed, R"({"store": {"coin_collect": 450}, "steps": [{"wait": 4.5}, {"expect": {"scene": "MainMenu"}}]})");
 
+  // The player may not be able to read the checkout (a clone in a private home folder): the game
+  // and its data files run from a copy in the test's own folder, which the player is given.
+  fs::path game = gameBinary();
+  if (root) {
+    fs::create_directories(dir + "/game");
+    fs::copy_file(game, dir + "/game/quorvel");
+    fs::copy(QUORVEL_SOURCE_CONTENT_DIR, dir + "/game/content", fs::copy_options::recursive);
+    for (auto& e : fs::recursive_directory_iterator(dir + "/game"))
+      ASSERT_EQ(lchown(e.path().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(lchown((dir + "/game").c_str(), 65534, 65534), 0);
+    game = dir + "/game/quorvel";
+  }
+
   for (const bool logWithoutIndex : {false, true}) {
     SCOPED_TRACE(logWithoutIndex ? "a log without its index" : "a closed store");
     const std::string data = dir + (logWithoutIndex ? "/restored" : "/closed");
@@ -281,7 +293,7 @@ TEST_F(Cli, AReadOnlyStoreIsReadThePlayerIsToldOnceAndOnceFixedItSavesAgain) {
     fs::permissions(db, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
     // The progress on file is what the player sees and plays on; what the game writes stays in memory.
-    Result r = cli({"--scenario", played, "--data-dir", data}, {}, asPlayer);
+    Result r = cli({"--scenario", played, "--data-dir", data}, {}, asPlayer, game);
     EXPECT_EQ(r.code, 0) << r.out << r.err;
     const size_t told = r.err.find("not be saved");
     ASSERT_NE(told, std::string::npos) << r.err;
@@ -293,7 +305,7 @@ TEST_F(Cli, AReadOnlyStoreIsReadThePlayerIsToldOnceAndOnceFixedItSavesAgain) {
 
     // The player makes the file writable again: from the next launch on, progress is saved.
     fs::permissions(db, fs::perms::owner_write, fs::perm_options::add);
-    Result again = cli({"--scenario", fixed, "--data-dir", data}, {}, asPlayer);
+    Result again = cli({"--scenario", fixed, "--data-dir", data}, {}, asPlayer, game);
     EXPECT_EQ(again.code, 0) << again.out << again.err;
     EXPECT_EQ(again.err.find("saved"), std::string::npos) << again.err;
     listed = engine::listProgress(data);
