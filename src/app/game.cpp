@@ -32,27 +32,32 @@ std::string shortReason(std::string line) {
   if (const size_t end = line.find("; progress will not be saved"); end != std::string::npos) line.erase(end);
   return line;
 }
-// The device's settings, guarded like the progress. Earlier builds kept vibration with the progress:
-// it moves over once, into the preferences first, so that a stop between the two loses nothing.
-std::unique_ptr<engine::Store> openPreferences(std::unique_ptr<engine::Store> inner, engine::Store& progress,
-                                               engine::Engine& e) {
-  std::unique_ptr<engine::GuardedStore> prefs;
+// A store beside the progress (settings, records), guarded like it: a refused write stays in memory
+// and is tried again; the log hears of it once.
+std::unique_ptr<engine::GuardedStore> guardedBeside(std::unique_ptr<engine::Store> inner, const char* what,
+                                                    engine::Engine& e) {
+  std::unique_ptr<engine::GuardedStore> out;
   try {
-    prefs = std::make_unique<engine::GuardedStore>(std::move(inner));
+    out = std::make_unique<engine::GuardedStore>(std::move(inner));
   } catch (const std::exception& ex) {
-    e.app().log.write(std::string("preferences store: ") + ex.what() + "; settings will not be saved this session");
-    prefs = std::make_unique<engine::GuardedStore>(std::make_unique<engine::MemoryStore>());
+    e.app().log.write(std::string(what) + " store: " + ex.what() + "; they will not be saved this session");
+    out = std::make_unique<engine::GuardedStore>(std::make_unique<engine::MemoryStore>());
   }
-  prefs->onFailure = [&e](const std::string& why) {
-    e.app().log.write("preferences cannot be saved: " + why + "; this session's settings last until the game closes");
+  out->onFailure = [&e, what](const std::string& why) {
+    e.app().log.write(std::string(what) + " cannot be saved: " + why + "; this session's last until the game closes");
     state::SaveRetry::start(e);
   };
+  return out;
+}
+
+// Earlier builds kept vibration with the progress: it moves to the preferences once, into them
+// first, so that a stop between the two loses nothing.
+void moveToPreferences(engine::Store& progress, engine::Store& prefs) {
   for (const char* key : {state::kVibration}) {
     if (!progress.has(key)) continue;
-    if (!prefs->has(key)) prefs->write(key, progress.read(key));
+    if (!prefs.has(key)) prefs.write(key, progress.read(key));
     progress.remove(key);
   }
-  return prefs;
 }
 
 }  // namespace
@@ -111,9 +116,12 @@ Game::Game(const LaunchOptions& options) {
     for (auto& [k, v] : options.seed) store_->write(k, v);
   }
   e.setStore(store_.get());
-  if (!opened.preferencesMessage.empty()) e.app().log.write(opened.preferencesMessage);
-  preferences_ = openPreferences(std::move(opened.preferences), *store_, e);
+  for (const std::string& line : opened.besideMessages) e.app().log.write(line);
+  preferences_ = guardedBeside(std::move(opened.preferences), "preferences", e);
+  moveToPreferences(*store_, *preferences_);
   e.setPreferences(preferences_.get());
+  records_ = guardedBeside(std::move(opened.records), "records", e);
+  e.setRecords(records_.get());
 
   e.app().reachability =
       options.network ? engine::Reachability::ReachableViaLocalAreaNetwork : engine::Reachability::NotReachable;
@@ -146,6 +154,7 @@ Game::Game(const LaunchOptions& options) {
 
 Game::~Game() {
   engine_.reset();
+  records_.reset();
   preferences_.reset();
   store_.reset();
   if (removeDataDir_) {

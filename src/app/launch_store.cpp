@@ -22,8 +22,9 @@ LaunchStore openLaunchStore(const LaunchOptions& options) {
   auto& opened = folder.progress;
   s.store = std::move(opened.store);
   s.preferences = std::move(folder.preferences.store);
+  s.records = std::move(folder.records.store);
   s.message = std::move(opened.message);
-  s.preferencesMessage = std::move(folder.preferences.message);
+  s.besideMessages = {std::move(folder.preferences.message), std::move(folder.records.message)};
   s.savesProgress = opened.outcome != engine::StoreOpenOutcome::MemoryOnly;
   s.tellPlayer = opened.movedAside.has_value() || !s.savesProgress || !opened.dropped.empty();
   for (const auto& [key, stored] : opened.dropped)

@@ -10,6 +10,7 @@ LaunchStore openLaunchStore(const LaunchOptions&) {
   LaunchStore s;
   s.store = std::move(opened.store);
   s.preferences = std::make_unique<engine::MemoryStore>();
+  s.records = std::make_unique<engine::MemoryStore>();
   s.message = std::move(opened.message);
   s.tellPlayer = !opened.persistent;  // progress that will not last is news for the player
   s.savesProgress = opened.persistent;

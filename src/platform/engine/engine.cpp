@@ -51,6 +51,7 @@ Engine* Engine::currentOrNull() { return g_current; }
 
 Store& Engine::store() { return store_ ? *store_ : fallbackStore_; }
 Store& Engine::preferences() { return preferences_ ? *preferences_ : fallbackPreferences_; }
+Store& Engine::records() { return records_ ? *records_ : fallbackRecords_; }
 
 // ---- Delayed calls and routines ----
 

@@ -474,6 +474,7 @@ struct StoreFile {
 };
 constexpr StoreFile kProgressFile{"progress.db", "progress", "progress"};
 constexpr StoreFile kPreferencesFile{"preferences.db", "preferences", "settings"};
+constexpr StoreFile kRecordsFile{"records.db", "records", "records"};
 
 std::string label(const StoreFile& which) { return std::string(which.table) + " store: "; }
 
@@ -667,14 +668,15 @@ DataFolderStores openDataFolder(const fs::path& dataDir) {
   fs::create_directories(dataDir, ec);
   if (ec) {
     const std::string why = "cannot create the folder " + dataDir.string() + ": " + ec.message();
-    return {memoryOnly(kProgressFile, why), memoryOnly(kPreferencesFile, why)};
+    return {memoryOnly(kProgressFile, why), memoryOnly(kPreferencesFile, why), memoryOnly(kRecordsFile, why)};
   }
   std::string busy;
   std::shared_ptr<DataDirLock> lock = DataDirLock::acquire(dataDir, busy);
   // Each store keeps the lock; once both have let it go, another game may take the folder.
   auto progress = openInFolder(dataDir, kProgressFile, lock, busy);
   auto preferences = openInFolder(dataDir, kPreferencesFile, lock, busy);
-  return {std::move(progress), std::move(preferences)};
+  auto records = openInFolder(dataDir, kRecordsFile, lock, busy);
+  return {std::move(progress), std::move(preferences), std::move(records)};
 }
 
 OpenStoreResult openProgressStore(const fs::path& dataDir) { return std::move(openDataFolder(dataDir).progress); }

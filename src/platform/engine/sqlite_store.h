@@ -136,14 +136,15 @@ struct StoreCopy {
 };
 StoreCopy readStoreCopy(const std::filesystem::path& file, const std::string& table);
 
-/// The two stores of a data folder: `progress.db` and `preferences.db`.
+/// The stores of a data folder: `progress.db`, `preferences.db` and `records.db`.
 struct DataFolderStores {
   OpenStoreResult progress;
   OpenStoreResult preferences;
+  OpenStoreResult records;
 };
 
-/// Opens `dataDir/progress.db` and `dataDir/preferences.db`, creating the folder when missing. An unreadable file is
-/// renamed to `progress.db.unreadable-YYYYMMDD-HHMMSS` beside it (its -wal and -shm with it), never deleted, and a
+/// Opens `dataDir/progress.db`, `preferences.db` and `records.db`, creating the folder when missing. An unreadable file
+/// is renamed to `progress.db.unreadable-YYYYMMDD-HHMMSS` beside it (its -wal and -shm with it), never deleted, and a
 /// fresh store is started. A store file that is a symbolic link is never followed, and gives a memory-only store. A
 /// file that can be read but not written (a read-only one, a full disk, a folder whose lock another running game holds)
 /// gives a memory-only store holding a copy of its keys. A value another tool stored against the rules is dropped alone

@@ -413,10 +413,10 @@ TEST_F(OpenProgressStoreTest, UnusablePlaceFallsBackToMemoryAndMovesNothing) {
     EXPECT_EQ(store.read("Sound"), 1);
   }
   EXPECT_TRUE(fs::is_directory(dir_ / "dbIsFolder" / "progress.db"));
-  // Nothing but the folder's lock file and the preferences join it.
+  // Nothing but the folder's lock file and the stores beside the progress join it.
   std::set<std::string> names;
   for (auto& e : fs::directory_iterator(dir_ / "dbIsFolder")) names.insert(e.path().filename().string());
-  EXPECT_EQ(names, (std::set<std::string>{"preferences.db", "progress.db", "progress.lock"}));
+  EXPECT_EQ(names, (std::set<std::string>{"preferences.db", "progress.db", "progress.lock", "records.db"}));
 }
 
 TEST_F(OpenProgressStoreTest, ALinkAtAnyStoreNameIsRefusedAndNeverFollowed) {
