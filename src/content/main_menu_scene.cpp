@@ -97,9 +97,9 @@ void buildCanvas(Build& b) {
 
   b.canvas = buildObject(objectSpec(layout(), "Canvas"), {});
   wire(layout(), {gmObj, b.canvas});
-  child(layout(), b.canvas, "MainPanel/MainMenu/ShareButton")->get<menu::ShareBtn>().setBody(s.storeLink);
-  b.lockNotice = &b.gm->LevelPanel->get<menu::LockNotice>();
-  auto& card = b.gm->TrainPanel->get<menu::GarageCard>();
+  component<menu::ShareBtn>(layout(), {b.canvas}).setBody(s.storeLink);
+  b.lockNotice = &component<menu::LockNotice>(layout(), {b.canvas});
+  auto& card = component<menu::GarageCard>(layout(), {b.canvas});
   for (int i = 0; i < state::kTrainCount; ++i) card.names.push_back(trainName(i));
 }
 
@@ -229,8 +229,7 @@ void buildMainMenu(engine::SceneBuild& sb) {
 void registerMainMenuScene(engine::Engine& e) {
   // Read now, so a bad settings or layout file stops the launch with its message.
   menuSettings();
-  requireObjects(layout(), {"GuiManager", "Canvas/MainPanel/MainMenu/ShareButton", "Canvas/LevelPanel/Pages"},
-                 {"LevelPage", "LevelTile"});
+  requireObjects(layout(), {"GuiManager", "Canvas/LevelPanel/Pages"}, {"LevelPage", "LevelTile"});
   e.addScene({"MainMenu"}, buildMainMenu);
 }
 

@@ -495,6 +495,24 @@ void wire(const SceneData& data, const std::vector<ObjectRef>& roots, const std:
   }
 }
 
+engine::Component& component(const SceneData& data, const std::vector<ObjectRef>& roots, std::string_view className) {
+  engine::Component* found = nullptr;
+  std::vector<ObjectRef> todo = roots;
+  while (!todo.empty()) {
+    ObjectRef o = todo.back();
+    todo.pop_back();
+    for (const auto& c : o->components())
+      if (c->className() == className) {
+        if (found)
+          throw SceneDataError(data.file + ": two " + std::string(className) + " components (the game needs one)");
+        found = c.get();
+      }
+    for (ObjectRef k : o->children()) todo.push_back(k);
+  }
+  if (!found) throw SceneDataError(data.file + ": no " + std::string(className) + " component (the game needs one)");
+  return *found;
+}
+
 void requireObjects(const SceneData& data, std::initializer_list<const char*> paths,
                     std::initializer_list<const char*> templates) {
   for (const char* p : paths)

@@ -122,6 +122,15 @@ engine::ObjectRef child(const SceneData& data, const std::vector<engine::ObjectR
 void wire(const SceneData& data, const std::vector<engine::ObjectRef>& roots,
           const std::vector<engine::Component*>& outside = {});
 
+/// The one component of class `className` on the objects under `roots`; throws naming the file when there
+/// is none or more than one. `component<T>` gives it as a T.
+engine::Component& component(const SceneData& data, const std::vector<engine::ObjectRef>& roots,
+                             std::string_view className);
+template <class T>
+T& component(const SceneData& data, const std::vector<engine::ObjectRef>& roots) {
+  return static_cast<T&>(component(data, roots, engine::classInfo<T>().name));
+}
+
 /// Throws naming the file when any of `paths` (from the top level) or `templates` is missing: the builder
 /// needs them, and a launch should stop before a scene half-builds.
 void requireObjects(const SceneData& data, std::initializer_list<const char*> paths,
