@@ -11,6 +11,7 @@ void GarageCard::describe(engine::ClassBuilder<GarageCard>& c) {
   c.field("nameLabel", &GarageCard::nameLabel);
   c.field("priceGroup", &GarageCard::priceGroup);
   c.field("ownedLabel", &GarageCard::ownedLabel);
+  c.field("purchaseBtn", &GarageCard::purchaseBtn);
   c.value("affordable", &GarageCard::affordable_);
 }
 

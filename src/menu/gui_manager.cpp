@@ -168,13 +168,13 @@ void GuiManager::vibrateOff() {
 void GuiManager::quit() {
   quitPanel->setActive(true);
   MainMenu->setActive(false);
-  ads::runAdMoment(ads::AdMoment::QuitOpened);
+  ads::runAdMoment(ads::moment::QuitOpened);
 }
 
 void GuiManager::closeQuit() {
   quitPanel->setActive(false);
   MainMenu->setActive(true);
-  ads::runAdMoment(ads::AdMoment::DialogClosed);
+  ads::runAdMoment(ads::moment::DialogClosed);
 }
 
 void GuiManager::quitGame() { engine::engine().app().quit(); }
@@ -182,13 +182,13 @@ void GuiManager::quitGame() { engine::engine().app().quit(); }
 void GuiManager::openSetting() {
   settingPanel->setActive(true);
   MainMenu->setActive(false);
-  ads::runAdMoment(ads::AdMoment::SettingsOpened);
+  ads::runAdMoment(ads::moment::SettingsOpened);
 }
 
 void GuiManager::closeSetting() {
   settingPanel->setActive(false);
   MainMenu->setActive(true);
-  ads::runAdMoment(ads::AdMoment::DialogClosed);
+  ads::runAdMoment(ads::moment::DialogClosed);
 }
 
 void GuiManager::openLink(const std::string& url) {
@@ -285,7 +285,7 @@ void GuiManager::closePurchaseWarning() { purchaseWarning->setActive(false); }
 void GuiManager::selectTrain() {
   state::write(state::kCurrentPlayer, currentTrain);
   openLevelPanel();
-  ads::runAdMoment(ads::AdMoment::TrainChosen);
+  ads::runAdMoment(ads::moment::TrainChosen);
 }
 
 // ---- Level selection and loading ----
@@ -294,7 +294,7 @@ void GuiManager::startSubMethod() {
   state::write(state::playerKey(0).c_str(), 1);
   // The banners are hidden even when opening the levels stops early.
   engine::engine().guard(this, "unlockLevels", [&] { unlockLevels(); });
-  ads::runAdMoment(ads::AdMoment::MenuStart);
+  ads::runAdMoment(ads::moment::MenuStart);
 }
 
 void GuiManager::unlockLevels() {
@@ -329,7 +329,7 @@ engine::Routine GuiManager::loadScene() {
   sync->allowSceneActivation = true;
 }
 
-void GuiManager::LoadAd() { ads::runAdMoment(ads::AdMoment::LoadingScreen); }
+void GuiManager::LoadAd() { ads::runAdMoment(ads::moment::LoadingScreen); }
 
 void GuiManager::openLevelPanel() {
   TrainPanel->setActive(false);

@@ -32,6 +32,7 @@ void UiText::describe(ClassBuilder<UiText>& c) {
 void UiButton::describe(ClassBuilder<UiButton>& c) {
   c.name("Button");
   c.value("interactable", &UiButton::interactable);
+  c.event("onClick", &UiButton::onClick);
 }
 void UiSlider::describe(ClassBuilder<UiSlider>& c) {
   c.name("Slider");
@@ -41,12 +42,19 @@ void UiSlider::describe(ClassBuilder<UiSlider>& c) {
   c.value("wholeNumbers", &UiSlider::wholeNumbers);
   c.value("interactable", &UiSlider::interactable);
   c.choice("direction", &UiSlider::direction, {"left-to-right", "bottom-to-top"});
+  c.event("onChanged", &UiSlider::onChanged);
+  c.event("onRelease", &UiSlider::onRelease);
 }
 void UiToggle::describe(ClassBuilder<UiToggle>& c) {
   c.name("Toggle");
   c.value("isOn", &UiToggle::isOn);
+  c.event("onChanged", &UiToggle::onChanged);
 }
-void UiPointerEvents::describe(ClassBuilder<UiPointerEvents>& c) { c.name("EventTrigger"); }
+void UiPointerEvents::describe(ClassBuilder<UiPointerEvents>& c) {
+  c.name("EventTrigger");
+  c.event("onEnter", &UiPointerEvents::onEnter);
+  c.event("onLeave", &UiPointerEvents::onLeave);
+}
 void UiGroup::describe(ClassBuilder<UiGroup>& c) {
   c.name("CanvasGroup");
   c.value("alpha", &UiGroup::alpha);

@@ -11,13 +11,6 @@
 
 namespace engine {
 
-/// A call of a published operation, bound to a control in the scene.
-struct Binding {
-  ComponentId target;
-  std::string op;
-  Args args;
-};
-
 /// Screen rectangle in pixels, origin bottom-left.
 struct Rect {
   Vec2 min{0, 0};
