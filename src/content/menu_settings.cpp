@@ -4,6 +4,7 @@
 
 #include "content/content.h"
 #include "content/json_text.h"
+#include "content/level_data.h"
 #include "content/where_in.h"
 
 namespace content {
@@ -48,8 +49,9 @@ MenuSettings loadMenuSettings(const std::filesystem::path& path) {
   if (!doc.contains("levels") || !doc["levels"].is_number_integer())
     w.at("levels").fail("missing or not a whole number");
   const std::optional<int64_t> levels = wholeNumber(doc["levels"]);
-  if (!levels || *levels < 1 || *levels > 100)
-    w.at("levels").fail("should lie between 1 and 100 (the level panel holds 100 slots), not " +
+  const int32_t total = levelCatalogue().total();
+  if (!levels || *levels < 1 || *levels > total)
+    w.at("levels").fail("should lie between 1 and " + std::to_string(total) + " (the levels there are), not " +
                         excerpt(doc["levels"]));
   s.levels = static_cast<int>(*levels);
   return s;

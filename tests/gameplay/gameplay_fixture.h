@@ -13,6 +13,7 @@
 #include "ads/ads_manager.h"
 #include "content/environments.h"
 #include "content/junction_table.h"
+#include "content/level_data.h"
 #include "gameplay/demo_ui_v3.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_manager.h"
@@ -234,6 +235,7 @@ class GameplayTest : public ::testing::Test {
     s.lm->players = s.players;
     s.lm->Environment = s.env;
     s.lm->cycle = content::environments().cycle;
+    s.lm->catalogue = content::levelCatalogue();
     s.lm->player = s.train;
     s.lm->Rain = s.rain;
     s.lm->Snow = s.snow;
@@ -255,6 +257,7 @@ class GameplayTest : public ::testing::Test {
     s.lever->LeftLane = s.left;
     s.lever->StraightLane = s.straight;
     s.lever->junctions = content::junctionTable(content::levels());
+    s.lever->catalogue = content::levelCatalogue();
     s.lever->BrakeSlider = s.brake;
 
     s.collision->fadepanel = s.fade;
@@ -273,6 +276,7 @@ class GameplayTest : public ::testing::Test {
     s.signal = e.createObject("Signal");
     s.signal->add<engine::Collider>().simulated = false;
     s.light = &s.signal->add<gameplay::TrsfficLight>();
+    s.light->catalogue = content::levelCatalogue();
     s.light->redLight = e.createObject("red", s.signal);
     s.light->greenLight = hidden("green", s.signal);
     s.light->TrafficLane = e.createObject("TrafficLane");
