@@ -624,6 +624,7 @@ void wire(Built& b) {
   lm.Environment = b.environments;
   lm.cycle = environments().cycle;
   lm.catalogue = levelCatalogue();
+  b.gameManager->catalogue = levelCatalogue();
   lm.player = b.train;
   lm.Rain = b.rain;
   lm.Snow = b.snow;

@@ -24,7 +24,6 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/ui.h"
-#include "state/level_total.h"
 #include "state/progress_keys.h"
 
 namespace gameplaytest {
@@ -96,7 +95,6 @@ class GameplayTest : public ::testing::Test {
     gameplay::LineShift::instance = {};
     ads::Ads_Manager::Instance = {};
     gameplay::RG_RotateAround::isDrag = false;
-    state::totalLevel = 100;
     e.addScene({"GamePlay", "Gameplay"}, [this](engine::SceneBuild& b) { b.step([this] { make(); }); });
     e.addScene({"MainMenu"}, [](engine::SceneBuild& b) { b.step([] { engine::engine().createObject("menu"); }); });
   }
@@ -251,6 +249,7 @@ class GameplayTest : public ::testing::Test {
     s.gm->pauseMenu = s.pauseMenu;
     s.gm->coin_collect = s.coinLabel;
     s.gm->Lvl_num = s.levelLabel;
+    s.gm->catalogue = content::levelCatalogue();
 
     s.lever = &s.managers->add<gameplay::LineShift>();
     s.lever->RightLane = s.right;
