@@ -25,7 +25,7 @@ app::LaunchOptions headless() {
 int busiestLevel() {
   int best = 1;
   size_t most = 0;
-  for (int n = 1; n <= content::kLevelCount; ++n) {
+  for (int n = 1; n <= content::levelCatalogue().total(); ++n) {
     const auto& l = content::layoutOf(n);
     const size_t weight = l.pieces.size() + l.zones.size() + 8 * l.signals.size() + l.trees.size();
     if (weight > most) most = weight, best = n;
@@ -99,7 +99,7 @@ BENCHMARK(BM_BuildGameplayScene)->Unit(benchmark::kMillisecond);
 
 void BM_AutopilotAllLevels(benchmark::State& st) {
   app::AutopilotOptions o;
-  for (int n = 1; n <= content::kLevelCount; ++n) o.levels.push_back(n);
+  for (int n = 1; n <= content::levelCatalogue().total(); ++n) o.levels.push_back(n);
   o.quiet = true;
   long long frames = 0;
   for (auto _ : st) {

@@ -13,6 +13,7 @@
 #include "app/headless.h"
 #include "app/scenario_runner.h"
 #include "app/screen_option.h"
+#include "content/level_data.h"
 #include "platform/adsdk/ad_network.h"
 #include "platform/engine/content_folder.h"
 #include "platform/engine/sqlite_store.h"
@@ -198,7 +199,7 @@ int runCli(int argc, char** argv) {
     if (scenario) return runScenarioFile(*scenario, opts);
     if (botRun) {
       if (bot.levels.empty())
-        for (int n = 1; n <= 100; ++n)
+        for (int n = 1; n <= content::levelCatalogue().total(); ++n)
           if (touches(bot, n)) bot.levels.push_back(n);
       return runAutopilot(opts, bot);
     }

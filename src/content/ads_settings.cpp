@@ -15,10 +15,10 @@ namespace {
 using nlohmann::json;
 constexpr size_t kMaxSettingsBytes = 64 * 1024;
 
-using Where = WhereIn<AdsSettingsError>;
+using AdsWhere = WhereIn<AdsSettingsError>;
 
-std::string unit(const json& doc, const char* key, const Where& file) {
-  const Where w = file.at(key);
+std::string unit(const json& doc, const char* key, const AdsWhere& file) {
+  const AdsWhere w = file.at(key);
   if (!doc.contains(key) || !doc[key].is_string()) w.fail("missing or not a text");
   std::string v = doc[key].get<std::string>();
   if (v.empty()) w.fail("should not be empty");
@@ -29,7 +29,7 @@ std::string unit(const json& doc, const char* key, const Where& file) {
 }  // namespace
 
 ads::AdsSettings loadAdsSettings(const std::filesystem::path& path) {
-  const Where w{path.string(), {}, {}};
+  const AdsWhere w{path.string(), {}, {}};
   const json doc = readJsonFile<AdsSettingsError>(path, kMaxSettingsBytes);
   onlyKeys(doc,
            {"comment", "appId", "bannerUnit", "interstitialUnit", "testBannerUnit", "testInterstitialUnit", "testMode",
@@ -53,14 +53,14 @@ ads::AdsSettings loadAdsSettings(const std::filesystem::path& path) {
 }
 
 std::vector<adsdk::HouseAd> loadHouseAds(const std::filesystem::path& path) {
-  const Where file{path.string(), {}, {}};
+  const AdsWhere file{path.string(), {}, {}};
   const json doc = readJsonFile<AdsSettingsError>(path, kMaxSettingsBytes);
   std::vector<adsdk::HouseAd> out;
   if (!doc.is_object() || !doc.contains("houseAds")) return out;
   const json& list = doc["houseAds"];
   if (!list.is_array()) file.at("houseAds").fail("should be a list of cards");
   for (size_t i = 0; i < list.size(); ++i) {
-    const Where w = file.at("houseAds").at(i);
+    const AdsWhere w = file.at("houseAds").at(i);
     const json& c = list[i];
     onlyKeys(c, {"title", "line", "action", "clickAction", "top", "bottom"}, w);
     adsdk::HouseAd ad;

@@ -280,6 +280,7 @@ void buildTrain(Built& b) {
   b.gameManager = &make("GameManager", b.managers)->add<gameplay::GameManager>();
   b.lineShift = &make("LineShift", b.managers)->add<gameplay::LineShift>();
   b.lineShift->junctions = junctionTable(levels());
+  b.lineShift->catalogue = levelCatalogue();
   b.levelsRoot = make("Levels");
   b.startRoot = make("StartPositions");
 }
@@ -324,6 +325,7 @@ ObjectRef buildSignal(Built& b, const SignalLayout& sg, ObjectRef level, const s
   zoneBox.center = glm::inverse(sg.post.rotation()) * (sg.zone - sg.post.pos);
   zoneBox.size = {8, 8, 8};
   auto& light = s->add<gameplay::TrsfficLight>();
+  light.catalogue = levelCatalogue();
   ObjectRef post = make("Post", s);
   post->setLocalScale({0.5f, 5.5f, 0.5f});
   mesh(post, "signal-post", {0.2f, 0.2f, 0.22f, 1});
@@ -621,6 +623,8 @@ void wire(Built& b) {
   lm.players = b.models;
   lm.Environment = b.environments;
   lm.cycle = environments().cycle;
+  lm.catalogue = levelCatalogue();
+  b.gameManager->catalogue = levelCatalogue();
   lm.player = b.train;
   lm.Rain = b.rain;
   lm.Snow = b.snow;
@@ -666,13 +670,14 @@ void registerGameplayScene(engine::Engine& e) {
   e.addScene({"GamePlay", "Gameplay"}, [](engine::SceneBuild& build) {
     auto b = std::make_shared<Built>();
     build.step([b] {
-      b->levels.resize(kLevelCount);
-      b->starts.resize(kLevelCount);
+      b->levels.resize(size_t(levelCatalogue().total()));
+      b->starts.resize(size_t(levelCatalogue().total()));
       buildTrain(*b);
     });
-    for (int first = 1; first <= kLevelCount; first += kLevelsPerStep)
-      build.step([b, first] {
-        for (int n = first; n < first + kLevelsPerStep && n <= kLevelCount; ++n) buildLevel(*b, n);
+    const int total = levelCatalogue().total();
+    for (int first = 1; first <= total; first += kLevelsPerStep)
+      build.step([b, first, total] {
+        for (int n = first; n < first + kLevelsPerStep && n <= total; ++n) buildLevel(*b, n);
       });
     build.step([b] { buildEnvironments(*b); });
     build.step([b] { buildWidgets(*b); });

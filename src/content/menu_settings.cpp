@@ -4,6 +4,7 @@
 
 #include "content/content.h"
 #include "content/json_text.h"
+#include "content/level_data.h"
 #include "content/where_in.h"
 
 namespace content {
@@ -12,11 +13,11 @@ namespace {
 using nlohmann::json;
 constexpr size_t kMaxSettingsBytes = 64 * 1024;
 
-using Where = WhereIn<MenuSettingsError>;
+using MenuWhere = WhereIn<MenuSettingsError>;
 
-std::string link(const json& links, const Where& in, const char* key, const char* mustContain,
+std::string link(const json& links, const MenuWhere& in, const char* key, const char* mustContain,
                  const std::filesystem::path* pagesDir = nullptr) {
-  const Where w = in.at(key);
+  const MenuWhere w = in.at(key);
   if (!links.contains(key) || !links[key].is_string()) w.fail("missing or not a text");
   std::string v = links[key].get<std::string>();
   // One of the game's own pages: a file shipped beside this one, opened from there.
@@ -35,7 +36,7 @@ std::string link(const json& links, const Where& in, const char* key, const char
 }  // namespace
 
 MenuSettings loadMenuSettings(const std::filesystem::path& path) {
-  const Where w{path.string(), {}, {}};
+  const MenuWhere w{path.string(), {}, {}};
   const json doc = readJsonFile<MenuSettingsError>(path, kMaxSettingsBytes);
   if (!doc.is_object()) w.fail("should be an object");
   if (!doc.contains("links") || !doc["links"].is_object()) w.at("links").fail("missing or not an object");
@@ -48,8 +49,9 @@ MenuSettings loadMenuSettings(const std::filesystem::path& path) {
   if (!doc.contains("levels") || !doc["levels"].is_number_integer())
     w.at("levels").fail("missing or not a whole number");
   const std::optional<int64_t> levels = wholeNumber(doc["levels"]);
-  if (!levels || *levels < 1 || *levels > 100)
-    w.at("levels").fail("should lie between 1 and 100 (the level panel holds 100 slots), not " +
+  const int32_t total = levelCatalogue().total();
+  if (!levels || *levels < 1 || *levels > total)
+    w.at("levels").fail("should lie between 1 and " + std::to_string(total) + " (the levels there are), not " +
                         excerpt(doc["levels"]));
   s.levels = static_cast<int>(*levels);
   return s;

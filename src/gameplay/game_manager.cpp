@@ -5,7 +5,6 @@
 #include "ads/ad_moments.h"
 #include "gameplay/level_manager.h"
 #include "platform/engine/physics.h"
-#include "state/level_total.h"
 #include "state/progress_keys.h"
 
 namespace gameplay {
@@ -63,7 +62,7 @@ void GameManager::CoompleteAnim() {
     state::write(state::kCoins, state::saturatingAdd(state::read(state::kCoins), kCoinReward));
     coin_collect->text = std::to_string(state::read(state::kCoins));
     const int32_t level = state::read(state::kLevelNumber);
-    if (level < state::totalLevel && state::read(state::kLevelPlayed) < level) state::write(state::kLevelPlayed, level);
+    if (level < catalogue.total() && state::read(state::kLevelPlayed) < level) state::write(state::kLevelPlayed, level);
   } catch (const engine::EngineFault& f) {
     engine().logFault(this, "CoompleteAnim", f.what());
   }

@@ -5,7 +5,6 @@
 #include "ads/ad_moments.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/ui.h"
-#include "state/level_total.h"
 #include "state/progress_keys.h"
 
 namespace menu {
@@ -80,7 +79,7 @@ void GuiManager::describe(engine::ClassBuilder<GuiManager>& c) {
   c.value("privacyLink", &GuiManager::privacyLink);
   c.value("developerLink", &GuiManager::developerLink);
   c.value("totalLevel", std::function<engine::Value(GuiManager&)>(
-                            [](GuiManager&) -> engine::Value { return static_cast<int64_t>(state::totalLevel); }));
+                            [](GuiManager& g) -> engine::Value { return static_cast<int64_t>(g.totalLevel()); }));
   c.value("loadProgress", std::function<engine::Value(GuiManager&)>([](GuiManager& g) -> engine::Value {
             return g.sync ? engine::Value(static_cast<double>(g.sync->progress)) : engine::Value();
           }));
@@ -99,7 +98,6 @@ std::optional<int32_t> balanceAfterPurchase(int32_t coins, int32_t price) {
 
 void GuiManager::onCreate() {
   instance = this;
-  state::totalLevel = static_cast<int32_t>(locks.size()) + 1;
   invoke("startSubMethod", kStartSubDelay);
 }
 
