@@ -95,10 +95,30 @@ Rect Ui::safeRect() const {
   return r;
 }
 
-float Ui::scale() const {
-  const Vec2 safe = safeRect().size();
-  return std::max(1e-3f, std::min(safe.x / kReference.x, safe.y / kReference.y));
+namespace {
+float fitScale(const Rect& r) {
+  const Vec2 s = r.size();
+  return std::min(s.x / Ui::kReference.x, s.y / Ui::kReference.y);
 }
+bool sameRects(const std::vector<Rect>& a, const std::vector<Rect>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const Rect& x, const Rect& y) {
+           return x.min == y.min && x.max == y.max;
+         });
+}
+}  // namespace
+
+const std::vector<Rect>& Ui::keepClearRects() const {
+  std::vector<Rect> clear = keepClear_ ? keepClear_() : std::vector<Rect>{};
+  if (areaVersion_ == version_ && sameRects(clear, areaClear_)) return grown_;
+  areaVersion_ = version_;
+  areaClear_ = std::move(clear);
+  grown_.clear();
+  const float gap = kClearGap * screen_.ratio;
+  for (const Rect& c : areaClear_) grown_.push_back({c.min - Vec2{gap, gap}, c.max + Vec2{gap, gap}});
+  return grown_;
+}
+
+float Ui::scale() const { return std::max(1e-3f, fitScale(safeRect())); }
 
 namespace {
 Rect intersect(const Rect& a, const Rect& b) {
@@ -114,14 +134,63 @@ bool takesTaps(const Object& o) {
 }
 }  // namespace
 
-Rect Ui::rectOf(const Object& o) const {
+namespace {
+// The smallest move (one axis or both) that takes `r` clear of every rect of `keep` and leaves it
+// inside `area`; none when no such move exists or none is needed.
+Vec2 clearingMove(const Rect& r, const std::vector<Rect>& keep, const Rect& area) {
+  auto clear = [&](Vec2 d) {
+    const Rect m{r.min + d, r.max + d};
+    if (m.min.x < area.min.x - 0.01f || m.min.y < area.min.y - 0.01f || m.max.x > area.max.x + 0.01f ||
+        m.max.y > area.max.y + 0.01f)
+      return false;
+    return std::none_of(keep.begin(), keep.end(), [&](const Rect& k) { return k.overlaps(m); });
+  };
+  if (clear({0, 0})) return {0, 0};
+  std::vector<float> dx{0}, dy{0};
+  for (const Rect& k : keep) {
+    dx.push_back(k.min.x - r.max.x);
+    dx.push_back(k.max.x - r.min.x);
+    dy.push_back(k.min.y - r.max.y);
+    dy.push_back(k.max.y - r.min.y);
+  }
+  Vec2 best{0, 0};
+  float bestLength = -1;
+  for (float x : dx)
+    for (float y : dy) {
+      const float length = std::abs(x) + std::abs(y);
+      if ((bestLength < 0 || length < bestLength) && clear({x, y})) best = {x, y}, bestLength = length;
+    }
+  return best;
+}
+}  // namespace
+
+Rect Ui::rectOf(const Object& o) const { return rectIn(o, keepClearRects(), scale(), nullptr); }
+
+Rect Ui::rectIn(const Object& o, const std::vector<Rect>& keep, float s, bool* placedAbove) const {
   Rect parent{{0, 0}, pixelSize()};
-  if (Object* p = o.parent().tryGet(); p && p->find<UiRect>()) parent = rectOf(*p);
+  bool inPlaced = false;
+  if (Object* p = o.parent().tryGet(); p && p->find<UiRect>()) parent = rectIn(*p, keep, s, &inPlaced);
   const UiRect* r = o.find<UiRect>();
-  if (!r) return parent;
-  const float s = scale();
-  // Backdrops stretch over the whole parent, under notches too; what is placed stays in the safe area.
-  if (r->stretch) return {parent.min + r->offset * s, parent.max - r->offset * s};
+  if (!r) {
+    if (placedAbove) *placedAbove = inPlaced;
+    return parent;
+  }
+  // Backdrops stretch over the whole parent, under notches and ads too; what is placed stays in the
+  // safe area and out of the way of the ads.
+  if (r->stretch) {
+    if (placedAbove) *placedAbove = inPlaced;
+    return {parent.min + r->offset * s, parent.max - r->offset * s};
+  }
+  if (placedAbove) *placedAbove = true;
+  const Rect placed = placeIn(o, *r, parent, s);
+  // The first placed rect from the screen down moves clear of the ads (its children go with it).
+  if (inPlaced || keep.empty()) return placed;
+  const Vec2 d = clearingMove(placed, keep, intersect(parent, safeRect()));
+  return {placed.min + d, placed.max + d};
+}
+
+Rect Ui::placeIn(const Object& o, const UiRect& rr, const Rect& parent, float s) const {
+  const UiRect* r = &rr;
   const Rect area = intersect(parent, safeRect());
   Vec2 at = area.min + area.size() * r->anchor + r->offset * s;
   Vec2 size = r->size * s;
@@ -145,11 +214,19 @@ Rect Ui::rectOf(const Object& o) const {
     const Vec2 min = at - size * 0.5f;
     return {min, min + size};
   }
+  Vec2 min = at - size * r->pivot;
   if (screen_.touch && takesTaps(o)) {
+    // A thumb-sized target grows round its place, then moves back inside the area it was placed in,
+    // so it never reaches under what the layout keeps clear of.
     const float least = kMinTouchTarget * screen_.ratio;
-    size = {std::max(size.x, least), std::max(size.y, least)};
+    const Vec2 grown{std::max(size.x, least), std::max(size.y, least)};
+    min -= (grown - size) * r->pivot;
+    size = grown;
+    for (int axis = 0; axis < 2; ++axis) {
+      if (size[axis] > area.size()[axis]) continue;
+      min[axis] = std::clamp(min[axis], area.min[axis], area.max[axis] - size[axis]);
+    }
   }
-  const Vec2 min = at - size * r->pivot;
   return {min, min + size};
 }
 

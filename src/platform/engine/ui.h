@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -145,6 +146,16 @@ class Ui {
   Vec2 pixelSize() const { return screen_.size * screen_.ratio; }
   /// The safe area in device pixels.
   Rect safeRect() const;
+  /// What is drawn over the UI by others (the ads' banners), in device pixels: the layout keeps clear of
+  /// it. Each rect placed from the screen down (a rect whose parents all stretch) that would come within
+  /// the gap of one moves the least way, along one axis or both, that takes it clear while it stays in
+  /// the safe area; its children go with it.
+  using KeepClear = std::function<std::vector<Rect>()>;
+  void setKeepClear(KeepClear f) { keepClear_ = std::move(f); }
+  /// The gap, in logical pixels, kept between a widget and what the layout keeps clear of.
+  static constexpr float kClearGap = 8;
+  /// The keep-clear rects grown by the gap, device pixels.
+  const std::vector<Rect>& keepClearRects() const;
   /// Device pixels per reference unit: the reference fitted into the safe area.
   float scale() const;
   /// Bumped on every screen change, for components that arrange themselves by the screen's shape.
@@ -158,6 +169,8 @@ class Ui {
   /// Pointer events of this frame: presses, drags and releases of buttons, sliders and toggles. Each
   /// pointer (the mouse, every finger) holds its own control from its press to its release.
   void processPointer(const Input& input);
+  /// Lets go of every held control without a click (the game lost the screen to something over it).
+  void cancelPointers() { pressed_.clear(); }
   /// Whether some pointer holds the control on `o` pressed.
   bool pressed(const Object& o) const;
 
@@ -188,6 +201,8 @@ class Ui {
 
  private:
   bool touchable(const Object& o) const;
+  Rect rectIn(const Object& o, const std::vector<Rect>& keep, float scale, bool* placedAbove) const;
+  Rect placeIn(const Object& o, const UiRect& r, const Rect& parent, float scale) const;
   ObjectRef hit(const Vec2& p) const;
   void setSliderFromPointer(UiSlider& s, const Vec2& p);
   Engine& engine_;
@@ -195,6 +210,10 @@ class Ui {
   ScreenInfo screen_;
   uint64_t version_ = 0;
   uint64_t clicks_ = 0;
+  KeepClear keepClear_;
+  // The keep-clear rects last asked for, on the screen they were asked on, and grown by the gap.
+  mutable uint64_t areaVersion_ = ~uint64_t{0};
+  mutable std::vector<Rect> areaClear_, grown_;
 };
 
 }  // namespace engine
