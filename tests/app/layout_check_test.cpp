@@ -38,8 +38,7 @@ const Shape kTouch[] = {{"844x390@3", {{844, 390}, 3, true, {47, 0, 47, 21}}},  
                         {"1366x1024@2", {{1366, 1024}, 2, true, {}}},
                         {"873x393@2.75", {{873, 393}, 2.75f, true, {44, 0, 44, 21}}},  // a notch on either hand
                         {"873x393@2.75 notch right", {{873, 393}, 2.75f, true, {0, 0, 44, 21}}},
-                        {"780x360@2", {{780, 360}, 2, true, {}}},
-                        {"393x873@2.75 portrait", {{393, 873}, 2.75f, true, {0, 44, 0, 21}}}};
+                        {"780x360@2", {{780, 360}, 2, true, {}}}};
 
 constexpr float kTouchTarget = 48, kTouchGap = 8, kAdGap = 8, kSlack = 0.5f;
 

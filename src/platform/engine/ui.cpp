@@ -185,7 +185,21 @@ Rect Ui::rectIn(const Object& o, const std::vector<Rect>& keep, float s, bool* p
   const Rect placed = placeIn(o, *r, parent, s);
   // The first placed rect from the screen down moves clear of the ads (its children go with it).
   if (inPlaced || keep.empty()) return placed;
-  const Vec2 d = clearingMove(placed, keep, intersect(parent, safeRect()));
+  const Rect area = intersect(parent, safeRect());
+  Vec2 d = clearingMove(placed, keep, area);
+  if (d != Vec2{0, 0} && takesTaps(o)) {
+    // A control that moves keeps clear of the controls beside it too (where they were placed).
+    std::vector<Rect> around = keep;
+    const float gap = kClearGap * screen_.ratio;
+    if (const Object* p = o.parent().tryGet())
+      for (const ObjectRef& c : p->children())
+        if (const Object* sib = c.tryGet(); sib && sib != &o && sib->activeSelf() && takesTaps(*sib))
+          if (const UiRect* sr = sib->find<UiRect>(); sr && !sr->stretch) {
+            const Rect q = placeIn(*sib, *sr, parent, s);
+            around.push_back({q.min - Vec2{gap, gap}, q.max + Vec2{gap, gap}});
+          }
+    d = clearingMove(placed, around, area);
+  }
   return {placed.min + d, placed.max + d};
 }
 
