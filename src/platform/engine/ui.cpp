@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/engine/engine.h"
 
@@ -135,17 +136,21 @@ bool takesTaps(const Object& o) {
 }  // namespace
 
 namespace {
-// The smallest move (one axis or both) that takes `r` clear of every rect of `keep` and leaves it
-// inside `area`; none when no such move exists or none is needed.
-Vec2 clearingMove(const Rect& r, const std::vector<Rect>& keep, const Rect& area) {
+bool within(const Rect& m, const Rect& area) {
+  return m.min.x >= area.min.x - 0.01f && m.min.y >= area.min.y - 0.01f && m.max.x <= area.max.x + 0.01f &&
+         m.max.y <= area.max.y + 0.01f;
+}
+Rect moved(const Rect& r, Vec2 d) { return {r.min + d, r.max + d}; }
+Rect grownBy(const Rect& r, float g) { return {r.min - Vec2{g, g}, r.max + Vec2{g, g}}; }
+
+// The smallest move (along one axis or both) that takes `r` clear of every rect of `keep` and leaves it
+// inside `area` ({0, 0} when it is clear already); none when no such move exists.
+std::optional<Vec2> clearingMove(const Rect& r, const std::vector<Rect>& keep, const Rect& area) {
   auto clear = [&](Vec2 d) {
-    const Rect m{r.min + d, r.max + d};
-    if (m.min.x < area.min.x - 0.01f || m.min.y < area.min.y - 0.01f || m.max.x > area.max.x + 0.01f ||
-        m.max.y > area.max.y + 0.01f)
-      return false;
-    return std::none_of(keep.begin(), keep.end(), [&](const Rect& k) { return k.overlaps(m); });
+    const Rect m = moved(r, d);
+    return within(m, area) && std::none_of(keep.begin(), keep.end(), [&](const Rect& k) { return k.overlaps(m); });
   };
-  if (clear({0, 0})) return {0, 0};
+  if (clear({0, 0})) return Vec2{0, 0};
   std::vector<float> dx{0}, dy{0};
   for (const Rect& k : keep) {
     dx.push_back(k.min.x - r.max.x);
@@ -153,28 +158,32 @@ Vec2 clearingMove(const Rect& r, const std::vector<Rect>& keep, const Rect& area
     dy.push_back(k.min.y - r.max.y);
     dy.push_back(k.max.y - r.min.y);
   }
-  Vec2 best{0, 0};
-  float bestLength = -1;
+  std::optional<Vec2> best;
+  float bestLength = 0;
   for (float x : dx)
     for (float y : dy) {
       const float length = std::abs(x) + std::abs(y);
-      if ((bestLength < 0 || length < bestLength) && clear({x, y})) best = {x, y}, bestLength = length;
+      if ((!best || length < bestLength) && clear({x, y})) best = Vec2{x, y}, bestLength = length;
     }
   return best;
 }
 }  // namespace
 
-Rect Ui::rectOf(const Object& o) const { return rectIn(o, keepClearRects(), scale(), nullptr); }
+Rect Ui::rectOf(const Object& o) const {
+  Placing p{keepClearRects(), scale(), {}};
+  return rectIn(o, p, nullptr);
+}
 
-Rect Ui::rectIn(const Object& o, const std::vector<Rect>& keep, float s, bool* placedAbove) const {
+Rect Ui::rectIn(const Object& o, Placing& pl, bool* placedAbove) const {
   Rect parent{{0, 0}, pixelSize()};
   bool inPlaced = false;
-  if (Object* p = o.parent().tryGet(); p && p->find<UiRect>()) parent = rectIn(*p, keep, s, &inPlaced);
+  if (Object* p = o.parent().tryGet(); p && p->find<UiRect>()) parent = rectIn(*p, pl, &inPlaced);
   const UiRect* r = o.find<UiRect>();
   if (!r) {
     if (placedAbove) *placedAbove = inPlaced;
     return parent;
   }
+  const float s = pl.scale;
   // Backdrops stretch over the whole parent, under notches and ads too; what is placed stays in the
   // safe area and out of the way of the ads.
   if (r->stretch) {
@@ -184,23 +193,51 @@ Rect Ui::rectIn(const Object& o, const std::vector<Rect>& keep, float s, bool* p
   if (placedAbove) *placedAbove = true;
   const Rect placed = placeIn(o, *r, parent, s);
   // The first placed rect from the screen down moves clear of the ads (its children go with it).
-  if (inPlaced || keep.empty()) return placed;
+  if (inPlaced || pl.keep.empty()) return placed;
+  return clearOfAds(o, placed, parent, pl);
+}
+
+Rect Ui::clearOfAds(const Object& o, const Rect& placed, const Rect& parent, Placing& pl) const {
+  for (const auto& [done, rect] : pl.done)
+    if (done == &o) return rect;
   const Rect area = intersect(parent, safeRect());
-  Vec2 d = clearingMove(placed, keep, area);
-  if (d != Vec2{0, 0} && takesTaps(o)) {
-    // A control that moves keeps clear of the controls beside it too (where they were placed).
-    std::vector<Rect> around = keep;
-    const float gap = kClearGap * screen_.ratio;
-    if (const Object* p = o.parent().tryGet())
-      for (const ObjectRef& c : p->children())
-        if (const Object* sib = c.tryGet(); sib && sib != &o && sib->activeSelf() && takesTaps(*sib))
-          if (const UiRect* sr = sib->find<UiRect>(); sr && !sr->stretch) {
-            const Rect q = placeIn(*sib, *sr, parent, s);
-            around.push_back({q.min - Vec2{gap, gap}, q.max + Vec2{gap, gap}});
-          }
-    d = clearingMove(placed, around, area);
+  // The rects placed beside it under the same parent, itself among them, as they were placed.
+  std::vector<std::pair<const Object*, Rect>> block;
+  if (const Object* p = o.parent().tryGet()) {
+    for (const ObjectRef& c : p->children())
+      if (const Object* sib = c.tryGet(); sib && sib->activeSelf())
+        if (const UiRect* sr = sib->find<UiRect>(); sr && !sr->stretch)
+          block.emplace_back(sib, sib == &o ? placed : placeIn(*sib, *sr, parent, pl.scale));
   }
-  return {placed.min + d, placed.max + d};
+  if (block.empty()) block.emplace_back(&o, placed);
+  Rect all = block.front().second;
+  for (const auto& [sib, rect] : block) all = {glm::min(all.min, rect.min), glm::max(all.max, rect.max)};
+  Rect result = placed;
+  if (const std::optional<Vec2> d = clearingMove(all, pl.keep, area)) {
+    // A panel's card and everything on it move together.
+    result = moved(placed, *d);
+  } else if (const std::optional<Vec2> d = clearingMove(placed, pl.keep, area)) {
+    // Spread over the screen (a driving panel): each moves on its own, and a control that moves keeps
+    // clear of the controls beside it, those before it where they went, the later ones where placed.
+    Vec2 use = *d;
+    if (use != Vec2{0, 0} && takesTaps(o)) {
+      std::vector<Rect> around = pl.keep;
+      const float gap = kClearGap * screen_.ratio;
+      bool before = true;
+      for (const auto& [sib, rect] : block) {
+        if (sib == &o) {
+          before = false;
+          continue;
+        }
+        if (!takesTaps(*sib)) continue;
+        around.push_back(grownBy(before ? clearOfAds(*sib, rect, parent, pl) : rect, gap));
+      }
+      if (const std::optional<Vec2> apart = clearingMove(placed, around, area)) use = *apart;
+    }
+    result = moved(placed, use);
+  }
+  pl.done.emplace_back(&o, result);
+  return result;
 }
 
 Rect Ui::placeIn(const Object& o, const UiRect& rr, const Rect& parent, float s) const {

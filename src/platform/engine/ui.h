@@ -201,7 +201,14 @@ class Ui {
 
  private:
   bool touchable(const Object& o) const;
-  Rect rectIn(const Object& o, const std::vector<Rect>& keep, float scale, bool* placedAbove) const;
+  // One rect query: the keep-clear rects, the scale and the rects already moved clear of them.
+  struct Placing {
+    const std::vector<Rect>& keep;
+    float scale;
+    std::vector<std::pair<const Object*, Rect>> done;
+  };
+  Rect rectIn(const Object& o, Placing& pl, bool* placedAbove) const;
+  Rect clearOfAds(const Object& o, const Rect& placed, const Rect& parent, Placing& pl) const;
   Rect placeIn(const Object& o, const UiRect& r, const Rect& parent, float scale) const;
   ObjectRef hit(const Vec2& p) const;
   void setSliderFromPointer(UiSlider& s, const Vec2& p);

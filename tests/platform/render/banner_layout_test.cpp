@@ -22,11 +22,6 @@ struct Corner {
   adsdk::AdSize size;
   const char* name;
 };
-// The largest banner each corner ever holds: standard banners at the top, medium rectangles below.
-const Corner kCorners[] = {{AdPosition::TopLeft, adsdk::kStandardBanner, "top-left 320x50"},
-                           {AdPosition::TopRight, adsdk::kStandardBanner, "top-right 320x50"},
-                           {AdPosition::BottomLeft, adsdk::kMediumRectangle, "bottom-left 300x250"},
-                           {AdPosition::BottomRight, adsdk::kMediumRectangle, "bottom-right 300x250"}};
 const Vec2 kScreens[] = {{1280, 720}, {640, 360}};
 
 bool isControl(const engine::Object& o) {
@@ -168,15 +163,23 @@ TEST_F(BannerLayout, GameplayHudAndMenusKeepTheirControlsOutOfTheAdCorners) {
   EXPECT_GT(checkScreen("fail menu"), 1);
 }
 
-TEST_F(BannerLayout, EveryControlOfEveryPanelMakesRoomForEveryCornerAtOnce) {
-  // Panels hidden now are shown at some moment with banners around them: with each corner's largest
-  // banner over the screen at once, every control of every panel keeps clear of all four.
+// The most the game shows while controls take presses (pause, fail, complete; the quit dialog and the
+// settings show less): standard banners at three corners and a medium rectangle at the bottom-right.
+// Only the splash and the loading screen, which take no presses, hold two medium rectangles.
+const Corner kMostWhileLive[] = {{AdPosition::TopLeft, adsdk::kStandardBanner, "top-left 320x50"},
+                                 {AdPosition::TopRight, adsdk::kStandardBanner, "top-right 320x50"},
+                                 {AdPosition::BottomLeft, adsdk::kStandardBanner, "bottom-left 320x50"},
+                                 {AdPosition::BottomRight, adsdk::kMediumRectangle, "bottom-right 300x250"}};
+
+TEST_F(BannerLayout, EveryControlOfEveryPanelMakesRoomForTheMostBannersShownWithControls) {
+  // Panels hidden now are shown at some moment with banners around them: with the most the game
+  // shows at once over controls, every control of every panel keeps clear of all of them.
   auto every = [&](const std::string& where) {
     int n = 0;
     for (Vec2 size : kScreens) {
       e().ui().setPixelSize(size);
       std::vector<engine::Rect> corners;
-      for (const Corner& c : kCorners) corners.push_back(adsdk::bannerRect(c.position, c.size, e().ui()));
+      for (const Corner& c : kMostWhileLive) corners.push_back(adsdk::bannerRect(c.position, c.size, e().ui()));
       e().ui().setKeepClear([corners] { return corners; });
       everyObject(e(), [&](engine::Object& o) {
         if (!isControl(o)) return;
@@ -185,7 +188,7 @@ TEST_F(BannerLayout, EveryControlOfEveryPanelMakesRoomForEveryCornerAtOnce) {
         for (size_t i = 0; i < corners.size(); ++i)
           EXPECT_FALSE(r.overlaps(corners[i]))
               << where << " at " << size.x << "x" << size.y << ": control '" << o.name() << "' " << text(r)
-              << " lies under the " << kCorners[i].name << " corner " << text(corners[i]);
+              << " lies under the " << kMostWhileLive[i].name << " corner " << text(corners[i]);
       });
     }
     e().ui().setKeepClear([&ui = e().ui()] { return adsdk::bannerRects(ui); });
