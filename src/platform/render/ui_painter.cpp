@@ -509,9 +509,10 @@ void UiPainter::ads(ImDrawList& dl, const engine::Ui& ui, float width, float hei
     dl.AddLine({c.x - k, c.y + k}, {c.x + k, c.y - k}, IM_COL32(255, 255, 255, 255), close.w() * 0.08f);
     // The ad mark at the safe area's top-left, clear of a notch.
     const engine::Rect safe = ui.safeRect();
-    const ImVec2 m{safe.min.x + 12 * k, height - safe.max.y + 12 * k};
-    dl.AddRectFilled(m, {m.x + 34 * k, m.y + 20 * k}, IM_COL32(250, 200, 40, 255));
-    text(dl, "Ad", 15 * k, m.x, m.y, m.x + 34 * k, m.y + 20 * k, IM_COL32(20, 20, 20, 255), 1);
+    const float px = ui.screen().ratio;
+    const ImVec2 m{safe.min.x + 12 * px, height - safe.max.y + 12 * px};
+    dl.AddRectFilled(m, {m.x + 34 * px, m.y + 20 * px}, IM_COL32(250, 200, 40, 255));
+    text(dl, "Ad", 15 * px, m.x, m.y, m.x + 34 * px, m.y + 20 * px, IM_COL32(20, 20, 20, 255), 1);
   }
 }
 
