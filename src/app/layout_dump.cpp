@@ -55,6 +55,7 @@ bool interactable(const engine::Object& o) {
 
 LayoutSnapshot layoutSnapshot(engine::Engine& e) {
   engine::Ui& ui = e.ui();
+  const engine::Ui::Batch batch(ui);
   LayoutSnapshot s;
   s.screen = ui.screen();
   const float k = s.screen.ratio;

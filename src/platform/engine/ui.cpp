@@ -170,8 +170,17 @@ std::optional<Vec2> clearingMove(const Rect& r, const std::vector<Rect>& keep, c
 }  // namespace
 
 Rect Ui::rectOf(const Object& o) const {
-  Placing p{keepClearRects(), scale(), {}};
+  if (batch_) return rectIn(o, *batch_, nullptr);
+  Placing p{keepClearRects(), scale(), {}, {}};
   return rectIn(o, p, nullptr);
+}
+
+Ui::Batch::Batch(const Ui& ui) : ui_(ui), placing_{ui.keepClearRects(), ui.scale(), {}, {}}, outer_(ui.batch_) {
+  if (!outer_) ui_.batch_ = &placing_;
+}
+
+Ui::Batch::~Batch() {
+  if (!outer_) ui_.batch_ = nullptr;
 }
 
 Rect Ui::rectIn(const Object& o, Placing& pl, bool* placedAbove) const {
@@ -201,19 +210,29 @@ Rect Ui::clearOfAds(const Object& o, const Rect& placed, const Rect& parent, Pla
   for (const auto& [done, rect] : pl.done)
     if (done == &o) return rect;
   const Rect area = intersect(parent, safeRect());
-  // The rects placed beside it under the same parent, itself among them, as they were placed.
-  std::vector<std::pair<const Object*, Rect>> block;
-  if (const Object* p = o.parent().tryGet()) {
-    for (const ObjectRef& c : p->children())
-      if (const Object* sib = c.tryGet(); sib && sib->activeSelf())
-        if (const UiRect* sr = sib->find<UiRect>(); sr && !sr->stretch)
-          block.emplace_back(sib, sib == &o ? placed : placeIn(*sib, *sr, parent, pl.scale));
+  // The rects placed beside it under the same parent, itself among them, as they were placed, and the
+  // move they take as one block (worked out once a parent).
+  const Object* p = o.parent().tryGet();
+  size_t at = 0;
+  while (at < pl.blocks.size() && (!p || pl.blocks[at].parent != p)) ++at;
+  if (at == pl.blocks.size()) {
+    Placing::Block b{p, {}, std::nullopt};
+    if (p)
+      for (const ObjectRef& c : p->children())
+        if (const Object* sib = c.tryGet(); sib && sib->activeSelf())
+          if (const UiRect* sr = sib->find<UiRect>(); sr && !sr->stretch)
+            b.rects.emplace_back(sib, sib == &o ? placed : placeIn(*sib, *sr, parent, pl.scale));
+    if (b.rects.empty()) b.rects.emplace_back(&o, placed);
+    Rect all = b.rects.front().second;
+    for (const auto& [sib, rect] : b.rects) all = {glm::min(all.min, rect.min), glm::max(all.max, rect.max)};
+    b.move = clearingMove(all, pl.keep, area);
+    pl.blocks.push_back(std::move(b));
   }
-  if (block.empty()) block.emplace_back(&o, placed);
-  Rect all = block.front().second;
-  for (const auto& [sib, rect] : block) all = {glm::min(all.min, rect.min), glm::max(all.max, rect.max)};
+  // Copied: working out a sibling below may add blocks.
+  const std::vector<std::pair<const Object*, Rect>> block = pl.blocks[at].rects;
+  const std::optional<Vec2> blockMove = pl.blocks[at].move;
   Rect result = placed;
-  if (const std::optional<Vec2> d = clearingMove(all, pl.keep, area)) {
+  if (const std::optional<Vec2>& d = blockMove) {
     // A panel's card and everything on it move together.
     result = moved(placed, *d);
   } else if (const std::optional<Vec2> d = clearingMove(placed, pl.keep, area)) {
@@ -327,6 +346,7 @@ Object* controlOf(Object* o) {
 }  // namespace
 
 ObjectRef Ui::hit(const Vec2& p) const {
+  const Batch batch(*this);
   ObjectRef top;
   for (ObjectRef r : drawList()) {
     Object& o = r.get();
@@ -385,7 +405,11 @@ void Ui::processPointer(const Input& input) {
   // Enter and leave follow the pointer over the rects that listen for them.
   const Vec2 p = input.mousePosition();
   for (auto* pe : engine_.liveComponents<UiPointerEvents>()) {
-    const bool in = rectOf(pe->object()).contains(p);
+    bool in = false;
+    {
+      const Batch batch(*this);  // let go before the bindings change the UI
+      in = rectOf(pe->object()).contains(p);
+    }
     if (in == pe->inside) continue;
     pe->inside = in;
     ComponentId id = pe->id();

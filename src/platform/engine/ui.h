@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,20 @@ struct ScreenInfo {
 /// Lays widgets out for the screen and hands pointer input to them. Rects are in device pixels with the
 /// origin at the bottom-left, the space the renderer and the pointer use.
 class Ui {
+  // One rect query (or a batch of them): the keep-clear rects, the scale, the rects already moved clear
+  // of them and, by parent, the rects placed side by side and the move they take as one block.
+  struct Placing {
+    std::vector<Rect> keep;
+    float scale = 1;
+    std::vector<std::pair<const Object*, Rect>> done;
+    struct Block {
+      const Object* parent;
+      std::vector<std::pair<const Object*, Rect>> rects;
+      std::optional<Vec2> move;
+    };
+    std::vector<Block> blocks;
+  };
+
  public:
   explicit Ui(Engine& e) : engine_(e) {}
   /// Layout reference: 1280 × 720 units fitted into the safe area, so a layout made for that shape fits any.
@@ -163,6 +178,20 @@ class Ui {
 
   /// The object's rect on the screen (through its parents' rects).
   Rect rectOf(const Object& o) const;
+  /// While one lives, rect queries share their work (what moves clear of the ads is worked out once):
+  /// for a pass over many widgets in which the UI does not change (drawing, a hit test, a dump).
+  class Batch {
+   public:
+    explicit Batch(const Ui& ui);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    const Ui& ui_;
+    Placing placing_;
+    Placing* outer_;
+  };
   /// Active widget objects in drawing order (later ones on top).
   std::vector<ObjectRef> drawList() const;
 
@@ -201,12 +230,6 @@ class Ui {
 
  private:
   bool touchable(const Object& o) const;
-  // One rect query: the keep-clear rects, the scale and the rects already moved clear of them.
-  struct Placing {
-    const std::vector<Rect>& keep;
-    float scale;
-    std::vector<std::pair<const Object*, Rect>> done;
-  };
   Rect rectIn(const Object& o, Placing& pl, bool* placedAbove) const;
   Rect clearOfAds(const Object& o, const Rect& placed, const Rect& parent, Placing& pl) const;
   Rect placeIn(const Object& o, const UiRect& r, const Rect& parent, float scale) const;
@@ -221,6 +244,7 @@ class Ui {
   // The keep-clear rects last asked for, on the screen they were asked on, and grown by the gap.
   mutable uint64_t areaVersion_ = ~uint64_t{0};
   mutable std::vector<Rect> areaClear_, grown_;
+  mutable Placing* batch_ = nullptr;
 };
 
 }  // namespace engine

@@ -346,6 +346,7 @@ void UiPainter::text(ImDrawList& dl, const std::string& s, float size, float x0,
 
 void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
   engine::Ui& ui = e.ui();
+  const engine::Ui::Batch batch(ui);
   const float scale = ui.scale();
   const engine::Vec2 mouse = e.input().mousePosition();
   const bool held = e.input().mouseButton();
@@ -518,6 +519,7 @@ void UiPainter::ads(ImDrawList& dl, const engine::Ui& ui, float width, float hei
 
 bool UiPainter::screenCovered(engine::Engine& e, int width, int height) {
   engine::Ui& ui = e.ui();
+  const engine::Ui::Batch batch(ui);
   for (engine::ObjectRef ref : ui.drawList()) {
     const engine::Object* o = ref.tryGet();
     if (!o || o->find<engine::UiButton>()) continue;  // buttons change their tone
