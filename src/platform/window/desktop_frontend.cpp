@@ -207,7 +207,7 @@ class DesktopFrontend final : public Frontend {
   void button(int b, int action) {
     if (!engine_ || b != GLFW_MOUSE_BUTTON_LEFT) return;
     if (action == GLFW_PRESS)
-      router_.down(*engine_, pointer_, {static_cast<float>(fbW_), static_cast<float>(fbH_)});
+      router_.down(*engine_, pointer_);
     else if (action == GLFW_RELEASE)
       router_.up(*engine_, pointer_);
   }
