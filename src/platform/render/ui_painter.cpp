@@ -415,12 +415,22 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
         fillRoundRect(dl, {track.min.x, std::min(a, c)}, {track.max.x, std::max(a, c)}, fill, barT * 0.5f);
       else
         fillRoundRect(dl, {a, track.min.y}, {c, track.max.y}, fill, barT * 0.5f);
+      // The zero mark stands out on any ground: a white bar edged in dark across the whole control,
+      // with a notch pointing in from each side, so "stopped" can be found without looking twice.
       if (z > 0) {
-        const float m = along(z);
-        if (vertical)
-          dl.AddLine({b.min.x, m}, {b.max.x, m}, faded(255, 255, 255, 160), 2);
-        else
-          dl.AddLine({m, b.min.y}, {m, b.max.y}, faded(255, 255, 255, 160), 2);
+        const float m = along(z), w = std::max(2.0f, thick * 0.035f), n = thick * 0.12f;
+        const ImU32 edge = faded(15, 18, 26, 230), mark = faded(255, 255, 255, 245);
+        if (vertical) {
+          dl.AddRectFilled({b.min.x, m - w - 1.5f}, {b.max.x, m + w + 1.5f}, edge);
+          dl.AddRectFilled({b.min.x, m - w}, {b.max.x, m + w}, mark);
+          dl.AddTriangleFilled({b.min.x, m - n}, {b.min.x + n, m}, {b.min.x, m + n}, mark);
+          dl.AddTriangleFilled({b.max.x, m - n}, {b.max.x - n, m}, {b.max.x, m + n}, mark);
+        } else {
+          dl.AddRectFilled({m - w - 1.5f, b.min.y}, {m + w + 1.5f, b.max.y}, edge);
+          dl.AddRectFilled({m - w, b.min.y}, {m + w, b.max.y}, mark);
+          dl.AddTriangleFilled({m - n, b.min.y}, {m, b.min.y + n}, {m + n, b.min.y}, mark);
+          dl.AddTriangleFilled({m - n, b.max.y}, {m, b.max.y - n}, {m + n, b.max.y}, mark);
+        }
       }
       if (sl->interactable) {
         const float p = along(t);
