@@ -16,6 +16,7 @@
 #include "menu/back_key.h"
 #include "menu/garage_card.h"
 #include "menu/gui_manager.h"
+#include "menu/level_marks.h"
 #include "menu/level_pages.h"
 #include "menu/loading_bar.h"
 #include "menu/lock_notice.h"
@@ -249,6 +250,7 @@ void buildLevelPanelFrame(Build& b) {
   pages.previousButton->get<engine::UiButton>().onClick = {{pages.id(), "previousPage", {}}};
   pages.nextButton->get<engine::UiButton>().onClick = {{pages.id(), "nextPage", {}}};
   pages.label = &b.at("LevelPanel/PageLabel")->get<engine::UiText>();
+  gm.LevelPanel->add<menu::LevelMarks>();
 }
 
 void buildLevelSlots(Build& b, int first, int last) {
@@ -268,6 +270,7 @@ void buildLevelSlots(Build& b, int first, int last) {
     btn->setName("Level" + std::to_string(level));
     btn->get<engine::UiButton>().onClick.push_back({b.gm->id(), "selectLevel", {int64_t{level}}});
     child(layout(), btn, "Caption")->get<engine::UiText>().text = std::to_string(level);
+    gm.LevelPanel->get<menu::LevelMarks>().marks.push_back(child(layout(), btn, "Done"));
     gm.levels.push_back(btn);
     ObjectRef lock = child(layout(), tile, "Lock");
     lock->setName("Lock" + std::to_string(level));
