@@ -54,6 +54,7 @@
 #include "gameplay/route_guide.h"
 #include "gameplay/screen_wake.h"
 #include "gameplay/speed_readout.h"
+#include "gameplay/stop_cue.h"
 #include "gameplay/thunderstorm.h"
 #include "gameplay/train_effects.h"
 #include "gameplay/trigger_tags.h"
@@ -461,6 +462,30 @@ void buildCrossing(Built& b, const RoadCrossingLayout& c, ObjectRef level, int n
   }
 }
 
+// The stop hint's platform: a stop board where the train should stand, and the hint laid under the
+// train when braking from its speed ends there (the level file's mark only says which platform).
+void buildStopCue(Built& b, const LevelLayout& l, gameplay::RouteGuide& guide, ObjectRef level) {
+  const StationLayout* platform = nullptr;
+  for (const StationLayout& st : l.stations)
+    if (st.s1 > l.stopTutorial && (!platform || st.s0 < platform->s0)) platform = &st;
+  ObjectRef mark = level->findDescendant("StopTutorial");
+  if (!platform || !mark) return;
+  auto& cue = level->add<gameplay::StopCue>();
+  cue.guide = &guide;
+  cue.train = b.loco;
+  cue.zone = mark;
+  cue.stopAt = 0.5f * (platform->s0 + platform->s1);
+  // A red board with a white band on a post at the platform's edge, square to the line.
+  Pose board = l.at(cue.stopAt);
+  board.pos += board.right() * (3.3f * float(platform->side));
+  board.pos.y = 2.7f;
+  prop("StopPost", level, "box", board, {0.16f, 3.2f, 0.16f}, {0.85f, 0.85f, 0.88f, 1});
+  board.pos.y = 4.6f;
+  prop("StopBoard", level, "box", board, {1.9f, 1.4f, 0.1f}, {0.85f, 0.12f, 0.1f, 1});
+  board.pos -= board.forward() * 0.06f;
+  prop("StopBand", level, "box", board, {1.92f, 0.4f, 0.06f}, {0.96f, 0.96f, 0.96f, 1});
+}
+
 void buildLevel(Built& b, int n) {
   const LevelSet& set = levels();
   const PatternSpec& pattern = set.patternOf(n);
@@ -525,6 +550,7 @@ void buildLevel(Built& b, int n) {
   guide.train = b.train;
   for (const StationLayout& st : l.stations) guide.stations.push_back({st.s0, st.s1});
   for (const SignalLayout& sg : l.signals) guide.signals.push_back({sg.s, buildSignal(b, sg, level, pieces)});
+  if (l.stopTutorial >= 0) buildStopCue(b, l, guide, level);
   for (const StationLayout& st : l.stations) {
     Pose p = st.mid;
     p.pos += p.right() * (4.8f * float(st.side));
