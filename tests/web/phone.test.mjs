@@ -1,9 +1,9 @@
-// What the page does where the phone or its browser lacks something: no share sheet (the link goes to
-// the clipboard and the game says so), and a lost graphics context (said on screen until it is back).
+// The phone's own cases: no share sheet (the link goes to the clipboard and the game says so), a lost
+// graphics context (said on screen until it is back), and the level pages turned by a swipe.
 // The hold under the turn notice is in browser.test.mjs, with the drive it stops.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, serve, phone, desktop, hands, watchErrors, webDir } from "./helpers.mjs";
+import { launchBrowser, serve, phone, desktop, hands, fingers, watchErrors, webDir } from "./helpers.mjs";
 
 let site, browser;
 
@@ -81,6 +81,39 @@ test("a lost graphics context is said on screen until it is back", async () => {
     await t.frames(10);
     const back = await status();
     assert.equal(back.shown, false, "the message stayed after the graphics came back");
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("a finger's sideways swipe turns the level pages", async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const errors = watchErrors(page, []);
+  const t = hands(page, { touch: true });
+  try {
+    await page.goto(site.url);
+    await t.scene("MainMenu");
+    await t.press("PlayButton");
+    await t.press("SelectButton");
+    await t.control("Level1");
+    assert.equal(await t.value("LevelPages", "page"), "0");
+    const swipe = async (fromX, toX) => {
+      const f = await fingers(page);
+      const y = 250;  // across a row of tiles: a swipe that starts on one and ends on another taps neither
+      await f.down(1, { x: fromX, y });
+      for (let i = 1; i <= 8; i++) await f.move(1, { x: fromX + (toX - fromX) * i / 8, y: y + i });
+      await f.up(1);
+      await f.close();
+      await t.frames(3);
+    };
+    await swipe(560, 290);  // pulled to the left: the next page
+    await t.until("LevelPages", "page", "v === '1'", 5000);
+    await t.control("Lock21");
+    await swipe(290, 560);  // and back
+    await t.until("LevelPages", "page", "v === '0'", 5000);
+    await t.shot("phone-levels-after-swipe.png");
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
