@@ -506,8 +506,8 @@ namespace {
 // an unbounded log reaches in this many levels, every level is saved.
 TEST_F(Cli, ALongRunKeepsTheStoreSmallAndSavesEveryLevel) {
   // Enough levels to outgrow the limit many times over with an unbounded log; fewer under the
-  // sanitizers, which play each level several times slower.
-  constexpr int kLevels = kSanitized ? 20 : 40;
+  // sanitizers, which play each level several times slower (the release build checks the bound).
+  constexpr int kLevels = kSanitized ? 10 : 40;
   Result r =
       cli({"--bot", "1-" + std::to_string(kLevels), "--data-dir", dir}, {}, "trap '' XFSZ; ulimit -f 128; exec ");
   EXPECT_EQ(r.code, 0) << r.err;
