@@ -1,4 +1,4 @@
-#include "app/cli.h"
+#include "app/desktop/cli.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/autopilot.h"
-#include "app/desktop.h"
+#include "app/desktop/desktop.h"
 #include "app/game.h"
 #include "app/headless.h"
 #include "app/scenario_runner.h"
@@ -16,7 +16,7 @@
 #include "content/level_data.h"
 #include "platform/adsdk/ad_network.h"
 #include "platform/engine/content_folder.h"
-#include "platform/engine/sqlite_store.h"
+#include "platform/sqlite/sqlite_store.h"
 
 namespace app {
 
