@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,9 +66,9 @@ int usageError(const std::string& msg) {
   std::fprintf(stderr, "quorvel: %s\n(try --help)\n", msg.c_str());
   return 2;
 }
-}  // namespace
 
-int runCli(int argc, char** argv) {
+// What the command line asked for.
+struct CliRequest {
   LaunchOptions opts;
   std::optional<std::string> contentArg;
   std::optional<double> seconds;
@@ -79,138 +80,162 @@ int runCli(int argc, char** argv) {
   bool botRun = false;
   std::string botOption;  // the first option that asked for the autopilot, for messages
   std::set<std::string> given;
-  std::vector<std::string> args(argv + 1, argv + argc);
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    // Two values for one option: which one was meant is a guess.
-    if (a.starts_with("--") && !given.insert(a).second) return usageError(a + " is given twice");
-    auto value = [&](const char* name) -> std::optional<std::string> {
-      if (i + 1 >= args.size()) return std::nullopt;
-      (void)name;
-      return args[++i];
-    };
-    if (a == "--help" || a == "-h") {
-      std::fputs(kHelp, stdout);
-      return 0;
-    } else if (a == "--version") {
-      std::printf("quorvel %s\n", QUORVEL_VERSION);
-      return 0;
-    } else if (a == "--data-dir") {
-      auto v = value("--data-dir");
-      if (!v) return usageError("--data-dir needs a folder");
-      // An empty name would fall through to the player's own progress.
-      if (v->empty()) return usageError("--data-dir needs a folder, not an empty name");
-      opts.dataDir = *v;
-    } else if (a == "--content") {
-      auto v = value("--content");
-      if (!v) return usageError("--content needs a folder");
-      contentArg = *v;
-    } else if (a == "--headless") {
-      opts.headless = true;
-    } else if (a == "--seconds") {
-      auto v = value("--seconds");
-      char* end = nullptr;
-      double s = v ? std::strtod(v->c_str(), &end) : -1;
-      if (!v || !end || *end || !std::isfinite(s) || s < 0) return usageError("--seconds needs a number of seconds");
-      seconds = s;
-    } else if (a == "--show-progress") {
-      showProgress = true;
-    } else if (a == "--scenario") {
-      auto v = value("--scenario");
-      if (!v) return usageError("--scenario needs a file");
-      scenario = *v;
-    } else if (a == "--ads") {
-      auto v = value("--ads");
-      if (!v) return usageError("--ads needs a mode");
-      if (!adsdk::parseNetworkMode(*v))
-        return usageError("unknown --ads mode '" + *v + "' (known modes: " + adsdk::knownModes() + ")");
-      opts.adsMode = *v;
-    } else if (a == "--bot") {
-      auto v = value("--bot");
-      auto list = v ? parseLevelList(*v) : std::nullopt;
-      if (!list) return usageError("--bot needs levels such as 1-100 or 1,5,7-9");
-      bot.levels = *list;
-      botRun = true;
-      if (botOption.empty()) botOption = a;
-    } else if (a == "--bot-wrong-junction" || a == "--bot-ignore-signals") {
-      (a == "--bot-wrong-junction" ? bot.wrongJunction : bot.ignoreSignals) = true;
-      botRun = true;
-      if (botOption.empty()) botOption = a;
-    } else if (a == "--screenshot") {
-      auto v = value("--screenshot");
-      if (!v) return usageError("--screenshot needs a PNG file");
-      screenshot = *v;
-    } else if (a == "--screen") {
-      auto v = value("--screen");
-      auto screen = v ? parseScreen(*v) : std::nullopt;
-      if (!screen) return usageError("--screen needs WxH[@RATIO][,touch], e.g. 844x390@3,touch (at least 160x160)");
-      opts.screen = *screen;
-    } else if (a == "--render-scale") {
-      auto v = value("--render-scale");
-      char* end = nullptr;
-      const double s = v && *v != "auto" ? std::strtod(v->c_str(), &end) : 0;
-      if (!v || (*v != "auto" && (!end || *end || !(s >= 0.25 && s <= 1))))
-        return usageError("--render-scale needs a share from 0.25 to 1, or auto");
-      opts.renderScale = static_cast<float>(s);
-    } else if (a == "--at") {
-      auto v = value("--at");
-      char* end = nullptr;
-      double s = v ? std::strtod(v->c_str(), &end) : -1;
-      if (!v || !end || *end || s < 0) return usageError("--at needs a number of seconds");
-      shotAt = s;
-    } else {
-      return usageError("unknown option '" + a + "'");
-    }
+};
+
+// Reads the option at args[i] (and its value, moving i past it) into `r`; returns the exit code when
+// the run ends here (help, version, a refused option).
+std::optional<int> readOption(const std::vector<std::string>& args, size_t& i, CliRequest& r) {
+  const std::string& a = args[i];
+  // Two values for one option: which one was meant is a guess.
+  if (a.starts_with("--") && !r.given.insert(a).second) return usageError(a + " is given twice");
+  auto value = [&]() -> std::optional<std::string> {
+    if (i + 1 >= args.size()) return std::nullopt;
+    return args[++i];
+  };
+  LaunchOptions& opts = r.opts;
+  if (a == "--help" || a == "-h") {
+    std::fputs(kHelp, stdout);
+    return 0;
+  } else if (a == "--version") {
+    std::printf("quorvel %s\n", QUORVEL_VERSION);
+    return 0;
+  } else if (a == "--data-dir") {
+    auto v = value();
+    if (!v) return usageError("--data-dir needs a folder");
+    // An empty name would fall through to the player's own progress.
+    if (v->empty()) return usageError("--data-dir needs a folder, not an empty name");
+    opts.dataDir = *v;
+  } else if (a == "--content") {
+    auto v = value();
+    if (!v) return usageError("--content needs a folder");
+    r.contentArg = *v;
+  } else if (a == "--headless") {
+    opts.headless = true;
+  } else if (a == "--seconds") {
+    auto v = value();
+    char* end = nullptr;
+    double s = v ? std::strtod(v->c_str(), &end) : -1;
+    if (!v || !end || *end || !std::isfinite(s) || s < 0) return usageError("--seconds needs a number of seconds");
+    r.seconds = s;
+  } else if (a == "--show-progress") {
+    r.showProgress = true;
+  } else if (a == "--scenario") {
+    auto v = value();
+    if (!v) return usageError("--scenario needs a file");
+    r.scenario = *v;
+  } else if (a == "--ads") {
+    auto v = value();
+    if (!v) return usageError("--ads needs a mode");
+    if (!adsdk::parseNetworkMode(*v))
+      return usageError("unknown --ads mode '" + *v + "' (known modes: " + adsdk::knownModes() + ")");
+    opts.adsMode = *v;
+  } else if (a == "--bot") {
+    auto v = value();
+    auto list = v ? parseLevelList(*v) : std::nullopt;
+    if (!list) return usageError("--bot needs levels such as 1-100 or 1,5,7-9");
+    r.bot.levels = *list;
+    r.botRun = true;
+    if (r.botOption.empty()) r.botOption = a;
+  } else if (a == "--bot-wrong-junction" || a == "--bot-ignore-signals") {
+    (a == "--bot-wrong-junction" ? r.bot.wrongJunction : r.bot.ignoreSignals) = true;
+    r.botRun = true;
+    if (r.botOption.empty()) r.botOption = a;
+  } else if (a == "--screenshot") {
+    auto v = value();
+    if (!v) return usageError("--screenshot needs a PNG file");
+    r.screenshot = *v;
+  } else if (a == "--screen") {
+    auto v = value();
+    auto screen = v ? parseScreen(*v) : std::nullopt;
+    if (!screen) return usageError("--screen needs WxH[@RATIO][,touch], e.g. 844x390@3,touch (at least 160x160)");
+    opts.screen = *screen;
+  } else if (a == "--render-scale") {
+    auto v = value();
+    char* end = nullptr;
+    const double s = v && *v != "auto" ? std::strtod(v->c_str(), &end) : 0;
+    if (!v || (*v != "auto" && (!end || *end || !(s >= 0.25 && s <= 1))))
+      return usageError("--render-scale needs a share from 0.25 to 1, or auto");
+    opts.renderScale = static_cast<float>(s);
+  } else if (a == "--at") {
+    auto v = value();
+    char* end = nullptr;
+    double s = v ? std::strtod(v->c_str(), &end) : -1;
+    if (!v || !end || *end || s < 0) return usageError("--at needs a number of seconds");
+    r.shotAt = s;
+  } else {
+    return usageError("unknown option '" + a + "'");
   }
+  return std::nullopt;
+}
 
-  // Options that would be ignored, or modes that exclude each other, are refused: a run that
-  // silently does something else than asked is worse than none.
+// Options that would be ignored, or modes that exclude each other, are refused: a run that silently
+// does something else than asked is worse than none. Returns the exit code of a refusal.
+std::optional<int> refuseMixedModes(const CliRequest& r) {
+  const LaunchOptions& opts = r.opts;
   std::vector<std::string> modes;
-  if (showProgress) modes.push_back("--show-progress");
-  if (screenshot)
+  if (r.showProgress) modes.push_back("--show-progress");
+  if (r.screenshot)
     modes.push_back("--screenshot");
-  else if (scenario)
+  else if (r.scenario)
     modes.push_back("--scenario");  // with --screenshot its steps run first: one mode
-  if (botRun) modes.push_back(botOption);
+  if (r.botRun) modes.push_back(r.botOption);
   if (modes.size() > 1) return usageError(modes[0] + " and " + modes[1] + " cannot be used together");
-  if (opts.headless && screenshot)
+  if (opts.headless && r.screenshot)
     return usageError("--headless and --screenshot cannot be used together (a screenshot needs the window)");
-  if (opts.headless && showProgress)
+  if (opts.headless && r.showProgress)
     return usageError("--headless and --show-progress cannot be used together (listing runs no game)");
-  if (showProgress && given.count("--ads"))
+  if (r.showProgress && r.given.count("--ads"))
     return usageError("--ads and --show-progress cannot be used together (listing runs no game)");
-  if (seconds && !opts.headless) return usageError("--seconds works only with --headless");
-  if (seconds && !modes.empty())
+  if (r.seconds && !opts.headless) return usageError("--seconds works only with --headless");
+  if (r.seconds && !modes.empty())
     return usageError("--seconds and " + modes[0] + " cannot be used together (" + modes[0] + " decides when it ends)");
-  if (shotAt && !screenshot) return usageError("--at works only with --screenshot");
-  if (opts.renderScale && (opts.headless || !modes.empty()) && !screenshot)
+  if (r.shotAt && !r.screenshot) return usageError("--at works only with --screenshot");
+  if (opts.renderScale && (opts.headless || !modes.empty()) && !r.screenshot)
     return usageError("--render-scale works only in the window or with --screenshot (nothing else draws)");
+  return std::nullopt;
+}
 
-  opts.contentDir = engine::resolveContentDir(contentArg);
+// Only the store, read as it is: listing progress changes nothing, starts no scene and no ad network.
+int showProgress(const LaunchOptions& opts) {
+  const engine::ProgressListing listed = engine::listProgress(engine::resolveDataDir(opts.dataDir));
+  std::fprintf(stderr, "quorvel: %s\n", listed.message.c_str());
+  for (auto& [k, v] : listed.stored) std::printf("%s=%s\n", k.c_str(), v.c_str());
+  return listed.readable ? 0 : 1;
+}
+
+// Runs the one mode the request names: a listing, a screenshot, a scenario, the autopilot, headless
+// frames, or the window.
+int runMode(CliRequest& r) {
+  if (r.showProgress) return showProgress(r.opts);
+  if (r.screenshot) return runScreenshot(r.opts, *r.screenshot, r.shotAt.value_or(3.0), r.scenario);
+  if (r.scenario) return runScenarioFile(*r.scenario, r.opts);
+  if (r.botRun) {
+    if (r.bot.levels.empty())
+      for (int n = 1; n <= content::levelCatalogue().total(); ++n)
+        if (touches(r.bot, n)) r.bot.levels.push_back(n);
+    return runAutopilot(r.opts, r.bot);
+  }
+  if (r.opts.headless) {
+    if (!r.seconds)
+      std::fputs("quorvel: running headless until interrupted (Ctrl+C); --seconds S stops after S seconds\n", stderr);
+    return runHeadless(r.opts, r.seconds);
+  }
+  return runDesktop(r.opts);
+}
+}  // namespace
+
+int runCli(int argc, char** argv) {
+  CliRequest request;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  for (size_t i = 0; i < args.size(); ++i)
+    if (auto code = readOption(args, i, request)) return *code;
+  if (auto code = refuseMixedModes(request)) return *code;
+
+  request.opts.contentDir = engine::resolveContentDir(request.contentArg);
   // The game's own pages (the privacy policy) ship in the content folder and open from there.
-  opts.localPages = true;
+  request.opts.localPages = true;
   try {
-    if (showProgress) {
-      // Only the store, read as it is: listing progress changes nothing, starts no scene and no ad network.
-      const engine::ProgressListing listed = engine::listProgress(engine::resolveDataDir(opts.dataDir));
-      std::fprintf(stderr, "quorvel: %s\n", listed.message.c_str());
-      for (auto& [k, v] : listed.stored) std::printf("%s=%s\n", k.c_str(), v.c_str());
-      return listed.readable ? 0 : 1;
-    }
-    if (screenshot) return runScreenshot(opts, *screenshot, shotAt.value_or(3.0), scenario);
-    if (scenario) return runScenarioFile(*scenario, opts);
-    if (botRun) {
-      if (bot.levels.empty())
-        for (int n = 1; n <= content::levelCatalogue().total(); ++n)
-          if (touches(bot, n)) bot.levels.push_back(n);
-      return runAutopilot(opts, bot);
-    }
-    if (opts.headless) {
-      if (!seconds)
-        std::fputs("quorvel: running headless until interrupted (Ctrl+C); --seconds S stops after S seconds\n", stderr);
-      return runHeadless(opts, seconds);
-    }
-    return runDesktop(opts);
+    return runMode(request);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quorvel: %s\n", e.what());
     return 1;
