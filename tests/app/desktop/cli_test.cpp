@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/screen_option.h"
-#include "platform/engine/sqlite_store.h"
+#include "platform/sqlite/sqlite_store.h"
 
 namespace {
 
