@@ -59,8 +59,6 @@ EM_JS(char*, qv_storage_keys, (const char* prefix), {
 });
 // clang-format on
 
-std::string fullKey(std::string_view key) { return LocalStorageStore::kPrefix + std::string(key); }
-
 [[noreturn]] void refused(const char* action, std::string_view key) {
   throw std::runtime_error(std::string("localStorage refused to ") + action + " '" + std::string(key) +
                            "' (storage full or blocked)");
@@ -91,7 +89,7 @@ bool LocalStorageStore::has(std::string_view key) {
 }
 
 std::vector<std::pair<std::string, int32_t>> LocalStorageStore::all() {
-  char* text = qv_storage_keys(kPrefix);
+  char* text = qv_storage_keys(prefix_.c_str());
   if (!text) refused("list", "");
   std::vector<std::pair<std::string, int32_t>> out;
   std::string_view rest(text);
@@ -99,7 +97,8 @@ std::vector<std::pair<std::string, int32_t>> LocalStorageStore::all() {
     const size_t nl = rest.find('\n');
     const std::string key(rest.substr(0, nl));
     rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
-    if (has(key)) out.emplace_back(key, read(key));
+    // A dotted name belongs to a store under a longer prefix.
+    if (key.find('.') == std::string::npos && has(key)) out.emplace_back(key, read(key));
   }
   std::free(text);
   std::sort(out.begin(), out.end());
@@ -110,10 +109,14 @@ BrowserStore openBrowserStore() {
   BrowserStore s;
   if (qv_storage_usable()) {
     s.store = std::make_unique<LocalStorageStore>();
+    s.preferences = std::make_unique<LocalStorageStore>(LocalStorageStore::kPreferencesPrefix);
+    s.records = std::make_unique<LocalStorageStore>(LocalStorageStore::kRecordsPrefix);
     s.persistent = true;
     s.message = "store: progress in this browser's localStorage";
   } else {
     s.store = std::make_unique<engine::MemoryStore>();
+    s.preferences = std::make_unique<engine::MemoryStore>();
+    s.records = std::make_unique<engine::MemoryStore>();
     s.message = "store: this page may not use localStorage; progress lasts until the page closes";
   }
   return s;

@@ -99,6 +99,28 @@ TEST_F(LocalStorageStoreTest, AllListsOnlyTheGamesKeysSortedAndSkipsUnreadableOn
   EXPECT_EQ(store.all(), expected);
 }
 
+TEST_F(LocalStorageStoreTest, ProgressPreferencesAndRecordsKeepTheirOwnKeysAcrossALaunch) {
+  {
+    auto opened = web::openBrowserStore();
+    opened.store->write("Sound", 1);
+    opened.preferences->write("Vibration", 0);
+    opened.records->write("Best7", 42);
+  }
+  EXPECT_EQ(raw("quorvel.pref.Vibration"), "0");
+  EXPECT_EQ(raw("quorvel.record.Best7"), "42");
+  auto again = web::openBrowserStore();
+  EXPECT_EQ(again.preferences->read("Vibration"), 0);
+  EXPECT_TRUE(again.preferences->has("Vibration"));
+  EXPECT_EQ(again.records->read("Best7"), 42);
+  // Each lists only its own: removing one store's key leaves the others' alone.
+  const std::vector<std::pair<std::string, int32_t>> progress{{"Sound", 1}}, prefs{{"Vibration", 0}};
+  EXPECT_EQ(again.store->all(), progress);
+  EXPECT_EQ(again.preferences->all(), prefs);
+  EXPECT_FALSE(again.store->has("Vibration"));
+  again.store->remove("Vibration");
+  EXPECT_EQ(raw("quorvel.pref.Vibration"), "0");
+}
+
 TEST_F(LocalStorageStoreTest, ARefusedWriteThrowsNamingTheKeyAndKeepsTheOldValue) {
   store.write("coin_collect", 100);
   EM_ASM({ globalThis.storageFull = true; });
