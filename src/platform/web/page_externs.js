@@ -21,3 +21,30 @@ quorvelPage.vibrate = function(ms) {};
 /** @return {boolean} */
 quorvelPage.online = function() {};
 quorvelPage.running = function() {};
+
+// The page's progress store (page_store.js), which the game's side (indexed_db_store.cpp) and the browser
+// tests reach by these names.
+/** @const */
+var quorvelStore = {};
+/** @type {string} */
+quorvelStore.state;
+/** @type {string} */
+quorvelStore.why;
+/** @type {number} */
+quorvelStore.carried;
+/** @type {string} */
+quorvelStore.persisted;
+/** @type {number} */
+quorvelStore.committed;
+/** @type {number} */
+quorvelStore.lastWrite;
+/** @param {string} name @return {string} */
+quorvelStore.entries = function(name) {};
+/** @param {string} name @param {string} lines */
+quorvelStore.put = function(name, lines) {};
+/** @return {string} */
+quorvelStore.failure = function() {};
+/** @return {number} */
+quorvelStore.pending = function() {};
+/** @param {function()} f */
+quorvelStore.whenReady = function(f) {};

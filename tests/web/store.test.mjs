@@ -1,0 +1,238 @@
+// The page's progress store as a player meets it: a change saved a moment before the whole browser is
+// killed is there at the next start, progress of the localStorage build is carried over once, a second
+// tab plays on the stored progress without saving and is told, and a page that may not use IndexedDB
+// plays on memory and says so.
+// Needs a built build/web (scripts/web --test builds it) and chromium on PATH.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
+import { mkdtemp, rm } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { chromium } from "playwright-core";
+import { args, chromiumPath, desktop, hands, launchBrowser, serve, storedValues, storeSettled, watchErrors, webDir } from "./helpers.mjs";
+
+let site;
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+before(async () => { site = await serve({ dir: webDir }); });
+after(async () => { await site?.close(); });
+
+// Chromium started by hand on a profile folder of its own, in a process group of its own, so that the
+// whole browser (its storage process too) can be killed at once, as a phone's system does.
+async function startChromium(profile) {
+  const proc = spawn(await chromiumPath(), [
+    "--headless", `--user-data-dir=${profile}`, "--remote-debugging-port=0", "--no-first-run",
+    "--no-default-browser-check", "--no-sandbox", "--window-size=1280,720", ...args, "about:blank",
+  ], { detached: true, stdio: ["ignore", "ignore", "pipe"] });
+  const exited = new Promise((r) => proc.once("exit", r));
+  const ws = await new Promise((resolve, reject) => {
+    let err = "";
+    const timer = setTimeout(() => reject(new Error(`chromium gave no DevTools address: ${err}`)), 30000);
+    proc.stderr.on("data", (d) => {
+      err += d;
+      const m = /DevTools listening on (ws:\/\/\S+)/.exec(err);
+      if (m) { clearTimeout(timer); resolve(m[1]); }
+    });
+    proc.once("exit", (code) => { clearTimeout(timer); reject(new Error(`chromium exited (${code}): ${err}`)); });
+  });
+  const browser = await chromium.connectOverCDP(ws);
+  return {
+    browser,
+    async page() {
+      const p = await browser.contexts()[0].newPage();
+      await p.setViewportSize(desktop.viewport);
+      return p;
+    },
+    async kill() {
+      process.kill(-proc.pid, "SIGKILL");
+      await exited;
+      await browser.close().catch(() => {});
+    },
+  };
+}
+
+// Waits for the store's next write after `since` (ms since the epoch, the page's clock is this machine's)
+// and kills the browser 150 to 1,000 ms after it.
+async function killAfterNextWrite(b, page, since) {
+  await page.waitForFunction((s) => window.quorvelStore.lastWrite > s, since, { timeout: 10000, polling: 10 });
+  const wrote = await page.evaluate(() => window.quorvelStore.lastWrite);
+  const delay = 150 + Math.floor(Math.random() * 851);
+  await sleep(Math.max(0, wrote + delay - Date.now()));
+  await b.kill();
+  return delay;
+}
+
+test("a setting and a purchase saved just before the whole browser is killed are kept, every time", { timeout: 600000 }, async () => {
+  const profile = await mkdtemp(path.join(tmpdir(), "quorvel-kill-"));
+  const kills = [];
+  try {
+    // Each round: start, check what the round before saved, save one change, kill. Rounds alternate a
+    // setting (sound) and a purchase (coins and the train, one operation).
+    let expect = null;
+    const rounds = 24;
+    for (let round = 0; round <= rounds; round++) {
+      const b = await startChromium(profile);
+      const page = await b.page();
+      const errors = watchErrors(page, []);
+      const t = hands(page, { touch: false });
+      await page.goto(site.url);
+      await t.scene("MainMenu");
+      await storeSettled(page);
+      const stored = (await storedValues(page)).progress;
+      assert.equal(await page.evaluate(() => window.quorvelStore.state), "saving");
+      if (expect?.kind === "sound") {
+        assert.equal(stored.Sound, expect.sound, `round ${round}: the sound setting saved ${expect.delay} ms before the kill was lost`);
+        await t.press("SettingsButton");
+        await t.control(expect.sound === 0 ? "SoundButton" : "MuteButton");  // the game shows it too
+        await t.press("CloseButton");
+        await t.gone("CloseButton");
+      } else if (expect?.kind === "purchase") {
+        assert.equal(stored.Player2, 1, `round ${round}: the train bought ${expect.delay} ms before the kill was lost`);
+        assert.equal(stored.coin_collect, 0, `round ${round}: the coins spent ${expect.delay} ms before the kill came back`);
+        await t.press("PlayButton");
+        await t.press("NextBtn");
+        await t.control("SelectButton");  // owned: no price to pay
+        await t.press("BackButton");
+        await t.control("PlayButton");
+      }
+      if (round === rounds) { await b.kill(); break; }
+
+      if (round % 2 === 0) {
+        const soundOn = stored.Sound !== 0;
+        await t.press("SettingsButton");
+        await t.control(soundOn ? "MuteButton" : "SoundButton");
+        const since = await page.evaluate(() => Date.now());
+        await t.press(soundOn ? "MuteButton" : "SoundButton");
+        expect = { kind: "sound", sound: soundOn ? 0 : 1 };
+        expect.delay = await killAfterNextWrite(b, page, since);
+      } else {
+        // Coins for the second train and the train not yet owned, put in the store by hand; the page
+        // starts again on them.
+        await page.evaluate(() => new Promise((resolve, reject) => {
+          const req = indexedDB.open("quorvel");
+          req.onsuccess = () => {
+            const tx = req.result.transaction("progress", "readwrite");
+            tx.objectStore("progress").put(2000, "coin_collect");
+            tx.objectStore("progress").delete("Player2");
+            tx.oncomplete = () => { req.result.close(); resolve(); };
+            tx.onabort = () => reject(tx.error);
+          };
+          req.onerror = () => reject(req.error);
+        }));
+        await page.reload();
+        await t.scene("MainMenu");
+        assert.equal(await page.evaluate(() => window.quorvelStore.state), "saving", "a reloaded page took itself for a second tab");
+        await t.press("PlayButton");
+        await t.press("NextBtn");
+        await t.control("PurchaseButton");
+        const armed = await page.evaluate(() => Date.now());
+        await t.press("PurchaseButton");
+        expect = { kind: "purchase" };
+        expect.delay = await killAfterNextWrite(b, page, armed);
+      }
+      assert.deepEqual(errors, []);
+      kills.push(`${expect.kind} ${expect.delay} ms`);
+    }
+    assert.ok(kills.length >= 24);
+    console.log(`store: ${kills.length} kills, each change kept (${kills.join(", ")})`);
+  } finally {
+    await rm(profile, { recursive: true, force: true });
+  }
+});
+
+test("a player of the localStorage build finds all progress, carried over once; a second tab is told and saves nothing", async () => {
+  const browser = await launchBrowser();
+  try {
+    const context = await browser.newContext(desktop);
+    const page = await context.newPage();
+    const errors = watchErrors(page, []);
+    const t = hands(page, { touch: false });
+    // What that build left: decimal text under "quorvel.<key>", and keys of others.
+    await page.goto(site.url + "privacy.html");
+    await page.evaluate(() => {
+      const old = { coin_collect: "900", LevelPlayed: "3", Player1: "1", Player2: "1", Sound: "0", Vibration: "0", garbage: "x" };
+      for (const [k, v] of Object.entries(old)) localStorage.setItem("quorvel." + k, v);
+      localStorage.setItem("other.app", "5");
+    });
+    await page.goto(site.url);
+    await t.scene("MainMenu");
+    await storeSettled(page);
+    assert.equal(await page.evaluate(() => window.quorvelStore.carried), 6);
+    // Asked to be kept under storage pressure (headless chromium answers at once).
+    await page.waitForFunction(() => window.quorvelStore.persisted !== "", null, { timeout: 10000 });
+    let stored = await storedValues(page);
+    for (const [k, v] of Object.entries({ coin_collect: 900, LevelPlayed: 3, Player1: 1, Player2: 1, Sound: 0 }))
+      assert.equal(stored.progress[k], v, `${k} was not carried over`);
+    assert.equal(stored.progress.garbage, undefined, "a value that is no integer was carried over");
+    assert.equal(stored.progress.Vibration, undefined, "vibration stayed with the progress");
+    assert.equal(stored.preferences.Vibration, 0, "vibration did not reach the preferences");
+    // The old keys stay (nothing reads them again).
+    assert.equal(await page.evaluate(() => localStorage.getItem("quorvel.coin_collect")), "900");
+    // The game shows it: sound off, the second train owned.
+    await t.press("SettingsButton");
+    await t.control("SoundButton");
+    await t.press("CloseButton");
+    await t.press("PlayButton");
+    await t.press("NextBtn");
+    await t.control("SelectButton");
+    await t.press("BackButton");
+    await t.control("PlayButton");
+
+    // Once only: a changed old key is not taken again.
+    await page.evaluate(() => localStorage.setItem("quorvel.coin_collect", "5"));
+    await page.reload();
+    await t.scene("MainMenu");
+    assert.equal(await page.evaluate(() => window.quorvelStore.carried), -1);
+    assert.equal((await storedValues(page)).progress.coin_collect, 900);
+
+    // A second tab: told on screen, shows the stored progress, and what it changes is not saved.
+    const second = await context.newPage();
+    const errors2 = watchErrors(second, []);
+    const t2 = hands(second, { touch: false });
+    await second.goto(site.url);
+    await t2.scene("MainMenu");
+    assert.equal(await second.evaluate(() => window.quorvelStore.state), "locked");
+    const notice = await t2.value("StoreNotice", "text");
+    assert.match(notice, /Progress cannot be saved: another tab of the game holds the progress/);
+    await t2.frames(20);
+    await t2.shot("store-second-tab.png");
+    await t2.press("SettingsButton");
+    await t2.control("SoundButton");  // the stored setting
+    await t2.press("SoundButton");
+    await t2.control("MuteButton");
+    await t2.frames(30);
+    assert.equal(await second.evaluate(() => window.quorvelStore.committed), 0);
+    stored = await storedValues(second);
+    assert.equal(stored.progress.Sound, 0, "the second tab saved its setting over the first tab's");
+    assert.equal(await page.evaluate(() => window.quorvelStore.state), "saving");
+    assert.equal(await page.evaluate(() => window.quorvel.value("StoreNotice", "text")), "", "the first tab was told");
+    assert.deepEqual(errors, []);
+    assert.deepEqual(errors2, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("a page that may not use IndexedDB plays on memory and says so", async () => {
+  const browser = await launchBrowser();
+  try {
+    const context = await browser.newContext(desktop);
+    await context.addInitScript(() => {
+      Object.defineProperty(window, "indexedDB", { get() { throw new DOMException("denied for this page", "SecurityError"); } });
+    });
+    const page = await context.newPage();
+    const errors = watchErrors(page, []);
+    const t = hands(page, { touch: false });
+    await page.goto(site.url);
+    await t.scene("MainMenu");
+    assert.equal(await page.evaluate(() => window.quorvelStore.state), "memory");
+    assert.match(await t.value("StoreNotice", "text"), /may not use IndexedDB \(SecurityError/);
+    await t.press("SettingsButton");
+    await t.press("MuteButton");
+    await t.control("SoundButton");  // the setting holds for the session
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+});
