@@ -52,10 +52,10 @@ async function startChromium(profile) {
   };
 }
 
-// Waits for the store's next write after `since` (ms since the epoch, the page's clock is this machine's)
-// and kills the browser 150 to 1,000 ms after it.
-async function killAfterNextWrite(b, page, since) {
-  await page.waitForFunction((s) => window.quorvelStore.lastWrite > s, since, { timeout: 10000, polling: 10 });
+// Waits until the game hands the store a change with `line` ("=key value") and kills the browser 150 to
+// 1,000 ms after it (the page's clock is this machine's).
+async function killAfterWrite(b, page, line) {
+  await page.waitForFunction((l) => window.quorvelStore.lastLines.split("\n").includes(l), line, { timeout: 10000, polling: 10 });
   const wrote = await page.evaluate(() => window.quorvelStore.lastWrite);
   const delay = 150 + Math.floor(Math.random() * 851);
   await sleep(Math.max(0, wrote + delay - Date.now()));
@@ -102,10 +102,9 @@ test("a setting and a purchase saved just before the whole browser is killed are
         const soundOn = stored.Sound !== 0;
         await t.press("SettingsButton");
         await t.control(soundOn ? "MuteButton" : "SoundButton");
-        const since = await page.evaluate(() => Date.now());
         await t.press(soundOn ? "MuteButton" : "SoundButton");
         expect = { kind: "sound", sound: soundOn ? 0 : 1 };
-        expect.delay = await killAfterNextWrite(b, page, since);
+        expect.delay = await killAfterWrite(b, page, `=Sound ${expect.sound}`);
       } else {
         // Coins for the second train and the train not yet owned, put in the store by hand; the page
         // starts again on them.
@@ -126,10 +125,9 @@ test("a setting and a purchase saved just before the whole browser is killed are
         await t.press("PlayButton");
         await t.press("NextBtn");
         await t.control("PurchaseButton");
-        const armed = await page.evaluate(() => Date.now());
         await t.press("PurchaseButton");
         expect = { kind: "purchase" };
-        expect.delay = await killAfterNextWrite(b, page, armed);
+        expect.delay = await killAfterWrite(b, page, "=Player2 1");
       }
       assert.deepEqual(errors, []);
       kills.push(`${expect.kind} ${expect.delay} ms`);
@@ -231,6 +229,42 @@ test("a page that may not use IndexedDB plays on memory and says so", async () =
     await t.press("SettingsButton");
     await t.press("MuteButton");
     await t.control("SoundButton");  // the setting holds for the session
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("a change the browser refuses to store is told once, kept, and saved when space comes back", async () => {
+  const browser = await launchBrowser();
+  try {
+    const context = await browser.newContext(desktop);
+    const page = await context.newPage();
+    const errors = watchErrors(page, []);
+    const t = hands(page, { touch: false });
+    await page.goto(site.url);
+    await t.scene("MainMenu");
+    await storeSettled(page);
+    const cdp = await context.newCDPSession(page);
+    const origin = new URL(site.url).origin;
+    await cdp.send("Storage.overrideQuotaForOrigin", { origin, quotaSize: 0 });  // a full phone
+    await t.press("SettingsButton");
+    await t.press("MuteButton");
+    await t.control("SoundButton");
+    // The browser fails that transaction after the game went on; the next change hears of it.
+    await page.waitForFunction(() => window.quorvelStore.pending() > 0 && window.quorvelStore.committed >= 0, null, { timeout: 10000 });
+    await storeSettled(page).catch(() => {});
+    await t.press("SoundButton");
+    await t.control("MuteButton");
+    await page.waitForFunction(() => window.quorvel.value("StoreNotice", "text") !== "", null, { timeout: 10000 });
+    assert.match(await t.value("StoreNotice", "text"), /Progress cannot be saved: the browser did not save the last change.*Quota/i);
+    assert.notEqual((await storedValues(page)).progress.Sound, 0, "a refused change reached the store");
+    // Space again: the next change saves everything the game holds.
+    await cdp.send("Storage.overrideQuotaForOrigin", { origin });
+    await t.press("MuteButton");
+    await t.control("SoundButton");
+    await page.waitForFunction(() => window.quorvelStore.pending() === 0, null, { timeout: 10000 });
+    assert.equal((await storedValues(page)).progress.Sound, 0);
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();

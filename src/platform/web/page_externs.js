@@ -48,3 +48,5 @@ quorvelStore.failure = function() {};
 quorvelStore.pending = function() {};
 /** @param {function()} f */
 quorvelStore.whenReady = function(f) {};
+/** @type {string} */
+quorvelStore.lastLines;

@@ -162,7 +162,6 @@
       if (!failure) failure = describe(e);
       all.forEach(function (op) { var k = op[0] + "/" + op[1]; if (latest[k] === id) unsaved[k] = op; });
     };
-    api.lastWrite = Date.now();
     var tx;
     try {
       tx = db.transaction(Object.keys(names), "readwrite", { "durability": "strict" });
@@ -189,7 +188,8 @@
     carried: -1,       // keys carried over from localStorage at this start
     persisted: "",
     committed: 0,
-    lastWrite: 0,
+    lastWrite: 0,      // when the game last handed over a change, and its lines (for the tests)
+    lastLines: "",
     // The stored pairs of `name` as "key value" lines.
     entries: function (name) {
       var v = values[name] || {}, out = [];
@@ -198,6 +198,8 @@
     },
     // Lines "=key value" (store) and "-key" (forget) for `name`, as one transaction.
     put: function (name, text) {
+      api.lastWrite = Date.now();
+      api.lastLines = text;
       var ops = [];
       text.split("\n").forEach(function (line) {
         if (line.charAt(0) === "=") {
