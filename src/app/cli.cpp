@@ -13,6 +13,7 @@
 #include "app/headless.h"
 #include "app/scenario_runner.h"
 #include "app/screen_option.h"
+#include "content/level_data.h"
 #include "platform/adsdk/ad_network.h"
 #include "platform/engine/content_folder.h"
 #include "platform/engine/sqlite_store.h"
@@ -27,14 +28,14 @@ const char* kHelp =
     "usage: quorvel [options]\n"
     "  --help                 this text\n"
     "  --version              the version\n"
-    "  --data-dir DIR         where the progress store lives (default $XDG_DATA_HOME/quorvel\n"
+    "  --data-dir DIR         where progress and preferences live (default $XDG_DATA_HOME/quorvel\n"
     "                         or ~/.local/share/quorvel)\n"
     "  --content DIR          the game's data files (default $QUORVEL_CONTENT_DIR, else content/\n"
     "                         beside the binary, else the source tree's)\n"
     "  --headless             no window and no sound; fixed 1/60 s frames as fast as the CPU allows,\n"
     "                         until interrupted unless --seconds is given\n"
     "  --seconds S            with --headless alone: stop after S seconds of frame time\n"
-    "  --show-progress        print every stored key as key=value, changing nothing; stderr says\n"
+    "  --show-progress        print every stored key as key=value, as stored, changing no file; stderr says\n"
     "                         where it looked and what it found; exit 1 when there is no readable store\n"
     "  --scenario FILE        run a scenario headless (see docs/scenarios.md); exit 0 when every\n"
     "                         expectation holds, 1 when one does not, 2 when the file is malformed;\n"
@@ -42,10 +43,12 @@ const char* kHelp =
     "  --screenshot FILE      open the window, run (the --scenario steps first, if given) until --at\n"
     "                         seconds of frame time, save that frame as a PNG to FILE and exit\n"
     "  --at S                 with --screenshot: when to take it (default 3)\n"
-    "  --screen WxH[@R][,touch]  the screen the UI lays out for, headless or in a window (which opens\n"
-    "                         at that size and stays resizable): W x H logical pixels, R device pixels\n"
-    "                         per logical one (default 1), touch when a finger is the pointer\n"
-    "                         (e.g. 844x390@3,touch); default 1280x720\n"
+    "  --screen WxH[@R][,touch][,safe=L:T:R:B]  the screen the UI lays out for, headless or in a\n"
+    "                         window (which opens at that size and stays resizable): W x H logical\n"
+    "                         pixels, R device pixels per logical one (default 1), touch when a finger\n"
+    "                         is the pointer, safe the insets of a notch, rounded corners or system bars\n"
+    "                         from the left, top, right and bottom in logical pixels (default 0:0:0:0)\n"
+    "                         (e.g. 873x393@2.75,touch,safe=44:0:44:21); default 1280x720\n"
     "  --render-scale S|auto  the 3D view's resolution as a share of the window's, 0.25 to 1 (the UI\n"
     "                         stays sharp); auto adapts it to hold 60 frames a second (the window's\n"
     "                         default; a screenshot is taken at 1 unless told)\n"
@@ -95,6 +98,8 @@ int runCli(int argc, char** argv) {
     } else if (a == "--data-dir") {
       auto v = value("--data-dir");
       if (!v) return usageError("--data-dir needs a folder");
+      // An empty name would fall through to the player's own progress.
+      if (v->empty()) return usageError("--data-dir needs a folder, not an empty name");
       opts.dataDir = *v;
     } else if (a == "--content") {
       auto v = value("--content");
@@ -189,14 +194,14 @@ int runCli(int argc, char** argv) {
       // Only the store, read as it is: listing progress changes nothing, starts no scene and no ad network.
       const engine::ProgressListing listed = engine::listProgress(engine::resolveDataDir(opts.dataDir));
       std::fprintf(stderr, "quorvel: %s\n", listed.message.c_str());
-      for (auto& [k, v] : listed.keys) std::printf("%s=%d\n", k.c_str(), v);
+      for (auto& [k, v] : listed.stored) std::printf("%s=%s\n", k.c_str(), v.c_str());
       return listed.readable ? 0 : 1;
     }
     if (screenshot) return runScreenshot(opts, *screenshot, shotAt.value_or(3.0), scenario);
     if (scenario) return runScenarioFile(*scenario, opts);
     if (botRun) {
       if (bot.levels.empty())
-        for (int n = 1; n <= 100; ++n)
+        for (int n = 1; n <= content::levelCatalogue().total(); ++n)
           if (touches(bot, n)) bot.levels.push_back(n);
       return runAutopilot(opts, bot);
     }

@@ -69,8 +69,13 @@ int runScreenshot(LaunchOptions opts, const std::string& file, double atSeconds,
       for (const std::string& line : e.app().log.lines())
         if (line.rfind("window: first frame", 0) == 0 || line.rfind("window: start-up", 0) == 0)
           std::fprintf(stderr, "%s\n", line.c_str());
-    if (!fe->saveScreenshot(file)) {
-      std::fprintf(stderr, "quorvel: cannot write the screenshot %s\n", file.c_str());
+    try {
+      if (!fe->saveScreenshot(file)) {
+        std::fprintf(stderr, "quorvel: cannot write the screenshot %s\n", file.c_str());
+        return 1;
+      }
+    } catch (const std::runtime_error& e) {
+      std::fprintf(stderr, "quorvel: the screenshot: %s\n", e.what());
       return 1;
     }
     return 0;

@@ -10,6 +10,7 @@
 #include "platform/android/recording_backend.h"
 #include "platform/engine/guarded_store.h"
 #include "state/progress_keys.h"
+#include "state/save_retry.h"
 #include "state/store_notice.h"
 
 namespace app {
@@ -28,29 +29,35 @@ namespace {
 // The store's line without its "progress store: " tag and the closing clause the notice says anyway.
 std::string shortReason(std::string line) {
   if (line.starts_with("progress store: ")) line.erase(0, 16);
-  if (const size_t end = line.rfind("; progress will not be saved"); end != std::string::npos) line.erase(end);
+  if (const size_t end = line.find("; progress will not be saved"); end != std::string::npos) line.erase(end);
   return line;
 }
-// The device's settings, guarded like the progress. Earlier builds kept vibration with the progress:
-// it moves over once, into the preferences first, so that a stop between the two loses nothing.
-std::unique_ptr<engine::Store> openPreferences(std::unique_ptr<engine::Store> inner, engine::Store& progress,
-                                               engine::Engine& e) {
-  std::unique_ptr<engine::GuardedStore> prefs;
+// A store beside the progress (settings, records), guarded like it: a refused write stays in memory
+// and is tried again; the log hears of it once.
+std::unique_ptr<engine::GuardedStore> guardedBeside(std::unique_ptr<engine::Store> inner, const char* what,
+                                                    engine::Engine& e) {
+  std::unique_ptr<engine::GuardedStore> out;
   try {
-    prefs = std::make_unique<engine::GuardedStore>(std::move(inner));
+    out = std::make_unique<engine::GuardedStore>(std::move(inner));
   } catch (const std::exception& ex) {
-    e.app().log.write(std::string("preferences store: ") + ex.what() + "; settings will not be saved this session");
-    prefs = std::make_unique<engine::GuardedStore>(std::make_unique<engine::MemoryStore>());
+    e.app().log.write(std::string(what) + " store: " + ex.what() + "; they will not be saved this session");
+    out = std::make_unique<engine::GuardedStore>(std::make_unique<engine::MemoryStore>());
   }
-  prefs->onFailure = [&e](const std::string& why) {
-    e.app().log.write("preferences cannot be saved: " + why + "; this session's settings last until the game closes");
+  out->onFailure = [&e, what](const std::string& why) {
+    e.app().log.write(std::string(what) + " cannot be saved: " + why + "; this session's last until the game closes");
+    state::SaveRetry::start(e);
   };
+  return out;
+}
+
+// Earlier builds kept vibration with the progress: it moves to the preferences once, into them
+// first, so that a stop between the two loses nothing.
+void moveToPreferences(engine::Store& progress, engine::Store& prefs) {
   for (const char* key : {state::kVibration}) {
     if (!progress.has(key)) continue;
-    if (!prefs->has(key)) prefs->write(key, progress.read(key));
+    if (!prefs.has(key)) prefs.write(key, progress.read(key));
     progress.remove(key);
   }
-  return prefs;
 }
 
 }  // namespace
@@ -94,12 +101,27 @@ Game::Game(const LaunchOptions& options) {
     if (!en.app().log.echo) std::fprintf(stderr, "quorvel: %s\n", line.c_str());
     en.app().log.write(line);
     state::StoreNotice::show(en, why);
+    state::SaveRetry::start(en);
   };
+  guarded->onRecovered = [this] {
+    engine::Engine& en = *engine_;
+    const std::string line = "progress saved again: everything of this session is on disk";
+    if (!en.app().log.echo) std::fprintf(stderr, "quorvel: %s\n", line.c_str());
+    en.app().log.write(line);
+  };
+  if (!opened.savesProgress) guarded->toldAtOpen();
   store_ = std::move(guarded);
-  for (auto& [k, v] : options.seed) store_->write(k, v);
+  {
+    const engine::StoreOperation seeding(*store_);
+    for (auto& [k, v] : options.seed) store_->write(k, v);
+  }
   e.setStore(store_.get());
-  preferences_ = openPreferences(std::move(opened.preferences), *store_, e);
+  for (const std::string& line : opened.besideMessages) e.app().log.write(line);
+  preferences_ = guardedBeside(std::move(opened.preferences), "preferences", e);
+  moveToPreferences(*store_, *preferences_);
   e.setPreferences(preferences_.get());
+  records_ = guardedBeside(std::move(opened.records), "records", e);
+  e.setRecords(records_.get());
 
   e.app().reachability =
       options.network ? engine::Reachability::ReachableViaLocalAreaNetwork : engine::Reachability::NotReachable;
@@ -122,11 +144,17 @@ Game::Game(const LaunchOptions& options) {
   }
   content::registerScenes(e);
   e.loadSceneNow(content::firstScene());
-  if (!opened.savesProgress) state::StoreNotice::show(e, shortReason(opened.message));
+  if (!opened.savesProgress) {
+    state::StoreNotice::show(e, shortReason(opened.message));
+    state::SaveRetry::start(e);
+  }
+  if (opened.savesProgress && !opened.droppedNotice.empty())
+    state::StoreNotice::show(e, opened.droppedNotice, "A saved value could not be read");
 }
 
 Game::~Game() {
   engine_.reset();
+  records_.reset();
   preferences_.reset();
   store_.reset();
   if (removeDataDir_) {

@@ -52,6 +52,7 @@ class Game {
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::Store> store_;
   std::unique_ptr<engine::Store> preferences_;
+  std::unique_ptr<engine::Store> records_;
   std::unique_ptr<adsdk::AdNetwork> adNetwork_;  // the simulated ad network of the launch (--ads)
   std::filesystem::path dataDir_;
   bool removeDataDir_ = false;

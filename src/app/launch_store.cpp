@@ -18,12 +18,18 @@ LaunchStore openLaunchStore(const LaunchOptions& options) {
   } else {
     s.dataDir = engine::resolveDataDir(options.dataDir);
   }
-  auto opened = engine::openProgressStore(s.dataDir);
+  auto folder = engine::openDataFolder(s.dataDir);
+  auto& opened = folder.progress;
   s.store = std::move(opened.store);
-  s.preferences = std::make_unique<engine::MemoryStore>();
+  s.preferences = std::move(folder.preferences.store);
+  s.records = std::move(folder.records.store);
   s.message = std::move(opened.message);
+  s.besideMessages = {std::move(folder.preferences.message), std::move(folder.records.message)};
   s.savesProgress = opened.outcome != engine::StoreOpenOutcome::MemoryOnly;
-  s.tellPlayer = opened.movedAside.has_value() || !s.savesProgress;
+  s.tellPlayer = opened.movedAside.has_value() || !s.savesProgress || !opened.dropped.empty();
+  for (const auto& [key, stored] : opened.dropped)
+    s.droppedNotice += (s.droppedNotice.empty() ? "" : ", ") + key + " held " + stored;
+  if (!s.droppedNotice.empty()) s.droppedNotice += ": dropped, the rest of the progress is kept";
   return s;
 }
 

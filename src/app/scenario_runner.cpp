@@ -19,6 +19,7 @@
 #include "content/json_text.h"
 #include "platform/adsdk/ad_layout.h"
 #include "platform/adsdk/ad_network.h"
+#include "platform/engine/file_output.h"
 #include "platform/engine/frame_tick.h"
 #include "platform/engine/null_frontend.h"
 #include "platform/engine/physics.h"
@@ -179,13 +180,16 @@ class Runner {
     } else if (kind == "layout") {
       // What is on screen now, for a person or a script to look at (docs/scenarios.md has the form).
       const std::string file = step["layout"].get<std::string>();
-      std::ofstream f(file);
       const json doc = layoutJson(layoutSnapshot(e_));
       // One element a line: easy to read and to compare between runs.
-      f << "{\"screen\": " << doc["screen"].dump() << ",\n \"elements\": [";
-      for (size_t i = 0; i < doc["elements"].size(); ++i) f << (i ? ",\n  " : "\n  ") << doc["elements"][i].dump();
-      f << "\n]}\n";
-      if (!f) fail(n, "layout " + file + ": cannot write the file");
+      std::string text = "{\"screen\": " + doc["screen"].dump() + ",\n \"elements\": [";
+      for (size_t i = 0; i < doc["elements"].size(); ++i) text += (i ? ",\n  " : "\n  ") + doc["elements"][i].dump();
+      text += "\n]}\n";
+      try {
+        engine::writeWholeFile(file, text);
+      } catch (const std::runtime_error& err) {
+        fail(n, std::string("layout: ") + err.what());
+      }
     } else if (kind == "key") {
       const std::string k = step["key"].get<std::string>();
       e_.input().pressKey(k);
@@ -340,7 +344,7 @@ class Runner {
     if (c.x < 0 || c.y < 0 || c.x > screen.x || c.y > screen.y)
       return fail(n, "press " + name + ": its centre " + at + " lies off the screen; nothing pressed");
     // The ads see a tap before the UI does, as on the device.
-    if (const std::string ad = adsdk::adUnder(c, screen, ui.scale()); !ad.empty())
+    if (const std::string ad = adsdk::adUnder(c, ui); !ad.empty())
       return fail(n,
                   "press " + name + ": covered: a tap at its centre " + at + " lands on " + ad + "; nothing pressed");
     engine::Object* top = ui.hitTest(c).tryGet();
@@ -709,30 +713,30 @@ int runScenarioText(const std::string& text, const std::string& name, LaunchOpti
   return runner.failures ? 1 : 0;
 }
 
-int runScenarioFile(const std::string& path, LaunchOptions opts) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::cerr << "scenario " << path << ": cannot read the file\n";
+namespace {
+
+// A scenario is a small data file: one past the cap (or /dev/zero) stops before it fills memory.
+constexpr size_t kMaxScenarioBytes = 4 << 20;
+
+int runFile(const std::string& path, LaunchOptions opts, const ScenarioHooks* hooks) {
+  std::string text;
+  try {
+    text = content::readTextFile(path, kMaxScenarioBytes);
+  } catch (const content::JsonTextError& e) {
+    std::cerr << "scenario " << path << ": " << e.what() << "\n";
     return 2;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  const int rc = runScenarioText(text.str(), path, std::move(opts), std::cout, std::cerr);
+  const int rc = runScenarioText(text, path, std::move(opts), std::cout, std::cerr, hooks);
   std::cout.flush();
   return rc;
 }
 
+}  // namespace
+
+int runScenarioFile(const std::string& path, LaunchOptions opts) { return runFile(path, std::move(opts), nullptr); }
+
 int runScenarioFile(const std::string& path, LaunchOptions opts, const ScenarioHooks& hooks) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::cerr << "scenario " << path << ": cannot read the file\n";
-    return 2;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  const int rc = runScenarioText(text.str(), path, std::move(opts), std::cout, std::cerr, &hooks);
-  std::cout.flush();
-  return rc;
+  return runFile(path, std::move(opts), &hooks);
 }
 
 }  // namespace app

@@ -10,6 +10,14 @@ namespace gameplay {
 
 void PanelStates::describe(engine::ClassBuilder<PanelStates>& c) {
   c.name("PanelStates");
+  c.field("engineButton", &PanelStates::engineButton);
+  c.field("lightsButton", &PanelStates::lightsButton);
+  c.field("cabinLightsButton", &PanelStates::cabinLightsButton);
+  c.field("bellButton", &PanelStates::bellButton);
+  c.field("doorButton", &PanelStates::doorButton);
+  c.field("maxSpeed", &PanelStates::maxSpeed);
+  c.field("maxSpeedLabel", &PanelStates::maxSpeedLabel);
+  c.field("leverLabel", &PanelStates::leverLabel);
   c.value("junction", std::function<engine::Value(PanelStates&)>([](PanelStates&) { return junctionSetting(); }));
 }
 

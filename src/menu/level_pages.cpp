@@ -13,6 +13,9 @@ void LevelPages::describe(engine::ClassBuilder<LevelPages>& c) {
   c.op("previousPage", &LevelPages::previousPage);
   c.op("showPage", &LevelPages::showPage);
   c.field("pages", &LevelPages::pages);
+  c.field("previousButton", &LevelPages::previousButton);
+  c.field("nextButton", &LevelPages::nextButton);
+  c.field("label", &LevelPages::label);
   c.value("page", &LevelPages::page);
 }
 

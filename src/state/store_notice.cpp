@@ -30,7 +30,7 @@ void StoreNotice::describe(engine::ClassBuilder<StoreNotice>& c) {
   c.value("text", &StoreNotice::text);
 }
 
-engine::ObjectRef StoreNotice::show(engine::Engine& e, const std::string& why) {
+engine::ObjectRef StoreNotice::show(engine::Engine& e, const std::string& why, const std::string& title) {
   engine::ObjectRef root = e.createObject("StoreNotice");
   root->add<engine::UiRect>().stretch = true;
   // Top centre, below the row of banners and the balance; it takes no touches, so nothing under
@@ -40,11 +40,11 @@ engine::ObjectRef StoreNotice::show(engine::Engine& e, const std::string& why) {
   img.color = {0.55f, 0.12f, 0.1f, 0.92f};
   img.touchTarget = false;
   img.shape = "round";
-  caption(box(e, "Title", card, {0, -4}, {600, 28}), "Progress cannot be saved", 24);
+  caption(box(e, "Title", card, {0, -4}, {600, 28}), title, 24);
   std::string reason = why.size() > 90 ? why.substr(0, 87) + "..." : why;
   caption(box(e, "Reason", card, {0, -33}, {600, 22}), reason, 17);
   auto& n = root->add<StoreNotice>();
-  n.text = "Progress cannot be saved: " + why;
+  n.text = title + ": " + why;
   n.until = e.time().unscaledNow + kShownSeconds;
   e.keepAcrossLoads(root);
   return root;

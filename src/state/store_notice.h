@@ -14,8 +14,9 @@ class StoreNotice final : public engine::Behaviour<StoreNotice> {
   /// Real seconds on screen: long enough to read, then it stands aside for the game.
   static constexpr double kShownSeconds = 10;
 
-  /// Puts the notice on screen, kept across scene loads, saying why in `why`.
-  static engine::ObjectRef show(engine::Engine& e, const std::string& why);
+  /// Puts the notice on screen, kept across scene loads, saying why in `why` under `title`.
+  static engine::ObjectRef show(engine::Engine& e, const std::string& why,
+                                const std::string& title = "Progress cannot be saved");
 
   void onUpdate() override;
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,10 +27,9 @@ std::filesystem::path gameBinary() {
 }
 
 // `env` is put before the command as NAME='value' pairs; `shell` (shell words ending in "exec ",
-// say) before those.
+// say) before those; `exe` is the game binary to run.
 Result cli(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
-           const std::string& shell = "") {
-  const std::filesystem::path exe = gameBinary();
+           const std::string& shell = "", const std::filesystem::path& exe = gameBinary()) {
   const std::string errFile = std::filesystem::temp_directory_path() / ("quorvel-cli-err-" + std::to_string(getpid()));
   std::string cmd = shell;
   for (const auto& e : env) cmd += e.substr(0, e.find('=') + 1) + "'" + e.substr(e.find('=') + 1) + "' ";
@@ -99,6 +99,7 @@ TEST_F(Cli, RefusedArgumentsExitWithTwoAndSayWhy) {
       {{"--data-dir"}, "--data-dir needs a folder"},
       {{"--content"}, "--content needs a folder"},
       {{"--scenario"}, "--scenario needs a file"},
+      {{"--data-dir", "", "--headless", "--seconds", "1"}, "--data-dir needs a folder, not an empty name"},
       {{"--screen", "844x390@3,mouse"}, "--screen needs WxH[@RATIO][,touch]"},
   };
   for (const auto& c : cases) {
@@ -195,9 +196,10 @@ TEST_F(Cli, ASecondGameOnTheSameFolderSaysAnotherHoldsItAndLeavesItsProgressAlon
 
 TEST_F(Cli, ADiskThatFillsDuringPlayEndsNoMenuOperationAndIsToldOnce) {
   { engine::openProgressStore(dir); }
-  // More keys than the log can take under the file size limit below: writes fail from the seeds on.
+  // More keys than the log can take under the file size limit below (the seeds are one change): writes
+  // fail from the seeds on.
   std::string store;
-  for (int i = 0; i < 30; ++i)
+  for (int i = 0; i < 3000; ++i)
     store += (i ? ", " : "") + std::string("\"filler") + std::to_string(i) + "\": " + std::to_string(i);
   const std::string scenario = dir + "/full.json";
   std::FILE* f = std::fopen(scenario.c_str(), "wb");
@@ -251,6 +253,19 @@ TEST_F(Cli, AReadOnlyStoreIsReadThePlayerIsToldOnceAndOnceFixedItSavesAgain) {
     ]})");
   spit(fixed, R"({"store": {"coin_collect": 450}, "steps": [{"wait": 4.5}, {"expect": {"scene": "MainMenu"}}]})");
 
+  // The player may not be able to read the checkout (a clone in a private home folder): the game
+  // and its data files run from a copy in the test's own folder, which the player is given.
+  fs::path game = gameBinary();
+  if (root) {
+    fs::create_directories(dir + "/game");
+    fs::copy_file(game, dir + "/game/quorvel");
+    fs::copy(QUORVEL_SOURCE_CONTENT_DIR, dir + "/game/content", fs::copy_options::recursive);
+    for (auto& e : fs::recursive_directory_iterator(dir + "/game"))
+      ASSERT_EQ(lchown(e.path().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(lchown((dir + "/game").c_str(), 65534, 65534), 0);
+    game = dir + "/game/quorvel";
+  }
+
   for (const bool logWithoutIndex : {false, true}) {
     SCOPED_TRACE(logWithoutIndex ? "a log without its index" : "a closed store");
     const std::string data = dir + (logWithoutIndex ? "/restored" : "/closed");
@@ -279,7 +294,7 @@ TEST_F(Cli, AReadOnlyStoreIsReadThePlayerIsToldOnceAndOnceFixedItSavesAgain) {
     fs::permissions(db, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
     // The progress on file is what the player sees and plays on; what the game writes stays in memory.
-    Result r = cli({"--scenario", played, "--data-dir", data}, {}, asPlayer);
+    Result r = cli({"--scenario", played, "--data-dir", data}, {}, asPlayer, game);
     EXPECT_EQ(r.code, 0) << r.out << r.err;
     const size_t told = r.err.find("not be saved");
     ASSERT_NE(told, std::string::npos) << r.err;
@@ -291,7 +306,7 @@ TEST_F(Cli, AReadOnlyStoreIsReadThePlayerIsToldOnceAndOnceFixedItSavesAgain) {
 
     // The player makes the file writable again: from the next launch on, progress is saved.
     fs::permissions(db, fs::perms::owner_write, fs::perm_options::add);
-    Result again = cli({"--scenario", fixed, "--data-dir", data}, {}, asPlayer);
+    Result again = cli({"--scenario", fixed, "--data-dir", data}, {}, asPlayer, game);
     EXPECT_EQ(again.code, 0) << again.out << again.err;
     EXPECT_EQ(again.err.find("saved"), std::string::npos) << again.err;
     listed = engine::listProgress(data);
@@ -384,6 +399,44 @@ TEST_F(Cli, AWindowLaunchBuildsItsGameWhileTheWindowOpensAndABrokenFileStillStop
   EXPECT_EQ(bad.code, 1);
   EXPECT_NE(bad.err.find((content / "menu.json").string() + ": "), std::string::npos) << bad.err;
   EXPECT_FALSE(std::filesystem::exists(dir + "/bad.png"));
+
+  Result full = cli({"--screenshot", "/dev/full", "--at", "0.2"}, {"ALSOFT_DRIVERS=null", driverLeaks});
+  EXPECT_EQ(full.code, 1);
+  EXPECT_NE(full.err.find("cannot write /dev/full: No space left on device"), std::string::npos) << full.err;
+}
+
+// A file the player asked for is there whole or the run says it is not; a scenario is read no
+// further than a data file's size.
+TEST_F(Cli, FilesWrittenOnRequestAreWholeOrTheRunFails) {
+  const std::string dump = dir + "/layout.json";
+  const struct {
+    const char* name;
+    std::string target, shell, says;
+  } cases[] = {
+      {"a full device", "/dev/full", "", "cannot write /dev/full: No space left on device"},
+      // A file size limit below the dump's size stands in for a disk that fills while it is written.
+      {"a disk that fills", dump, "trap '' XFSZ; ulimit -f 2; exec ", "cannot write " + dump + ": File too large"},
+      {"no such folder", dir + "/none/layout.json", "", "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    spit(dir + "/dump.json", R"({"steps": [{"wait": 5}, {"layout": ")" + c.target + R"("}]})");
+    Result r = cli({"--scenario", dir + "/dump.json"}, {}, c.shell);
+    EXPECT_EQ(r.code, 1) << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
+  }
+  // Nothing cut is left behind, and nothing half-written beside it.
+  std::vector<std::string> left;
+  for (auto& e : std::filesystem::directory_iterator(dir)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"dump.json"});
+  spit(dir + "/dump.json", R"({"steps": [{"wait": 5}, {"layout": ")" + dump + R"("}]})");
+  Result whole = cli({"--scenario", dir + "/dump.json"});
+  EXPECT_EQ(whole.code, 0) << whole.err;
+  EXPECT_GT(std::filesystem::file_size(dump), 1024u);  // larger than the limit above (two blocks of 512)
+
+  Result endless = cli({"--scenario", "/dev/zero"}, {}, "ulimit -v 4000000; exec ");
+  EXPECT_EQ(endless.code, 2);
+  EXPECT_NE(endless.err.find("scenario /dev/zero: larger than"), std::string::npos) << endless.err;
 }
 
 }  // namespace
@@ -396,6 +449,7 @@ TEST(ScreenOption, ReadsSizeRatioAndTouchAndRefusesTheRest) {
     bool ok;
     float w, h, ratio;
     bool touch;
+    std::array<float, 4> safe{};
   };
   const Case cases[] = {
       {"1280x720", true, 1280, 720, 1, false},
@@ -412,6 +466,17 @@ TEST(ScreenOption, ReadsSizeRatioAndTouchAndRefusesTheRest) {
       {"800x600,mouse", false, 0, 0, 0, false},
       {"100x100", false, 0, 0, 0, false},
       {"nanxinf", false, 0, 0, 0, false},
+      {"873x393@2.75,touch,safe=44:0:44:21", true, 873, 393, 2.75f, true, {44, 0, 44, 21}},
+      {"873x393,safe=0:0:44.5:21,touch", true, 873, 393, 1, true, {0, 0, 44.5f, 21}},
+      {"1280x720,safe=0:24:0:0", true, 1280, 720, 1, false, {0, 24, 0, 0}},
+      {"873x393,safe=44:0:44", false, 0, 0, 0, false},
+      {"873x393,safe=44:0:44:21:3", false, 0, 0, 0, false},
+      {"873x393,safe=44:-1:44:21", false, 0, 0, 0, false},
+      {"873x393,safe=a:0:0:0", false, 0, 0, 0, false},
+      {"873x393,safe=", false, 0, 0, 0, false},
+      {"873x393,touch,touch", false, 0, 0, 0, false},
+      {"873x393,safe=0:0:0:0,safe=1:1:1:1", false, 0, 0, 0, false},
+      {"873x393,safe=400:0:400:0", false, 0, 0, 0, false},  // nothing left between the insets
   };
   for (const Case& c : cases) {
     auto s = app::parseScreen(c.text);
@@ -421,7 +486,28 @@ TEST(ScreenOption, ReadsSizeRatioAndTouchAndRefusesTheRest) {
     EXPECT_EQ(s->size.y, c.h) << c.text;
     EXPECT_EQ(s->ratio, c.ratio) << c.text;
     EXPECT_EQ(s->touch, c.touch) << c.text;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(s->safe[i], c.safe[static_cast<size_t>(i)]) << c.text << " inset " << i;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The store's files stay small through a long run: under a file size limit of 64 KiB, far below what
+// an unbounded log reaches in this many levels, every level is saved.
+TEST_F(Cli, ALongRunKeepsTheStoreSmallAndSavesEveryLevel) {
+  constexpr int kLevels = 40;
+  Result r =
+      cli({"--bot", "1-" + std::to_string(kLevels), "--data-dir", dir}, {}, "trap '' XFSZ; ulimit -f 128; exec ");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err.find("cannot be saved"), std::string::npos) << r.err;
+  const auto listed = engine::listProgress(dir);
+  const std::map<std::string, int32_t> keys(listed.keys.begin(), listed.keys.end());
+  EXPECT_EQ(keys.at("coin_collect"), 300 * kLevels) << listed.message;
+  EXPECT_EQ(keys.at("LevelPlayed"), kLevels) << listed.message;
+  for (auto& e : std::filesystem::directory_iterator(dir))
+    EXPECT_LE(std::filesystem::file_size(e.path()), 64u * 1024) << e.path();
 }
 
 }  // namespace

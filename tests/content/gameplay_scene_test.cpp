@@ -39,7 +39,7 @@ float distanceToRoute(const content::LevelLayout& l, const Vec3& p) {
 }
 
 TEST(GameplayScene, RoutesAreWholeAndHazardsStayOffTheWayToTheFinish) {
-  for (int n = 1; n <= content::kLevelCount; ++n) {
+  for (int n = 1; n <= content::levelCatalogue().total(); ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
     const content::LevelLayout& l = content::layoutOf(n);
     for (size_t i = 1; i < l.route.size(); ++i) ASSERT_LT(glm::length(l.route[i] - l.route[i - 1]), 400.f);
@@ -88,12 +88,13 @@ class EveryLevel : public ::testing::Test {
 };
 
 TEST_F(EveryLevel, SetsUpOnItsOwnTrackWithItsEnvironment) {
-  for (int n = 1; n <= content::kLevelCount; ++n) {
+  for (int n = 1; n <= content::levelCatalogue().total(); ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
     load(n, (n - 1) % state::kTrainCount);
     auto* lm = gameplay::LevelManager::instance.tryGet();
     ASSERT_NE(lm, nullptr);
-    for (int k = 1; k <= content::kLevelCount; ++k) ASSERT_EQ(lm->levels[size_t(k - 1)]->activeSelf(), k == n) << k;
+    for (int k = 1; k <= content::levelCatalogue().total(); ++k)
+      ASSERT_EQ(lm->levels[size_t(k - 1)]->activeSelf(), k == n) << k;
     auto& loco = lm->player->get<rail::Locomotive>();
     ASSERT_TRUE(loco.onTrack());
     // The train stands on a piece of this level, near its start pose.

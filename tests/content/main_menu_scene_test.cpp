@@ -14,7 +14,6 @@
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
-#include "state/level_total.h"
 
 namespace {
 
@@ -102,7 +101,7 @@ TEST_F(MenuScene, EachControlCallsItsOperation) {
 TEST_F(MenuScene, HundredLevelButtonsNinetyNineLocksEachButtonItsNumber) {
   ASSERT_EQ(gm->levels.size(), 100u);
   EXPECT_EQ(gm->locks.size(), 99u);
-  EXPECT_EQ(state::totalLevel, 100);
+  EXPECT_EQ(gm->totalLevel(), 100);
   for (size_t k = 0; k < gm->levels.size(); ++k) {
     const auto& bind = gm->levels[k]->get<engine::UiButton>().onClick.at(0);
     EXPECT_EQ(bind.op, "selectLevel");

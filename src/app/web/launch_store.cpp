@@ -10,6 +10,7 @@ LaunchStore openLaunchStore(const LaunchOptions&) {
   LaunchStore s;
   s.store = std::move(opened.progress);
   s.preferences = std::move(opened.preferences);
+  s.records = std::move(opened.records);
   s.message = std::move(opened.message);
   s.tellPlayer = !opened.persistent;  // progress that will not last is news for the player
   s.savesProgress = opened.persistent;

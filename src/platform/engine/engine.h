@@ -121,6 +121,9 @@ class Engine {
   /// The device's settings (vibration and the like), kept apart from progress.
   Store& preferences();
   void setPreferences(Store* s) { preferences_ = s; }
+  /// The player's bests (stars, times), kept apart from progress.
+  Store& records();
+  void setRecords(Store* s) { records_ = s; }
 
   // Delayed calls and routines (Component's helpers forward here).
   void invoke(Component& c, std::string op, double delay, double interval = -1);
@@ -263,6 +266,8 @@ class Engine {
   Store* store_ = nullptr;
   MemoryStore fallbackPreferences_;
   Store* preferences_ = nullptr;
+  MemoryStore fallbackRecords_;
+  Store* records_ = nullptr;
   Engine* previous_ = nullptr;
 };
 

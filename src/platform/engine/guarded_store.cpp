@@ -35,7 +35,7 @@ void GuardedStore::endOperation() noexcept {
   if (depth_ > 0 && --depth_ == 0) flush();
 }
 
-bool GuardedStore::retry() {
+bool GuardedStore::flushPending() {
   if (depth_ == 0) flush();
   return unsaved_.empty() && removed_.empty();
 }

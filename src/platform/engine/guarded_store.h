@@ -30,7 +30,11 @@ class GuardedStore final : public Store {
   void endOperation() noexcept override;
 
   /// Tries again to save what the store refused; true when nothing is left unsaved.
-  bool retry();
+  bool flushPending() override;
+
+  /// The player was told already that the store cannot be written (when it was opened): no write
+  /// tells again, and the first one saved calls `onRecovered`.
+  void toldAtOpen() { told_ = failing_ = true; }
 
   /// Called once, at the first write the store refused.
   std::function<void(const std::string& why)> onFailure;

@@ -39,7 +39,7 @@ class StoreOpenError : public std::runtime_error {
 class DataDirLock {
  public:
   /// Takes the lock, or returns null with `why` set when another process holds it or it cannot be made.
-  static std::unique_ptr<DataDirLock> acquire(const std::filesystem::path& dataDir, std::string& why);
+  static std::shared_ptr<DataDirLock> acquire(const std::filesystem::path& dataDir, std::string& why);
   ~DataDirLock();
   DataDirLock(const DataDirLock&) = delete;
   DataDirLock& operator=(const DataDirLock&) = delete;
@@ -57,12 +57,19 @@ class SqliteStore final : public Store {
  public:
   /// How long a write waits for another instance holding the file's lock before it fails.
   static constexpr int kBusyTimeoutMs = 10000;
+  /// Pages the write-ahead log may hold before they are copied back into the file.
+  static constexpr int kCheckpointPages = 4;
+  /// Bytes the log is cut back to after it was copied back.
+  static constexpr int kJournalLimitBytes = 32 * 1024;
 
-  enum class Access { ReadWrite, ReadOnly };
+  /// ReadOnly reads the file with its log; FileOnly reads the file alone, ignoring any log.
+  enum class Access { ReadWrite, ReadOnly, FileOnly };
 
-  /// Opens or creates `file`; throws StoreOpenError when it is not a usable store. ReadOnly opens
-  /// only an existing file, changes nothing in it or beside it, and throws on every write.
-  explicit SqliteStore(const std::filesystem::path& file, Access access = Access::ReadWrite);
+  /// Opens or creates `file`, whose values live in `table`; throws StoreOpenError when it is not a
+  /// usable store. ReadOnly opens only an existing file and throws on every write; it changes
+  /// nothing in or beside a file whose log holds nothing (see readStoreCopy for one that does).
+  explicit SqliteStore(const std::filesystem::path& file, Access access = Access::ReadWrite,
+                       std::string table = "progress");
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
@@ -77,15 +84,20 @@ class SqliteStore final : public Store {
 
   /// The file this store lives in.
   const std::filesystem::path& file() const { return file_; }
+  /// Rows another tool stored against the table's rules (not a 32-bit integer), as stored: they
+  /// read as never written, the other keys stay.
+  const std::vector<std::pair<std::string, std::string>>& invalidValues() const { return invalid_; }
   /// Whether the file was created (or found empty) by this open rather than holding a store already.
   bool createdFresh() const { return createdFresh_; }
   /// Keeps `lock` as long as this store lives.
-  void holdLock(std::unique_ptr<DataDirLock> lock) { lock_ = std::move(lock); }
+  void holdLock(std::shared_ptr<DataDirLock> lock) { lock_ = std::move(lock); }
 
  private:
   [[noreturn]] void fail(const std::string& action, int rc) const;
 
   std::filesystem::path file_;
+  std::string table_;
+  std::vector<std::pair<std::string, std::string>> invalid_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* read_ = nullptr;
   sqlite3_stmt* write_ = nullptr;
@@ -93,7 +105,7 @@ class SqliteStore final : public Store {
   sqlite3_stmt* all_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
   bool createdFresh_ = false;
-  std::unique_ptr<DataDirLock> lock_;  // released after the file is closed
+  std::shared_ptr<DataDirLock> lock_;  // released after the file is closed
 };
 
 /// What opening the progress store came to.
@@ -110,22 +122,44 @@ struct OpenStoreResult {
   StoreOpenOutcome outcome = StoreOpenOutcome::Opened;
   std::string message;                              ///< one human-readable line, always set
   std::optional<std::filesystem::path> movedAside;  ///< where an unreadable file was put
+  /// Keys another tool stored against the store's rules, with the value as stored: dropped alone.
+  std::vector<std::pair<std::string, std::string>> dropped;
 };
 
-/// Opens `dataDir/progress.db`, creating the folder when missing. An unreadable file is renamed
-/// to `progress.db.unreadable-YYYYMMDD-HHMMSS` beside it (its -wal and -shm with it), never
-/// deleted, and a fresh store is started. A store file that is a symbolic link is never followed,
-/// and a folder whose lock another running game holds is left to it: both give a memory-only store.
-/// A file that can be read but not written (a read-only one) gives a memory-only store holding
-/// a copy of its keys. Never throws for a bad or missing file.
+/// Every valid key of a store file, read without making or changing any file in its folder: a log
+/// that holds changes is read from a copy in a temporary folder, or, where none can be made, left
+/// out (`note` says so). Throws StoreOpenError when the file is no readable store.
+struct StoreCopy {
+  std::vector<StoreValue> values;
+  std::vector<std::pair<std::string, std::string>> invalid;  ///< rows against the rules, as stored
+  std::string note;                                          ///< what could not be read, if anything
+};
+StoreCopy readStoreCopy(const std::filesystem::path& file, const std::string& table);
+
+/// The stores of a data folder: `progress.db`, `preferences.db` and `records.db`.
+struct DataFolderStores {
+  OpenStoreResult progress;
+  OpenStoreResult preferences;
+  OpenStoreResult records;
+};
+
+/// Opens `dataDir/progress.db`, `preferences.db` and `records.db`, creating the folder when missing. An unreadable file
+/// is renamed to `progress.db.unreadable-YYYYMMDD-HHMMSS` beside it (its -wal and -shm with it), never deleted, and a
+/// fresh store is started. A store file that is a symbolic link is never followed, and gives a memory-only store. A
+/// file that can be read but not written (a read-only one, a full disk, a folder whose lock another running game holds)
+/// gives a memory-only store holding a copy of its keys. A value another tool stored against the rules is dropped alone
+/// (`dropped`). Never throws for a bad or missing file.
+DataFolderStores openDataFolder(const std::filesystem::path& dataDir);
+/// The progress half of openDataFolder.
 OpenStoreResult openProgressStore(const std::filesystem::path& dataDir);
 
 /// What `--show-progress` found: the keys of `dataDir/progress.db`, read without changing
 /// anything, or why there are none.
 struct ProgressListing {
-  bool readable = false;  ///< a store file was found and read
-  std::vector<std::pair<std::string, int32_t>> keys;
-  std::string message;  ///< where it looked and what it found, one line
+  bool readable = false;                                    ///< a store file was found and read
+  std::vector<std::pair<std::string, int32_t>> keys;        ///< the values the game reads
+  std::vector<std::pair<std::string, std::string>> stored;  ///< every row, its value as stored
+  std::string message;                                      ///< where it looked and what it found, one line
 };
 ProgressListing listProgress(const std::filesystem::path& dataDir);
 

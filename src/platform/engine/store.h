@@ -41,6 +41,8 @@ class Store {
   virtual void beginOperation() {}
   /// Ends the innermost operation; never throws (a store that cannot save says so its own way).
   virtual void endOperation() noexcept {}
+  /// Tries again to save what could not be saved before; true when nothing is left waiting.
+  virtual bool flushPending() { return true; }
 };
 
 /// Scope of one player operation (a purchase, a finished level): every write made through `store`

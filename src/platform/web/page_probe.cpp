@@ -79,7 +79,7 @@ EMSCRIPTEN_KEEPALIVE const char* quorvel_rect(const char* name) {
   if (std::string(name) == "ad:close") {
     adsdk::Screen* ads = adsdk::screen();
     if (!ads || !ads->interstitialShowing()) return "";
-    return writeRect(adsdk::interstitialCloseRect(screen, e->ui().scale()), screen);
+    return writeRect(adsdk::interstitialCloseRect(e->ui()), screen);
   }
   engine::ObjectRef o = findActive(*e, name);
   if (!o) return "";

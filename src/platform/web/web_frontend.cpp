@@ -199,9 +199,7 @@ class WebFrontend final : public engine::Frontend {
     return {static_cast<float>(x * pixelScale_), static_cast<float>(fbH_ - y * pixelScale_)};
   }
 
-  void press(const engine::Vec2& p, int pointer) {
-    router_.down(*engine_, p, {static_cast<float>(fbW_), static_cast<float>(fbH_)}, pointer);
-  }
+  void press(const engine::Vec2& p, int pointer) { router_.down(*engine_, p, pointer); }
   void release(const engine::Vec2& p, int pointer) { router_.up(*engine_, p, pointer); }
   void move(const engine::Vec2& p, int pointer) { router_.move(*engine_, p, pointer); }
 

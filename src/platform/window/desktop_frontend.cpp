@@ -17,6 +17,7 @@
 
 #include "platform/adsdk/ad_layout.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/file_output.h"
 #include "platform/engine/frontend.h"
 #include "platform/engine/pointer_router.h"
 #include "platform/engine/ui.h"
@@ -160,7 +161,13 @@ class DesktopFrontend final : public Frontend {
           d[0] = s[0], d[1] = s[1], d[2] = s[2];
         }
     }
-    return stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3) != 0;
+    std::string png;
+    auto append = [](void* to, void* data, int size) {
+      static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (stbi_write_png_to_func(append, &png, w, h, 3, rgb.data(), w * 3) == 0) return false;
+    engine::writeWholeFile(path, png);  // throws, with the reason, when the file cannot be written
+    return true;
   }
 
   void restartFrameStats() override {
@@ -200,7 +207,7 @@ class DesktopFrontend final : public Frontend {
   void button(int b, int action) {
     if (!engine_ || b != GLFW_MOUSE_BUTTON_LEFT) return;
     if (action == GLFW_PRESS)
-      router_.down(*engine_, pointer_, {static_cast<float>(fbW_), static_cast<float>(fbH_)});
+      router_.down(*engine_, pointer_);
     else if (action == GLFW_RELEASE)
       router_.up(*engine_, pointer_);
   }

@@ -2,6 +2,8 @@
 // two instances of the game sharing one file.
 #include "platform/engine/sqlite_store.h"
 
+#include "platform/engine/guarded_store.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -405,14 +407,16 @@ TEST_F(OpenProgressStoreTest, UnusablePlaceFallsBackToMemoryAndMovesNothing) {
     EXPECT_EQ(opened.outcome, StoreOpenOutcome::MemoryOnly);
     EXPECT_NE(opened.message.find("not be saved"), std::string::npos) << opened.message;
     EXPECT_FALSE(opened.movedAside);
-    opened.store->write("Sound", 1);
-    EXPECT_EQ(opened.store->read("Sound"), 1);
+    // As the game plays on it: the value stays in memory whether or not the file takes it.
+    GuardedStore store(std::move(opened.store));
+    store.write("Sound", 1);
+    EXPECT_EQ(store.read("Sound"), 1);
   }
   EXPECT_TRUE(fs::is_directory(dir_ / "dbIsFolder" / "progress.db"));
-  // Nothing but the folder's lock file joins it.
+  // Nothing but the folder's lock file and the stores beside the progress join it.
   std::set<std::string> names;
   for (auto& e : fs::directory_iterator(dir_ / "dbIsFolder")) names.insert(e.path().filename().string());
-  EXPECT_EQ(names, (std::set<std::string>{"progress.db", "progress.lock"}));
+  EXPECT_EQ(names, (std::set<std::string>{"preferences.db", "progress.db", "progress.lock", "records.db"}));
 }
 
 TEST_F(OpenProgressStoreTest, ALinkAtAnyStoreNameIsRefusedAndNeverFollowed) {
@@ -550,6 +554,116 @@ TEST(ResolveDataDirStoreTest, PicksCommandLineThenXdgThenHome) {
   EnvVar xdg("XDG_DATA_HOME", nullptr);
   EnvVar home("HOME", nullptr);
   EXPECT_THROW(resolveDataDir(std::nullopt), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The file's only fault is a value another tool stored with the table's checks switched off.
+TEST_F(OpenProgressStoreTest, AValueOutOfRangeIsDroppedAloneAndListedAsStored) {
+  const struct { const char* stored; } cases[] = {{"5000000000"}, {"-2147483649"}, {"9223372036854775807"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    const fs::path data = dir_ / c.stored;
+    fs::create_directories(data);
+    {
+      SqliteStore s(data / "progress.db");
+      s.writeAll(std::vector<StoreValue>{{"coin_collect", 900}, {"LevelPlayed", 3}, {"Player2", 1}, {"Sound", 0}});
+    }
+    rawExec(data / "progress.db", (std::string("PRAGMA ignore_check_constraints=1; UPDATE progress SET value = ") +
+                                   c.stored + " WHERE key = 'coin_collect'")
+                                      .c_str());
+
+    const ProgressListing listed = listProgress(data);
+    ASSERT_TRUE(listed.readable) << listed.message;
+    EXPECT_EQ(listed.stored, (std::vector<std::pair<std::string, std::string>>{
+                                 {"LevelPlayed", "3"}, {"Player2", "1"}, {"Sound", "0"}, {"coin_collect", c.stored}}));
+    EXPECT_NE(listed.message.find("coin_collect is not a value the game keeps"), std::string::npos) << listed.message;
+
+    auto opened = openProgressStore(data);
+    ASSERT_EQ(opened.outcome, StoreOpenOutcome::Opened) << opened.message;
+    EXPECT_EQ(opened.dropped, (std::vector<std::pair<std::string, std::string>>{{"coin_collect", c.stored}}));
+    EXPECT_NE(opened.message.find("the other 3 keys are kept"), std::string::npos) << opened.message;
+    EXPECT_FALSE(opened.store->has("coin_collect"));
+    EXPECT_EQ(opened.store->read("LevelPlayed"), 3);
+    EXPECT_EQ(opened.store->read("Player2"), 1);
+    // The game's next balance replaces the bad row, and the file is whole again.
+    opened.store->write("coin_collect", 300);
+    opened.store.reset();
+    EXPECT_EQ(openProgressStore(data).dropped.size(), 0u);
+    EXPECT_EQ(listProgress(data).keys,
+              (std::vector<StoreValue>{{"LevelPlayed", 3}, {"Player2", 1}, {"Sound", 0}, {"coin_collect", 300}}));
+  }
+  EXPECT_TRUE(std::none_of(fs::recursive_directory_iterator(dir_), fs::recursive_directory_iterator(),
+                           [](const fs::directory_entry& e) { return isDatedAsideName(e.path().filename()); }));
+}
+
+// A game that stopped without closing its store leaves its last writes in the log: they are read,
+// from a copy, and not a byte of the folder changes.
+TEST_F(OpenProgressStoreTest, ReadingWithoutTheLockSeesTheLogAndChangesNoFile) {
+  ASSERT_EQ(inChild([&] {
+              auto opened = openProgressStore(dir_);
+              opened.store->writeAll(std::vector<StoreValue>{{"coin_collect", 900}, {"LevelPlayed", 3}});
+              _exit(0);  // no close, no checkpoint
+              return 0;
+            }),
+            0);
+  ASSERT_GT(fs::file_size(dir_ / "progress.db-wal"), 0u);
+  const auto before = folderBytes(dir_);
+  const ProgressListing listed = listProgress(dir_);
+  EXPECT_EQ(listed.keys, (std::vector<StoreValue>{{"LevelPlayed", 3}, {"coin_collect", 900}})) << listed.message;
+  EXPECT_EQ(folderBytes(dir_), before);
+
+  // A second game beside a running one plays on what is stored, and writes nothing there.
+  auto first = openProgressStore(dir_);
+  first.store->write("Sound", 1);
+  auto second = openProgressStore(dir_);
+  EXPECT_EQ(second.outcome, StoreOpenOutcome::MemoryOnly);
+  EXPECT_EQ(second.store->read("coin_collect"), 900) << second.message;
+  EXPECT_EQ(second.store->read("Sound"), 1) << second.message;
+  second.store->write("coin_collect", 0);
+  EXPECT_EQ(first.store->read("coin_collect"), 900);
+}
+
+// A file size limit stands in for a full disk: the store's files may not grow past what they are.
+TEST_F(OpenProgressStoreTest, ADiskThatRefusesWritesShowsTheStoredProgressAndSavesOnceItTakesThemAgain) {
+  {
+    SqliteStore s(file());
+    s.writeAll(std::vector<StoreValue>{{"coin_collect", 900}, {"LevelPlayed", 3}});
+  }
+  ASSERT_FALSE(fs::exists(dir_ / "progress.db-wal"));
+  const int code = inChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlim_t open = limit.rlim_cur;
+    limit.rlim_cur = fs::file_size(file());
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+    auto opened = openProgressStore(dir_);
+    if (opened.outcome != StoreOpenOutcome::MemoryOnly) return 11;
+    GuardedStore store(std::move(opened.store));
+    int told = 0, recovered = 0;
+    store.onFailure = [&](const std::string&) { ++told; };
+    store.onRecovered = [&] { ++recovered; };
+    if (store.read("coin_collect") != 900 || store.read("LevelPlayed") != 3) return 12;  // never shown as less
+    {
+      StoreOperation finish(store);
+      store.write("coin_collect", 1200);
+      store.write("LevelPlayed", 4);
+    }
+    store.write("Sound", 0);
+    if (told != 1 || store.flushPending() || store.read("coin_collect") != 1200) return 13;
+    limit.rlim_cur = open;  // space comes back
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 14;
+    if (!store.flushPending() || recovered != 1 || told != 1) return 15;
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(listProgress(dir_).keys,
+            (std::vector<StoreValue>{{"LevelPlayed", 4}, {"Sound", 0}, {"coin_collect", 1200}}));
 }
 
 }  // namespace
