@@ -54,8 +54,8 @@ async function startChromium(profile) {
 
 // Waits until the game hands the store a change with `line` ("=key value") and kills the browser 150 to
 // 1,000 ms after it (the page's clock is this machine's).
-async function killAfterWrite(b, page, line) {
-  await page.waitForFunction((l) => window.quorvelStore.lastLines.split("\n").includes(l), line, { timeout: 10000, polling: 10 });
+async function killAfterWrite(b, page, line, timeout = 10000) {
+  await page.waitForFunction((l) => window.quorvelStore.lastLines.split("\n").includes(l), line, { timeout, polling: 10 });
   const wrote = await page.evaluate(() => window.quorvelStore.lastWrite);
   const delay = 150 + Math.floor(Math.random() * 851);
   await sleep(Math.max(0, wrote + delay - Date.now()));
@@ -63,14 +63,46 @@ async function killAfterWrite(b, page, line) {
   return delay;
 }
 
-test("a setting and a purchase saved just before the whole browser is killed are kept, every time", { timeout: 600000 }, async () => {
+// The mouse drags a slider of the driving panel from its middle to its top end.
+async function sliderToTop(page, t, name) {
+  const r = await t.control(name);
+  const from = { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  await page.mouse.move(from.x, r.y + 2, { steps: 8 });
+  await page.mouse.up();
+}
+
+// Level 1 from the menu to its finish, as a player drives it: engine on, full throttle at the top
+// speed, and at the station's stop hint the engine button (off and on again) ends the slowed time.
+async function driveLevelOne(page, t) {
+  await t.press("PlayButton");
+  await t.press("SelectButton");
+  await t.press("Level1");
+  await t.closeAd();
+  await t.scene("GamePlay");
+  await t.until("Locomotive", "speed", "v !== ''");
+  await t.press("EngineButton");
+  await t.until("Locomotive", "engineOn", "v === 'true'");
+  await sliderToTop(page, t, "MaxSpeed");
+  await t.fullThrottle();
+  await page.waitForFunction(() => window.quorvel.timeScale() < 0.9, null, { timeout: 120000, polling: 50 });
+  await t.press("EngineButton");
+  await t.until("Locomotive", "engineOn", "v === 'false'");
+  await t.press("EngineButton");
+  await t.until("Locomotive", "engineOn", "v === 'true'");
+}
+
+test("a setting, a finished level and a purchase saved just before the whole browser is killed are kept, every time", { timeout: 3600000 }, async () => {
   const profile = await mkdtemp(path.join(tmpdir(), "quorvel-kill-"));
   const kills = [];
   try {
-    // Each round: start, check what the round before saved, save one change, kill. Rounds alternate a
-    // setting (sound) and a purchase (coins and the train, one operation).
+    // Each round: start, check what the round before saved, save one change, kill. Rounds take turns:
+    // a setting (sound), a finished level (its coins and the level opened, one operation) and a
+    // purchase (coins and the train, one operation).
     let expect = null;
-    const rounds = 24;
+    const kinds = ["sound", "level", "purchase"], each = 12;
+    const rounds = kinds.length * each;
     for (let round = 0; round <= rounds; round++) {
       const b = await startChromium(profile);
       const page = await b.page();
@@ -87,6 +119,9 @@ test("a setting and a purchase saved just before the whole browser is killed are
         await t.control(expect.sound === 0 ? "SoundButton" : "MuteButton");  // the game shows it too
         await t.press("CloseButton");
         await t.gone("CloseButton");
+      } else if (expect?.kind === "level") {
+        assert.equal(stored.coin_collect, expect.coins, `round ${round}: the level's coins saved ${expect.delay} ms before the kill were lost`);
+        assert.ok(stored.LevelPlayed >= 1, `round ${round}: the level finished ${expect.delay} ms before the kill was lost with its coins kept`);
       } else if (expect?.kind === "purchase") {
         assert.equal(stored.Player2, 1, `round ${round}: the train bought ${expect.delay} ms before the kill was lost`);
         assert.equal(stored.coin_collect, 0, `round ${round}: the coins spent ${expect.delay} ms before the kill came back`);
@@ -98,13 +133,18 @@ test("a setting and a purchase saved just before the whole browser is killed are
       }
       if (round === rounds) { await b.kill(); break; }
 
-      if (round % 2 === 0) {
+      const kind = kinds[round % kinds.length];
+      if (kind === "sound") {
         const soundOn = stored.Sound !== 0;
         await t.press("SettingsButton");
         await t.control(soundOn ? "MuteButton" : "SoundButton");
         await t.press(soundOn ? "MuteButton" : "SoundButton");
-        expect = { kind: "sound", sound: soundOn ? 0 : 1 };
+        expect = { kind, sound: soundOn ? 0 : 1 };
         expect.delay = await killAfterWrite(b, page, `=Sound ${expect.sound}`);
+      } else if (kind === "level") {
+        expect = { kind, coins: (stored.coin_collect ?? 0) + 300 };
+        await driveLevelOne(page, t);
+        expect.delay = await killAfterWrite(b, page, `=coin_collect ${expect.coins}`, 120000);
       } else {
         // Coins for the second train and the train not yet owned, put in the store by hand; the page
         // starts again on them.
@@ -126,14 +166,18 @@ test("a setting and a purchase saved just before the whole browser is killed are
         await t.press("NextBtn");
         await t.control("PurchaseButton");
         await t.press("PurchaseButton");
-        expect = { kind: "purchase" };
+        expect = { kind };
         expect.delay = await killAfterWrite(b, page, "=Player2 1");
       }
       assert.deepEqual(errors, []);
-      kills.push(`${expect.kind} ${expect.delay} ms`);
+      kills.push(expect);
     }
-    assert.ok(kills.length >= 24);
-    console.log(`store: ${kills.length} kills, each change kept (${kills.join(", ")})`);
+    const summary = kinds.map((k) => {
+      const ks = kills.filter((x) => x.kind === k);
+      return `${k}: ${ks.length} of ${ks.length} kept (${ks.map((x) => x.delay).join(", ")} ms after the save)`;
+    });
+    for (const k of kinds) assert.ok(kills.filter((x) => x.kind === k).length >= each);
+    console.log(`store: ${kills.length} kills, each change kept; ${summary.join("; ")}`);
   } finally {
     await rm(profile, { recursive: true, force: true });
   }

@@ -19,14 +19,14 @@ EM_JS(int, qv_store_state, (), {
   return !s ? 0 : s.state === "saving" ? 1 : s.state === "locked" ? 2 : 0;
 });
 
-// Texts the caller frees: why the store does not save, the stored pairs of an object store, the
-// reason a transaction failed since the last call ("" when none did).
+// Texts the caller frees: why the store does not save, the stored pairs of an object store, why the
+// object store fails ("" while it saves).
 EM_JS(char*, qv_store_text, (int what, const char* name), {
   var s = globalThis.quorvelStore, t = "";
   if (!s) t = what === 0 ? "the page's store script did not run" : "";
   else if (what === 0) t = s.why || (s.state === "opening" ? "the browser's IndexedDB did not answer" : "");
   else if (what === 1) t = s.entries(UTF8ToString(name));
-  else t = s.failure();
+  else t = s.failure(UTF8ToString(name));
   var n = lengthBytesUTF8(t) + 1, p = _malloc(n);
   stringToUTF8(t, p, n);
   return p;
@@ -34,6 +34,18 @@ EM_JS(char*, qv_store_text, (int what, const char* name), {
 
 EM_JS(void, qv_store_put, (const char* name, const char* lines), {
   globalThis.quorvelStore.put(UTF8ToString(name), UTF8ToString(lines));
+});
+
+// Tries again what failed in the object store; the changes of it not known to be on disk.
+EM_JS(int, qv_store_retry, (const char* name), {
+  var s = globalThis.quorvelStore;
+  s.retry(UTF8ToString(name));
+  return s.pending(UTF8ToString(name));
+});
+
+EM_JS(int, qv_store_aborts, (), {
+  var s = globalThis.quorvelStore;
+  return s && s.aborts ? s.aborts : 0;
 });
 // clang-format on
 
@@ -100,13 +112,32 @@ void IndexedDbStore::remove(std::string_view key) {
   commit('-' + std::string(key) + '\n');
 }
 
+namespace {
+[[noreturn]] void refused(const std::string& why) {
+  throw std::runtime_error("the browser did not save the last change to its IndexedDB (" + why + ")");
+}
+}  // namespace
+
 // The change goes out first (with whatever failed before); an earlier failure is then the caller's
-// news, so that the guarded store keeps these values too until a later change gets through.
+// news, so that the guarded store keeps these values too until a transaction of the store completes.
 void IndexedDbStore::commit(const std::string& lines) {
-  const std::string failedBefore = text(2);
+  const std::string failedBefore = text(2, name_);
   qv_store_put(name_.c_str(), lines.c_str());
-  if (!failedBefore.empty())
-    throw std::runtime_error("the browser did not save the last change to its IndexedDB (" + failedBefore + ")");
+  if (!failedBefore.empty()) refused(failedBefore);
+}
+
+bool IndexedDbStore::flushPending() {
+  const int pending = qv_store_retry(name_.c_str());
+  if (const std::string why = text(2, name_); !why.empty()) refused(why);
+  return pending == 0;
+}
+
+bool transactionFailedSinceLastCall() {
+  static int seen = 0;
+  const int now = qv_store_aborts();
+  if (now == seen) return false;
+  seen = now;
+  return true;
 }
 
 BrowserStores openBrowserStores() {
@@ -115,6 +146,7 @@ BrowserStores openBrowserStores() {
     case 1:
       s.progress = std::make_unique<IndexedDbStore>("progress");
       s.preferences = std::make_unique<IndexedDbStore>("preferences");
+      s.records = std::make_unique<IndexedDbStore>("records");
       s.persistent = true;
       s.message = "progress store: this browser's IndexedDB";
       break;
@@ -122,11 +154,13 @@ BrowserStores openBrowserStores() {
       // Shown as stored, never written: the other tab's saves would be overwritten by stale values.
       s.progress = memoryWith(parse(text(1, "progress")));
       s.preferences = memoryWith(parse(text(1, "preferences")));
+      s.records = memoryWith(parse(text(1, "records")));
       s.message = "progress store: " + text(0) + "; progress will not be saved this session";
       break;
     default:
       s.progress = memoryWith(parse(text(1, "progress")));  // localStorage's progress, when it could be read
       s.preferences = std::make_unique<engine::MemoryStore>();
+      s.records = std::make_unique<engine::MemoryStore>();
       s.message = "progress store: " + text(0) + "; progress will not be saved this session";
       break;
   }

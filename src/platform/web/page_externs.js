@@ -42,10 +42,14 @@ quorvelStore.lastWrite;
 quorvelStore.entries = function(name) {};
 /** @param {string} name @param {string} lines */
 quorvelStore.put = function(name, lines) {};
-/** @return {string} */
-quorvelStore.failure = function() {};
-/** @return {number} */
-quorvelStore.pending = function() {};
+/** @type {number} */
+quorvelStore.aborts;
+/** @param {string} name */
+quorvelStore.retry = function(name) {};
+/** @param {string} name @return {string} */
+quorvelStore.failure = function(name) {};
+/** @param {string=} name @return {number} */
+quorvelStore.pending = function(name) {};
 /** @param {function()} f */
 quorvelStore.whenReady = function(f) {};
 /** @type {string} */

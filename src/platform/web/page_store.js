@@ -1,16 +1,19 @@
-// The page's progress store, linked ahead of the game's script: the browser's IndexedDB, read whole
-// before main() runs so that the game reads synchronously, and written one strict transaction per
-// change (a change is on disk when its transaction completes; localStorage reached the disk up to a
-// minute late). One tab of the game saves: the others play on what is stored (Web Locks).
+// The page's stores (progress, preferences, records), linked ahead of the game's script: the browser's
+// IndexedDB, read whole before main() runs so that the game reads synchronously, and written one strict
+// transaction per change (a change is on disk when its transaction completes; localStorage reached the
+// disk up to a minute late). One tab of the game saves: the others play on what is stored (Web Locks).
 // indexed_db_store.cpp is the game's side of `quorvelStore`.
 (function () {
-  var DB_NAME = "quorvel", STORES = ["progress", "preferences"], META = "meta", LOCK = "quorvel-progress";
+  var DB_NAME = "quorvel", DB_VERSION = 2, STORES = ["progress", "preferences", "records"], META = "meta";
+  var LOCK = "quorvel-progress";
   var OLD_PREFIX = "quorvel.", CARRIED = "carriedFromLocalStorage";
   var LOCKED = "another tab of the game holds the progress in this browser";
-  var db = null, done = false, seq = 0, failure = "", pending = 0;
-  var values = { "progress": {}, "preferences": {} };
-  var latest = {};   // "store/key": the last transaction that wrote the key
-  var unsaved = {};  // "store/key": [store, key, value or null] whose transaction failed, tried again with the next
+  var db = null, done = false, seq = 0;
+  var values = { "progress": {}, "preferences": {}, "records": {} };
+  var latest = {};    // "store/key": the last transaction that wrote the key
+  var unsaved = {};   // "store/key": [store, key, value or null] whose transaction failed, tried again with the next
+  var failures = {};  // store: why its last failed transaction failed, until the store saves again
+  var inFlight = {};  // store: transactions started and not yet completed
   var waiting = null, opening = false;
 
   function describe(e) { return e ? (e.name ? e.name + ": " : "") + (e.message || String(e)) : "the browser gave no reason"; }
@@ -112,7 +115,7 @@
     if (done || opening) return;
     opening = true;
     var req;
-    try { req = idb.open(DB_NAME, 1); } catch (e) { return finish("memory", "this page may not use IndexedDB (" + describe(e) + ")"); }
+    try { req = idb.open(DB_NAME, DB_VERSION); } catch (e) { return finish("memory", "this page may not use IndexedDB (" + describe(e) + ")"); }
     req.onupgradeneeded = function () {
       var d = req.result;
       STORES.concat(META).forEach(function (n) { if (!d.objectStoreNames.contains(n)) d.createObjectStore(n); });
@@ -120,6 +123,8 @@
     req.onerror = function () { finish("memory", "this page may not use IndexedDB (" + describe(req.error) + ")"); };
     req.onsuccess = function () {
       db = req.result;
+      // A newer page on this site upgrades the database: this one lets go, and its next change is told.
+      db.onversionchange = function () { db.close(); };
       if (done) return;
       readAll(held);
     };
@@ -150,37 +155,50 @@
     ask();
   }
 
-  // Every op in one transaction, with what failed before and was not written since.
-  function commit(ops) {
-    var id = ++seq, all = [], names = {};
-    for (var u in unsaved) all.push(unsaved[u]);
-    unsaved = {};
+  function unsavedOf(name) {
+    var out = [];
+    for (var u in unsaved) if (unsaved[u][0] === name) out.push(u);
+    return out;
+  }
+
+  // One transaction for the change `ops` of the object store `name`, carrying with it what the
+  // browser failed to store there before and nothing has written since.
+  function commit(name, ops) {
+    var id = ++seq, all = [];
+    unsavedOf(name).forEach(function (u) { all.push(unsaved[u]); delete unsaved[u]; });
     all = all.concat(ops);
     if (!all.length) return;
-    all.forEach(function (op) { latest[op[0] + "/" + op[1]] = id; names[op[0]] = true; });
+    all.forEach(function (op) { latest[name + "/" + op[1]] = id; });
     var failed = function (e) {
-      if (!failure) failure = describe(e);
-      all.forEach(function (op) { var k = op[0] + "/" + op[1]; if (latest[k] === id) unsaved[k] = op; });
+      failures[name] = describe(e);
+      api.aborts++;
+      all.forEach(function (op) { var k = name + "/" + op[1]; if (latest[k] === id) unsaved[k] = op; });
     };
     var tx;
     try {
-      tx = db.transaction(Object.keys(names), "readwrite", { "durability": "strict" });
-      all.forEach(function (op) {
-        var s = tx.objectStore(op[0]);
-        if (op[2] === null) s["delete"](op[1]); else s.put(op[2], op[1]);
-      });
+      tx = db.transaction([name], "readwrite", { "durability": "strict" });
+      var s = tx.objectStore(name);
+      all.forEach(function (op) { if (op[2] === null) s["delete"](op[1]); else s.put(op[2], op[1]); });
       if (tx["commit"]) tx["commit"]();  // nothing more comes: no need to wait for the task's end
     } catch (e) {
       failed(e);
       return;
     }
-    pending++;
-    tx.oncomplete = function () { pending--; api.committed++; };
-    tx.onabort = function () { pending--; failed(tx.error); };
+    inFlight[name] = (inFlight[name] || 0) + 1;
+    tx.oncomplete = function () {
+      inFlight[name]--;
+      api.committed++;
+      // Earlier transactions of the store are settled by now: with nothing of theirs left waiting, the
+      // store is saving again.
+      if (!unsavedOf(name).length) delete failures[name];
+    };
+    tx.onabort = function () { inFlight[name]--; failed(tx.error); };
   }
 
-  // Nothing waits in the page but what failed: a page going away tries it once more.
-  function flush() { if (db && api.state === "saving" && Object.keys(unsaved).length) commit([]); }
+  // What failed is tried again when the page goes away (a phone may not bring it back).
+  function flush() {
+    if (db && api.state === "saving") STORES.forEach(function (name) { if (unsavedOf(name).length) commit(name, []); });
+  }
 
   var api = {
     state: "opening",  // then "saving", "locked" (another tab saves) or "memory" (no IndexedDB)
@@ -188,6 +206,7 @@
     carried: -1,       // keys carried over from localStorage at this start
     persisted: "",
     committed: 0,
+    aborts: 0,         // transactions the browser failed so far
     lastWrite: 0,      // when the game last handed over a change, and its lines (for the tests)
     lastLines: "",
     // The stored pairs of `name` as "key value" lines.
@@ -209,11 +228,18 @@
           ops.push([name, line.substring(1), null]);
         }
       });
-      commit(ops);
+      commit(name, ops);
     },
-    // The reason a transaction failed since the last call ("" when none failed).
-    failure: function () { var f = failure; failure = ""; return f; },
-    pending: function () { return pending + Object.keys(unsaved).length; },
+    // Tries again what the browser failed to store in `name`.
+    retry: function (name) { if (db && unsavedOf(name).length) commit(name, []); },
+    // Why the browser failed a change of `name` that is not stored since ("" when it is saving).
+    failure: function (name) { return failures[name] || ""; },
+    // Changes of `name` (of every store when none is named) not known to be on disk yet.
+    pending: function (name) {
+      var n = 0;
+      STORES.forEach(function (s) { if (!name || s === name) n += (inFlight[s] || 0) + unsavedOf(s).length; });
+      return n;
+    },
     // Calls `f` once the store is read (at once when it is).
     whenReady: function (f) { if (done) f(); else waiting = f; },
   };

@@ -19,6 +19,7 @@
 #include "platform/engine/pointer_router.h"
 #include "platform/engine/ui.h"
 #include "platform/render/frame_output.h"
+#include "platform/web/indexed_db_store.h"
 
 namespace web {
 
@@ -152,6 +153,7 @@ class WebFrontend final : public engine::Frontend {
     updateScreen();
     followNetwork(e);
     handOverTouches(e);
+    if (web::transactionFailedSinceLastCall()) flushStores(e);
     return true;
   }
 
@@ -286,8 +288,18 @@ class WebFrontend final : public engine::Frontend {
   }
 
   static EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* ev, void* user) {
-    self(user).setFocus(!ev->hidden);
+    WebFrontend& f = self(user);
+    f.setFocus(!ev->hidden);
+    // A hidden page may be closed or killed without another word: what waits goes out now.
+    if (ev->hidden && f.engine_) flushStores(*f.engine_);
     return false;
+  }
+
+  // Each store saves what it still holds; one the browser failed tells the player (once).
+  static void flushStores(engine::Engine& e) {
+    e.store().flushPending();
+    e.preferences().flushPending();
+    e.records().flushPending();
   }
 
   // A lost context (the GPU was reset, the browser reclaimed memory) takes every texture, buffer and

@@ -24,8 +24,8 @@ EM_JS(char*, test_transactions, (), {
 // Back to a page store that saves, holds nothing and has started no transaction.
 EM_JS(void, test_reset, (), {
   var s = globalThis.quorvelStore;
-  s.state = "saving"; s.why = ""; s.failNext = ""; s.failed = "";
-  s.stored = { progress: {}, preferences: {} };
+  s.state = "saving"; s.why = ""; s.failNext = ""; s.failures = {}; s.unsaved = {};
+  s.stored = { progress: {}, preferences: {}, records: {} };
   s.transactions = [];
 });
 // clang-format on
@@ -80,19 +80,53 @@ TEST_F(IndexedDbStoreTest, EveryChangeIsOneTransactionWithAllItsKeys) {
   EXPECT_EQ(again.all(), (std::vector<engine::StoreValue>{{"Player2", 1}, {"coin_collect", INT32_MIN}}));
 }
 
-TEST_F(IndexedDbStoreTest, AFailedCommitIsToldAtTheNextWriteWhichStillGoesOut) {
+TEST_F(IndexedDbStoreTest, AFailedCommitIsToldByWritesUntilTheStoreSavesAgainAndItsValuesGoOutAgain) {
   web::IndexedDbStore store("progress");
   failNextTransaction();
   store.write("coin_collect", 300);  // returns before the browser fails it
+  EXPECT_TRUE(web::transactionFailedSinceLastCall());
+  EXPECT_FALSE(web::transactionFailedSinceLastCall());
   try {
     store.write("LevelPlayed", 2);
     FAIL() << "a transaction the browser failed passed as done";
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("QuotaExceededError"), std::string::npos) << e.what();
   }
-  EXPECT_EQ(transactions(), "progress:=coin_collect 300\n|progress:=LevelPlayed 2\n");
-  store.write("Sound", 1);  // told once per failure
+  // The failed value went with the next change, which the browser stored: writes pass again.
+  EXPECT_EQ(transactions(), "progress:=coin_collect 300\n|progress:=coin_collect 300\n=LevelPlayed 2\n");
+  store.write("Sound", 1);
   EXPECT_EQ(store.read("coin_collect"), 300);
+  EXPECT_EQ(web::IndexedDbStore("progress").read("coin_collect"), 300);
+}
+
+TEST_F(IndexedDbStoreTest, AFailureWithNoLaterChangeIsToldByTheFlushAndSavedByALaterOne) {
+  web::IndexedDbStore prefs("preferences");
+  engine::GuardedStore guarded(std::make_unique<web::IndexedDbStore>("progress"));
+  std::vector<std::string> told;
+  int recovered = 0;
+  guarded.onFailure = [&](const std::string& why) { told.push_back(why); };
+  guarded.onRecovered = [&] { ++recovered; };
+  {
+    const engine::StoreOperation level(guarded);
+    guarded.write("coin_collect", 300);
+    guarded.write("LevelPlayed", 2);
+    failNextTransaction();
+  }
+  EXPECT_TRUE(told.empty());  // the write returned before the browser failed it
+  failNextTransaction();      // the first try again fails too
+  EXPECT_FALSE(guarded.flushPending());
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("QuotaExceededError"), std::string::npos) << told[0];
+  EXPECT_TRUE(prefs.flushPending());  // another object store is not failing
+  EXPECT_EQ(recovered, 0);
+  EXPECT_TRUE(guarded.flushPending());
+  EXPECT_EQ(recovered, 1);
+  EXPECT_EQ(told.size(), 1u);
+  EXPECT_EQ(transactions(),
+            "progress:=LevelPlayed 2\n=coin_collect 300\n|progress:=LevelPlayed 2\n=coin_collect 300\n"
+            "|progress:=LevelPlayed 2\n=coin_collect 300\n");
+  EXPECT_EQ(web::IndexedDbStore("progress").all(),
+            (std::vector<engine::StoreValue>{{"LevelPlayed", 2}, {"coin_collect", 300}}));
 }
 
 TEST_F(IndexedDbStoreTest, TheGuardedStoreTellsOnceAndSendsTheUnsavedKeysAgain) {
@@ -102,14 +136,17 @@ TEST_F(IndexedDbStoreTest, TheGuardedStoreTellsOnceAndSendsTheUnsavedKeysAgain) 
   guarded.onFailure = [&](const std::string& why) { told.push_back(why); };
   failNextTransaction();
   guarded.write("coin_collect", 300);
-  guarded.write("LevelPlayed", 2);  // hears of the failure
+  failNextTransaction();
+  guarded.write("LevelPlayed", 2);  // hears of the failure, and fails again
   ASSERT_EQ(told.size(), 1u);
   EXPECT_TRUE(guarded.unsaved().count("LevelPlayed"));
-  guarded.write("Sound", 0);  // goes through, with the unsaved key again
+  guarded.write("Sound", 0);  // told of the failure while it went out: kept until a write passes
+  EXPECT_TRUE(guarded.unsaved().count("LevelPlayed"));
+  guarded.write("Sound", 1);  // goes through, with the unsaved keys again
   EXPECT_TRUE(guarded.unsaved().empty());
   EXPECT_EQ(told.size(), 1u);
-  const std::string t = transactions();
-  EXPECT_NE(t.find("progress:=LevelPlayed 2\n=Sound 0\n"), std::string::npos) << t;
+  EXPECT_EQ(web::IndexedDbStore("progress").all(),
+            (std::vector<engine::StoreValue>{{"LevelPlayed", 2}, {"Sound", 1}, {"coin_collect", 300}}));
 }
 
 TEST_F(IndexedDbStoreTest, TheLaunchOpensWhatThePageCameTo) {
@@ -117,7 +154,7 @@ TEST_F(IndexedDbStoreTest, TheLaunchOpensWhatThePageCameTo) {
     const char* state;
     const char* why;
     bool persistent;
-    bool seesPreferences;
+    bool seesStoredSettings;  // preferences and records
   } cases[] = {
       {"saving", "", true, true},
       {"locked", "another tab of the game holds the progress in this browser", false, true},
@@ -132,7 +169,10 @@ TEST_F(IndexedDbStoreTest, TheLaunchOpensWhatThePageCameTo) {
         },
         c.state, c.why);
     stored("progress", "coin_collect", 900);  // the page's copy: IndexedDB's, or localStorage's without it
-    if (c.seesPreferences) stored("preferences", "Vibration", 0);
+    if (c.seesStoredSettings) {
+      stored("preferences", "Vibration", 0);
+      stored("records", "BestTime1", 61);
+    }
     auto opened = web::openBrowserStores();
     EXPECT_EQ(opened.persistent, c.persistent) << c.state;
     EXPECT_EQ(opened.progress->read("coin_collect"), 900) << c.state;
@@ -142,11 +182,13 @@ TEST_F(IndexedDbStoreTest, TheLaunchOpensWhatThePageCameTo) {
     }
     opened.progress->write("coin_collect", 1000);
     opened.preferences->write("Sound", 0);
+    opened.records->write("BestTime2", 70);
     EXPECT_EQ(opened.progress->read("coin_collect"), 1000);
     // Only the tab that holds the store writes to it.
     EXPECT_EQ(transactions().empty(), !c.persistent) << c.state << ": " << transactions();
-    // Without IndexedDB there are no stored preferences to show.
-    EXPECT_EQ(opened.preferences->has("Vibration"), c.seesPreferences) << c.state;
+    // Without IndexedDB there are no stored preferences or records to show.
+    EXPECT_EQ(opened.preferences->has("Vibration"), c.seesStoredSettings) << c.state;
+    EXPECT_EQ(opened.records->has("BestTime1"), c.seesStoredSettings) << c.state;
   }
 }
 
