@@ -18,12 +18,16 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 before(async () => { site = await serve({ dir: webDir }); });
 after(async () => { await site?.close(); });
 
+// A small window: the software renderer draws the driven level at a few frames a second, and the
+// game's clock goes no faster than its frames.
+const small = { width: 640, height: 360 };
+
 // Chromium started by hand on a profile folder of its own, in a process group of its own, so that the
 // whole browser (its storage process too) can be killed at once, as a phone's system does.
 async function startChromium(profile) {
   const proc = spawn(await chromiumPath(), [
     "--headless", `--user-data-dir=${profile}`, "--remote-debugging-port=0", "--no-first-run",
-    "--no-default-browser-check", "--no-sandbox", "--window-size=1280,720", ...args, "about:blank",
+    "--no-default-browser-check", "--no-sandbox", "--window-size=640,360", ...args, "about:blank",
   ], { detached: true, stdio: ["ignore", "ignore", "pipe"] });
   const exited = new Promise((r) => proc.once("exit", r));
   const ws = await new Promise((resolve, reject) => {
@@ -41,7 +45,7 @@ async function startChromium(profile) {
     browser,
     async page() {
       const p = await browser.contexts()[0].newPage();
-      await p.setViewportSize(desktop.viewport);
+      await p.setViewportSize(small);
       return p;
     },
     async kill() {
@@ -86,7 +90,7 @@ async function driveLevelOne(page, t) {
   await t.until("Locomotive", "engineOn", "v === 'true'");
   await sliderToTop(page, t, "MaxSpeed");
   await t.fullThrottle();
-  await page.waitForFunction(() => window.quorvel.timeScale() < 0.9, null, { timeout: 120000, polling: 50 });
+  await page.waitForFunction(() => window.quorvel.timeScale() < 0.9, null, { timeout: 300000, polling: 50 });
   await t.press("EngineButton");
   await t.until("Locomotive", "engineOn", "v === 'false'");
   await t.press("EngineButton");
@@ -144,7 +148,7 @@ test("a setting, a finished level and a purchase saved just before the whole bro
       } else if (kind === "level") {
         expect = { kind, coins: (stored.coin_collect ?? 0) + 300 };
         await driveLevelOne(page, t);
-        expect.delay = await killAfterWrite(b, page, `=coin_collect ${expect.coins}`, 120000);
+        expect.delay = await killAfterWrite(b, page, `=coin_collect ${expect.coins}`, 300000);
       } else {
         // Coins for the second train and the train not yet owned, put in the store by hand; the page
         // starts again on them.
@@ -236,7 +240,7 @@ test("a player of the localStorage build finds all progress, carried over once; 
     await t2.scene("MainMenu");
     assert.equal(await second.evaluate(() => window.quorvelStore.state), "locked");
     const notice = await t2.value("StoreNotice", "text");
-    assert.match(notice, /Progress cannot be saved: another tab of the game holds the progress/);
+    assert.match(notice, /Progress cannot be saved: the game is open in another tab, which saves; this one plays without saving/);
     await t2.frames(20);
     await t2.shot("store-second-tab.png");
     await t2.press("SettingsButton");
@@ -283,32 +287,47 @@ test("a change the browser refuses to store is told once, kept, and saved when s
   const browser = await launchBrowser();
   try {
     const context = await browser.newContext(desktop);
+    // A full disk, as the browser meets it: each transaction that writes is aborted at its commit with
+    // the quota's error. (Headless chromium keeps a quota set through DevTools for other storage but
+    // still commits IndexedDB's writes.)
+    await context.addInitScript(() => {
+      window.storageFull = false;
+      const transaction = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = function (names, mode, options) {
+        const tx = transaction.call(this, names, mode, options);
+        if (!window.storageFull || mode !== "readwrite") return tx;
+        Object.defineProperty(tx, "error", { get: () => new DOMException("The quota has been exceeded.", "QuotaExceededError") });
+        tx.commit = () => tx.abort();
+        return tx;
+      };
+    });
     const page = await context.newPage();
     const errors = watchErrors(page, []);
+    const lines = [];
+    page.on("console", (m) => lines.push(m.text()));
     const t = hands(page, { touch: false });
     await page.goto(site.url);
     await t.scene("MainMenu");
     await storeSettled(page);
-    const cdp = await context.newCDPSession(page);
-    const origin = new URL(site.url).origin;
-    await cdp.send("Storage.overrideQuotaForOrigin", { origin, quotaSize: 0 });  // a full phone
+    await page.evaluate(() => { window.storageFull = true; });  // a full phone
     await t.press("SettingsButton");
     await t.press("MuteButton");
     await t.control("SoundButton");
-    // The browser fails that transaction after the game went on; the next change hears of it.
-    await page.waitForFunction(() => window.quorvelStore.pending() > 0 && window.quorvelStore.committed >= 0, null, { timeout: 10000 });
-    await storeSettled(page).catch(() => {});
-    await t.press("SoundButton");
-    await t.control("MuteButton");
+    // The browser fails that transaction after the game went on; the game hears of it at its next frame.
     await page.waitForFunction(() => window.quorvel.value("StoreNotice", "text") !== "", null, { timeout: 10000 });
     assert.match(await t.value("StoreNotice", "text"), /Progress cannot be saved: the browser did not save the last change.*Quota/i);
-    assert.notEqual((await storedValues(page)).progress.Sound, 0, "a refused change reached the store");
-    // Space again: the next change saves everything the game holds.
-    await cdp.send("Storage.overrideQuotaForOrigin", { origin });
+    // Another refused change is not told again, and neither reaches the store.
+    await t.press("SoundButton");
     await t.press("MuteButton");
     await t.control("SoundButton");
-    await page.waitForFunction(() => window.quorvelStore.pending() === 0, null, { timeout: 10000 });
+    await t.frames(30);
+    assert.equal(lines.filter((l) => l.includes("progress cannot be saved")).length, 1, lines.join("\n"));
+    assert.notEqual((await storedValues(page)).progress.Sound, 0, "a refused change reached the store");
+    // Space again: the game's next try (every few seconds) saves what it holds, with no change made.
+    await page.evaluate(() => { window.storageFull = false; });
+    await page.waitForFunction(() => window.quorvelStore.pending() === 0 && window.quorvelStore.failure("progress") === "", null, { timeout: 20000 });
     assert.equal((await storedValues(page)).progress.Sound, 0);
+    assert.ok(lines.some((l) => l.includes("progress saved again")), lines.join("\n"));
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();

@@ -7,7 +7,7 @@
   var DB_NAME = "quorvel", DB_VERSION = 2, STORES = ["progress", "preferences", "records"], META = "meta";
   var LOCK = "quorvel-progress";
   var OLD_PREFIX = "quorvel.", CARRIED = "carriedFromLocalStorage";
-  var LOCKED = "another tab of the game holds the progress in this browser";
+  var LOCKED = "the game is open in another tab, which saves; this one plays without saving";
   var db = null, done = false, seq = 0;
   var values = { "progress": {}, "preferences": {}, "records": {} };
   var latest = {};    // "store/key": the last transaction that wrote the key

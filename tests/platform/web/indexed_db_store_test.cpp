@@ -157,7 +157,7 @@ TEST_F(IndexedDbStoreTest, TheLaunchOpensWhatThePageCameTo) {
     bool seesStoredSettings;  // preferences and records
   } cases[] = {
       {"saving", "", true, true},
-      {"locked", "another tab of the game holds the progress in this browser", false, true},
+      {"locked", "the game is open in another tab, which saves; this one plays without saving", false, true},
       {"memory", "this page may not use IndexedDB (SecurityError: denied)", false, false},
   };
   for (const Case& c : cases) {
