@@ -323,10 +323,27 @@ test("a change the browser refuses to store is told once, kept, and saved when s
     await t.frames(30);
     assert.equal(lines.filter((l) => l.includes("progress cannot be saved")).length, 1, lines.join("\n"));
     assert.notEqual((await storedValues(page)).progress.Sound, 0, "a refused change reached the store");
-    // Space again: the game's next try (every few seconds) saves what it holds, with no change made.
-    await page.evaluate(() => { window.storageFull = false; });
-    await page.waitForFunction(() => window.quorvelStore.pending() === 0 && window.quorvelStore.failure("progress") === "", null, { timeout: 20000 });
+    // Space again, and the page hidden at once (the phone's home button): what waits goes out then,
+    // before the game's own next try.
+    const hidden = await page.evaluate(() => {
+      window.storageFull = false;
+      const s = window.quorvelStore, before = s.started;
+      Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+      Object.defineProperty(document, "hidden", { value: true, configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+      return { started: s.started - before, lines: s.lastLines };
+    });
+    assert.ok(hidden.started >= 1, "hiding the page sent nothing");
+    assert.match(hidden.lines, /=Sound 0/);
+    await page.waitForFunction(() => window.quorvelStore.pending() === 0 && window.quorvelStore.failure("progress") === "", null, { timeout: 10000 });
     assert.equal((await storedValues(page)).progress.Sound, 0);
+    await page.evaluate(() => {
+      Object.defineProperty(document, "visibilityState", { value: "visible", configurable: true });
+      Object.defineProperty(document, "hidden", { value: false, configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    });
+    // Shown again, the game's next try finds everything saved, and the log says so.
+    for (let i = 0; i < 100 && !lines.some((l) => l.includes("progress saved again")); i++) await sleep(100);
     assert.ok(lines.some((l) => l.includes("progress saved again")), lines.join("\n"));
     assert.deepEqual(errors, []);
   } finally {

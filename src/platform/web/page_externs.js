@@ -35,6 +35,8 @@ quorvelStore.carried;
 /** @type {string} */
 quorvelStore.persisted;
 /** @type {number} */
+quorvelStore.started;
+/** @type {number} */
 quorvelStore.committed;
 /** @type {number} */
 quorvelStore.lastWrite;

@@ -185,6 +185,7 @@
       return;
     }
     inFlight[name] = (inFlight[name] || 0) + 1;
+    api.started++;
     tx.oncomplete = function () {
       inFlight[name]--;
       api.committed++;
@@ -205,6 +206,7 @@
     why: "",
     carried: -1,       // keys carried over from localStorage at this start
     persisted: "",
+    started: 0,        // transactions started, completed and failed so far
     committed: 0,
     aborts: 0,         // transactions the browser failed so far
     lastWrite: 0,      // when the game last handed over a change, and its lines (for the tests)
