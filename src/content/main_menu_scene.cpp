@@ -16,6 +16,7 @@
 #include "menu/back_key.h"
 #include "menu/garage_card.h"
 #include "menu/gui_manager.h"
+#include "menu/level_marks.h"
 #include "menu/level_pages.h"
 #include "menu/loading_bar.h"
 #include "menu/lock_notice.h"
@@ -196,6 +197,7 @@ void buildLevelSlots(Build& b, int first, int last) {
     btn->setName("Level" + std::to_string(level));
     btn->get<engine::UiButton>().onClick.push_back({b.gm->id(), "selectLevel", {int64_t{level}}});
     child(layout(), btn, "Caption")->get<engine::UiText>().text = std::to_string(level);
+    gm.LevelPanel->get<menu::LevelMarks>().marks.push_back(child(layout(), btn, "Done"));
     gm.levels.push_back(btn);
     ObjectRef lock = child(layout(), tile, "Lock");
     lock->setName("Lock" + std::to_string(level));

@@ -21,6 +21,10 @@ quorvelPage.vibrate = function(ms) {};
 /** @return {boolean} */
 quorvelPage.online = function() {};
 quorvelPage.running = function() {};
+/** @return {boolean} */
+quorvelPage.held = function() {};
+/** @param {string} text */
+quorvelPage.copy = function(text) {};
 
 // The page's progress store (page_store.js), which the game's side (indexed_db_store.cpp) and the browser
 // tests reach by these names.
