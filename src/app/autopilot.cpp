@@ -20,6 +20,8 @@
 #include "gameplay/player_collision.h"
 #include "gameplay/trsffic_light.h"
 #include "menu/gui_manager.h"
+#include "menu/level_pages.h"
+#include "platform/adsdk/screen.h"
 #include "platform/engine/frame_tick.h"
 #include "platform/engine/null_frontend.h"
 #include "platform/engine/ui.h"
@@ -173,14 +175,47 @@ class Pilot {
     return {};
   }
 
+  // A player closes a shown interstitial before anything else: no tap reaches the game under it, and
+  // a level's load waits for it.
+  static void closeAd() {
+    if (adsdk::Screen* s = adsdk::screen()) s->closeInterstitial();
+  }
+
   bool clickWhenShown(engine::ObjectRef button) {
     if (!button) return false;
+    closeAd();
     return e_.ui().click(button);
+  }
+  /// Whether the level panel shows `tile`'s page; else taps the arrow towards it, as a player turns pages.
+  bool turnTo(engine::ObjectRef tile) {
+    auto* gui = menu::GuiManager::instance.tryGet();
+    if (!tile || !gui || !gui->LevelPanel) return false;
+    if (tile->activeInHierarchy()) return true;
+    auto* pages = gui->LevelPanel->find<menu::LevelPages>();
+    if (!pages) return false;
+    for (size_t k = 0; k < pages->pages.size(); ++k)
+      for (engine::Object* o = tile.tryGet(); o; o = o->parent().tryGet())
+        if (o == pages->pages[k].tryGet()) {
+          tap(static_cast<int>(k) < pages->page ? pages->previousButton : pages->nextButton);
+          return false;
+        }
+    return false;
+  }
+  bool tap(engine::ObjectRef button) {
+    closeAd();
+    return button && e_.ui().click(button);
   }
 
   bool waitForLevel(int n) {
     // A fresh gameplay scene with this level, and its first frames run (scene start, the 0.01 s step).
-    if (!runUntil([&] { return inGameplay() && level() == n && lm()->player.alive(); }, 60)) return false;
+    if (!runUntil(
+            [&] {
+              if (inGameplay()) return level() == n && lm()->player.alive();
+              closeAd();
+              return false;
+            },
+            60))
+      return false;
     for (int i = 0; i < 3; ++i) step();
     return true;
   }
@@ -188,13 +223,16 @@ class Pilot {
   bool throughMenu(int n) {
     if (!menuWorks_) return false;
     auto gui = [] { return menu::GuiManager::instance.tryGet(); };
-    const bool ok = runUntil([&] { return sameName(e_.sceneName(), "MainMenu") && gui(); }, kMenuPatience) &&
-                    // A player looks at the menu for a moment; its start-up (train 1 owned, levels opened) takes 0.3 s.
-                    (wait(kMenuGlance), true) &&
-                    runUntil([&] { return gui() && e_.ui().click(findAnywhere(e_, "PlayButton")); }, kMenuPatience) &&
-                    runUntil([&] { return gui() && e_.ui().click(gui()->selectBtn); }, kMenuPatience) &&
-                    runUntil([&] { return gui() && e_.ui().click(engine::at(gui()->levels, n - 1)); }, kMenuPatience) &&
-                    waitForLevel(n);
+    const bool ok =
+        runUntil([&] { return sameName(e_.sceneName(), "MainMenu") && gui(); }, kMenuPatience) &&
+        // A player looks at the menu for a moment; its start-up (train 1 owned, levels opened) takes 0.3 s.
+        (wait(kMenuGlance), true) &&
+        runUntil([&] { return gui() && tap(findAnywhere(e_, "PlayButton")); }, kMenuPatience) &&
+        runUntil([&] { return gui() && tap(gui()->selectBtn); }, kMenuPatience) &&
+        runUntil(
+            [&] { return gui() && turnTo(engine::at(gui()->levels, n - 1)) && tap(engine::at(gui()->levels, n - 1)); },
+            kMenuPatience) &&
+        waitForLevel(n);
     if (!ok) menuWorks_ = false;
     viaMenu_ = viaMenu_ && ok;
     return ok;
