@@ -1,1 +1,61 @@
-/work/wt-web-store/src/app/game.h
+// One launch of the game: the engine, the progress store, the scenes, the first scene.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/ui.h"
+
+namespace adsdk {
+class AdNetwork;
+}
+namespace bridge {
+class Backend;
+}
+
+namespace app {
+
+struct LaunchOptions {
+  std::optional<std::string> dataDir;  // --data-dir
+  std::filesystem::path contentDir;    // the data files (--content); empty: the built-in default
+  bool temporaryStore = false;         // a fresh store in a temporary folder (scenarios without --data-dir)
+  bool headless = false;
+  std::string adsMode = "fill";  // --ads
+  bool network = true;
+  std::map<std::string, int32_t> seed;       // keys written to the store before launch
+  std::optional<engine::ScreenInfo> screen;  // --screen: the logical screen the UI lays out for
+  bool localPages = false;                   // the game's own pages open from the content folder (desktop)
+  std::optional<float> renderScale;          // --render-scale: the 3D view's share of the window's pixels, 0 adapts
+};
+
+/// Owns everything of one launch. Construction opens the store and starts the first scene.
+/// The desktop's stand-in for the share sheet: a shared plain text goes to the clipboard, with a notice.
+std::shared_ptr<bridge::Backend> desktopShareSheet(engine::Engine& e);
+
+class Game {
+ public:
+  explicit Game(const LaunchOptions& options);
+  ~Game();
+
+  engine::Engine& engine() { return *engine_; }
+  engine::Store& store() { return *store_; }
+  /// One frame of `dt` real seconds.
+  void frame(double dt) { engine_->frame(dt); }
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+
+ private:
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::Store> store_;
+  std::unique_ptr<engine::Store> preferences_;
+  std::unique_ptr<engine::Store> records_;
+  std::unique_ptr<adsdk::AdNetwork> adNetwork_;  // the simulated ad network of the launch (--ads)
+  std::filesystem::path dataDir_;
+  bool removeDataDir_ = false;
+};
+
+}  // namespace app
