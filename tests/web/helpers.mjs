@@ -194,13 +194,13 @@ export async function shot(page, file) {
 export async function readBuild(file, dir = webDir) { return readFile(path.join(dir, file)); }
 
 /// What the page's IndexedDB holds, read through a connection of the test's own:
-/// { progress: {key: value}, preferences: {...}, meta: {...} } (empty objects before the first start).
+/// { progress: {key: value}, preferences: {...}, records: {...}, meta: {...} } (empty objects before the first start).
 export async function storedValues(page) {
   return page.evaluate(() => new Promise((resolve, reject) => {
     const req = indexedDB.open("quorvel");
     req.onerror = () => reject(req.error);
     req.onsuccess = () => {
-      const db = req.result, out = { progress: {}, preferences: {}, meta: {} };
+      const db = req.result, out = { progress: {}, preferences: {}, records: {}, meta: {} };
       const names = [...db.objectStoreNames];
       if (!names.length) { db.close(); resolve(out); return; }
       const tx = db.transaction(names, "readonly");

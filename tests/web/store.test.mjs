@@ -197,20 +197,23 @@ test("a player of the localStorage build finds all progress, carried over once; 
     // What that build left: decimal text under "quorvel.<key>", and keys of others.
     await page.goto(site.url + "privacy.html");
     await page.evaluate(() => {
-      const old = { coin_collect: "900", LevelPlayed: "3", Player1: "1", Player2: "1", Sound: "0", Vibration: "0", garbage: "x" };
+      const old = { coin_collect: "900", LevelPlayed: "3", Player1: "1", Player2: "1", Sound: "0", Vibration: "0", garbage: "x",
+                    "record.BestLevel": "7", "other.Thing": "1" };
       for (const [k, v] of Object.entries(old)) localStorage.setItem("quorvel." + k, v);
       localStorage.setItem("other.app", "5");
     });
     await page.goto(site.url);
     await t.scene("MainMenu");
     await storeSettled(page);
-    assert.equal(await page.evaluate(() => window.quorvelStore.carried), 6);
+    assert.equal(await page.evaluate(() => window.quorvelStore.carried), 7);
     // Asked to be kept under storage pressure (headless chromium answers at once).
     await page.waitForFunction(() => window.quorvelStore.persisted !== "", null, { timeout: 10000 });
     let stored = await storedValues(page);
     for (const [k, v] of Object.entries({ coin_collect: 900, LevelPlayed: 3, Player1: 1, Player2: 1, Sound: 0 }))
       assert.equal(stored.progress[k], v, `${k} was not carried over`);
     assert.equal(stored.progress.garbage, undefined, "a value that is no integer was carried over");
+    assert.equal(stored.records.BestLevel, 7, "the records were not carried over");
+    assert.deepEqual(Object.keys(stored.progress).filter((k) => k.includes(".")), [], "another store's key was taken for progress");
     assert.equal(stored.progress.Vibration, undefined, "vibration stayed with the progress");
     assert.equal(stored.preferences.Vibration, 0, "vibration did not reach the preferences");
     // The old keys stay (nothing reads them again).

@@ -150,17 +150,12 @@ BrowserStores openBrowserStores() {
       s.persistent = true;
       s.message = "progress store: this browser's IndexedDB";
       break;
-    case 2:
-      // Shown as stored, never written: the other tab's saves would be overwritten by stale values.
+    default:
+      // Shown as the page read them (another tab's IndexedDB, or without it the localStorage build's
+      // keys), never written: another tab's saves would be overwritten by stale values.
       s.progress = memoryWith(parse(text(1, "progress")));
       s.preferences = memoryWith(parse(text(1, "preferences")));
       s.records = memoryWith(parse(text(1, "records")));
-      s.message = "progress store: " + text(0) + "; progress will not be saved this session";
-      break;
-    default:
-      s.progress = memoryWith(parse(text(1, "progress")));  // localStorage's progress, when it could be read
-      s.preferences = std::make_unique<engine::MemoryStore>();
-      s.records = std::make_unique<engine::MemoryStore>();
       s.message = "progress store: " + text(0) + "; progress will not be saved this session";
       break;
   }

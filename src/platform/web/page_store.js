@@ -6,7 +6,8 @@
 (function () {
   var DB_NAME = "quorvel", DB_VERSION = 2, STORES = ["progress", "preferences", "records"], META = "meta";
   var LOCK = "quorvel-progress";
-  var OLD_PREFIX = "quorvel.", CARRIED = "carriedFromLocalStorage";
+  var OLD_PREFIX = "quorvel.", OLD_NAMES = { "pref": "preferences", "record": "records" };
+  var CARRIED = "carriedFromLocalStorage";
   var LOCKED = "the game is open in another tab, which saves; this one plays without saving";
   var db = null, done = false, seq = 0;
   var values = { "progress": {}, "preferences": {}, "records": {} };
@@ -19,29 +20,38 @@
   function describe(e) { return e ? (e.name ? e.name + ": " : "") + (e.message || String(e)) : "the browser gave no reason"; }
   function isInt32(v) { return typeof v === "number" && Math.floor(v) === v && v >= -2147483648 && v <= 2147483647; }
 
-  // Progress the localStorage build kept: decimal integers under "quorvel.<key>".
-  function oldProgress() {
-    var out = {};
+  // What the localStorage builds kept: decimal integers under "quorvel.<key>" (progress), and in the
+  // last of them "quorvel.pref.<key>" and "quorvel.record.<key>" (no key of the game holds a dot).
+  function oldStores() {
+    var out = { "progress": {}, "preferences": {}, "records": {} };
     try {
       var ls = globalThis.localStorage;
       for (var i = 0; i < ls.length; i++) {
         var k = ls.key(i);
-        if (k === null || k.indexOf(OLD_PREFIX) !== 0 || k === OLD_PREFIX + "~probe") continue;
+        if (k === null || k.indexOf(OLD_PREFIX) !== 0) continue;
+        var rest = k.substring(OLD_PREFIX.length), name = "progress", dot = rest.indexOf(".");
+        if (dot >= 0) {
+          name = OLD_NAMES[rest.substring(0, dot)];
+          rest = rest.substring(dot + 1);
+        }
         var v = ls.getItem(k);
+        if (!name || !rest || rest.indexOf(".") >= 0 || rest === "~probe") continue;
         if (v === null || !/^-?[0-9]{1,10}$/.test(v) || !isInt32(Number(v))) continue;
-        out[k.substring(OLD_PREFIX.length)] = Number(v);
+        out[name][rest] = Number(v);
       }
     } catch (e) {}
     return out;
   }
 
+  // Shows `old` where the database holds nothing under the key.
+  function showOld(old) {
+    STORES.forEach(function (n) { for (var k in old[n]) if (!(k in values[n])) values[n][k] = old[n][k]; });
+  }
+
   function finish(state, why) {
     if (done) return;
     done = true;
-    if (state === "memory") {  // what the old build kept is still worth showing
-      var old = oldProgress();
-      for (var k in old) if (!(k in values["progress"])) values["progress"][k] = old[k];
-    }
+    if (state === "memory") showOld(oldStores());  // what the old build kept is still worth showing
     api.state = state;
     api.why = why || "";
     if (state === "saving") askToPersist();
@@ -56,21 +66,23 @@
                         function (e) { api.persisted = "refused: " + describe(e); });
   }
 
-  // The first start after the localStorage build: its progress moves over in one transaction with the
+  // The first start after the localStorage build: its keys move over in one transaction with the
   // marker, so it runs once. The old keys stay where they are: nothing reads them again, and a player
   // sent back to an older copy of the page still finds them.
   function carryOver(old) {
     var tx, count = 0;
     try {
-      tx = db.transaction(["progress", META], "readwrite", { "durability": "strict" });
-      var s = tx.objectStore("progress");
-      for (var k in old) if (!(k in values["progress"])) { s.put(old[k], k); count++; }
+      tx = db.transaction(STORES.concat(META), "readwrite", { "durability": "strict" });
+      STORES.forEach(function (n) {
+        var s = tx.objectStore(n);
+        for (var k in old[n]) if (!(k in values[n])) { s.put(old[n][k], k); count++; }
+      });
       tx.objectStore(META).put(1, CARRIED);
     } catch (e) {
       return carryFailed(old, e);
     }
     tx.oncomplete = function () {
-      for (var k in old) if (!(k in values["progress"])) values["progress"][k] = old[k];
+      showOld(old);
       api.carried = count;
       finish("saving");
     };
@@ -79,7 +91,7 @@
 
   // Shown, not saved: the next start tries again, and the old keys are still there.
   function carryFailed(old, e) {
-    for (var k in old) if (!(k in values["progress"])) values["progress"][k] = old[k];
+    showOld(old);
     finish("memory", "the progress kept in localStorage could not be moved into IndexedDB (" + describe(e) + ")");
   }
 
@@ -103,9 +115,9 @@
     }
     tx.oncomplete = function () {
       if (carried) return finish(held ? "saving" : "locked", held ? "" : LOCKED);
-      var old = oldProgress();
+      var old = oldStores();
       if (held) return carryOver(old);
-      for (var k in old) if (!(k in values["progress"])) values["progress"][k] = old[k];
+      showOld(old);
       finish("locked", LOCKED);
     };
     tx.onabort = function () { finish("memory", "the browser's IndexedDB could not be read (" + describe(tx.error) + ")"); };

@@ -154,11 +154,10 @@ TEST_F(IndexedDbStoreTest, TheLaunchOpensWhatThePageCameTo) {
     const char* state;
     const char* why;
     bool persistent;
-    bool seesStoredSettings;  // preferences and records
   } cases[] = {
-      {"saving", "", true, true},
-      {"locked", "the game is open in another tab, which saves; this one plays without saving", false, true},
-      {"memory", "this page may not use IndexedDB (SecurityError: denied)", false, false},
+      {"saving", "", true},
+      {"locked", "the game is open in another tab, which saves; this one plays without saving", false},
+      {"memory", "this page may not use IndexedDB (SecurityError: denied)", false},
   };
   for (const Case& c : cases) {
     test_reset();
@@ -168,11 +167,10 @@ TEST_F(IndexedDbStoreTest, TheLaunchOpensWhatThePageCameTo) {
           globalThis.quorvelStore.why = UTF8ToString($1);
         },
         c.state, c.why);
-    stored("progress", "coin_collect", 900);  // the page's copy: IndexedDB's, or localStorage's without it
-    if (c.seesStoredSettings) {
-      stored("preferences", "Vibration", 0);
-      stored("records", "BestTime1", 61);
-    }
+    // The page's copy: IndexedDB's, or the localStorage build's without it.
+    stored("progress", "coin_collect", 900);
+    stored("preferences", "Vibration", 0);
+    stored("records", "BestTime1", 61);
     auto opened = web::openBrowserStores();
     EXPECT_EQ(opened.persistent, c.persistent) << c.state;
     EXPECT_EQ(opened.progress->read("coin_collect"), 900) << c.state;
@@ -186,9 +184,8 @@ TEST_F(IndexedDbStoreTest, TheLaunchOpensWhatThePageCameTo) {
     EXPECT_EQ(opened.progress->read("coin_collect"), 1000);
     // Only the tab that holds the store writes to it.
     EXPECT_EQ(transactions().empty(), !c.persistent) << c.state << ": " << transactions();
-    // Without IndexedDB there are no stored preferences or records to show.
-    EXPECT_EQ(opened.preferences->has("Vibration"), c.seesStoredSettings) << c.state;
-    EXPECT_EQ(opened.records->has("BestTime1"), c.seesStoredSettings) << c.state;
+    EXPECT_TRUE(opened.preferences->has("Vibration")) << c.state;
+    EXPECT_EQ(opened.records->read("BestTime1"), 61) << c.state;
   }
 }
 
