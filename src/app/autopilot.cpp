@@ -18,6 +18,7 @@
 #include "gameplay/level_manager.h"
 #include "gameplay/line_shift.h"
 #include "gameplay/player_collision.h"
+#include "gameplay/run_judge.h"
 #include "gameplay/trsffic_light.h"
 #include "menu/gui_manager.h"
 #include "platform/engine/frame_tick.h"
@@ -135,6 +136,10 @@ class Pilot {
       }
     }
     r.result = outcome;
+    if (auto* judge = gameplay::RunJudge::instance.tryGet()) {
+      judge->settle();
+      r.stars = judge->stars();
+    }
     if (r.result == "failed") {
       const std::string where = d ? "hit a hazard near " + metres(d->s) + " along the route" : "hit a hazard";
       std::string deeds;
@@ -421,6 +426,7 @@ int runAutopilot(LaunchOptions launch, const AutopilotOptions& o, std::vector<Le
       char secs[32];
       std::snprintf(secs, sizeof secs, "%.2f", r.gameSeconds);
       line += std::string(", \"game_seconds\": ") + secs;
+      line += ", \"stars\": " + std::to_string(r.stars);
       if (wrongWay) line += std::string(", \"expected\": \"") + want + "\"";
       if (!r.why.empty()) line += ", \"why\": " + nlohmann::json(r.why).dump();
       std::printf("%s}\n", line.c_str());

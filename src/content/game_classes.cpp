@@ -24,6 +24,7 @@
 #include "menu/loading_bar.h"
 #include "menu/lock_notice.h"
 #include "menu/share_btn.h"
+#include "menu/tile_stars.h"
 #include "platform/engine/class_registry.h"
 
 namespace content {
@@ -41,6 +42,7 @@ void publishGameClasses() {
   engine::publishClass<menu::LockNotice>();
   engine::publishClass<menu::LevelPages>();
   engine::publishClass<menu::LoadingBar>();
+  engine::publishClass<menu::TileStars>();
   // The driving panel's, and what its controls call or its file wires.
   engine::publishClass<gameplay::HudControls>();
   engine::publishClass<gameplay::PanelGuard>();
