@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/headless.h"
+#include "app/run_recorder.h"
 #include "content/level_geometry.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_manager.h"
@@ -443,7 +444,9 @@ int runAutopilot(LaunchOptions launch, const AutopilotOptions& o, std::vector<Le
     std::fprintf(stderr, "autopilot: levels reached %s\n",
                  pilot.viaMenu() ? "through the menu" : "by writing \"levelNumber\" and loading the gameplay scene");
   }
-  return expected ? 0 : 1;
+  // A run asked to be recorded and not written fails the whole: the folder would be missing it.
+  const bool recorded = !game.recorder() || game.recorder()->writeError().empty();
+  return expected && recorded ? 0 : 1;
 }
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "app/desktop.h"
 #include "app/game.h"
 #include "app/headless.h"
+#include "app/replay.h"
 #include "app/scenario_runner.h"
 #include "app/screen_option.h"
 #include "content/level_data.h"
@@ -59,6 +60,12 @@ const char* kHelp =
     "  --bot-ignore-signals   the autopilot never waits at a red signal; with either, exit 0 when every\n"
     "                         level they touch failed and every other one finished (default levels: the\n"
     "                         ones they touch)\n"
+    "  --record DIR           keep every level driven (with --bot, --scenario or in the window) as its\n"
+    "                         inputs in DIR/level-N.qrun, the last run of each level (docs/replays.md)\n"
+    "  --replay FILE          play a recorded run back headless; one JSON line {\"level\", \"result\",\n"
+    "                         \"game_seconds\", \"stars\", \"reproduced\"}; exit 0 when the result and the\n"
+    "                         end state reproduce exactly, 1 when they diverge, 2 when the file is\n"
+    "                         damaged, cut, empty or of another version\n"
     "An option given twice, or one that the chosen mode would ignore, is refused with exit 2.\n";
 
 int usageError(const std::string& msg) {
@@ -72,6 +79,7 @@ int runCli(int argc, char** argv) {
   std::optional<std::string> contentArg;
   std::optional<double> seconds;
   std::optional<std::string> scenario;
+  std::optional<std::string> replay;
   bool showProgress = false;
   std::optional<std::string> screenshot;
   std::optional<double> shotAt;
@@ -136,6 +144,14 @@ int runCli(int argc, char** argv) {
       (a == "--bot-wrong-junction" ? bot.wrongJunction : bot.ignoreSignals) = true;
       botRun = true;
       if (botOption.empty()) botOption = a;
+    } else if (a == "--record") {
+      auto v = value("--record");
+      if (!v || v->empty()) return usageError("--record needs a folder");
+      opts.recordDir = *v;
+    } else if (a == "--replay") {
+      auto v = value("--replay");
+      if (!v || v->empty()) return usageError("--replay needs a recorded run's file");
+      replay = *v;
     } else if (a == "--screenshot") {
       auto v = value("--screenshot");
       if (!v) return usageError("--screenshot needs a PNG file");
@@ -172,6 +188,7 @@ int runCli(int argc, char** argv) {
   else if (scenario)
     modes.push_back("--scenario");  // with --screenshot its steps run first: one mode
   if (botRun) modes.push_back(botOption);
+  if (replay) modes.push_back("--replay");
   if (modes.size() > 1) return usageError(modes[0] + " and " + modes[1] + " cannot be used together");
   if (opts.headless && screenshot)
     return usageError("--headless and --screenshot cannot be used together (a screenshot needs the window)");
@@ -183,6 +200,13 @@ int runCli(int argc, char** argv) {
   if (seconds && !modes.empty())
     return usageError("--seconds and " + modes[0] + " cannot be used together (" + modes[0] + " decides when it ends)");
   if (shotAt && !screenshot) return usageError("--at works only with --screenshot");
+  if (opts.recordDir && (showProgress || replay || (opts.headless && modes.empty())))
+    return usageError(
+        "--record works only with --bot, --scenario, --screenshot or in the window (nothing else drives)");
+  if (replay && (opts.dataDir || opts.screen || opts.headless || given.count("--ads")))
+    return usageError(
+        "--replay takes its progress, screen and ads from the run (give none of --data-dir, --screen, "
+        "--headless, --ads)");
   if (opts.renderScale && (opts.headless || !modes.empty()) && !screenshot)
     return usageError("--render-scale works only in the window or with --screenshot (nothing else draws)");
 
@@ -198,6 +222,7 @@ int runCli(int argc, char** argv) {
       return listed.readable ? 0 : 1;
     }
     if (screenshot) return runScreenshot(opts, *screenshot, shotAt.value_or(3.0), scenario);
+    if (replay) return runReplayFile(*replay, opts);
     if (scenario) return runScenarioFile(*scenario, opts);
     if (botRun) {
       if (bot.levels.empty())

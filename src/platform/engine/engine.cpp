@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/input_journal.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/ui.h"
 
@@ -84,6 +85,7 @@ void Engine::loadSceneNow(std::string_view name) { scenes_.loadNow(name); }
 // ---- Focus and faults ----
 
 void Engine::setFocus(bool hasFocus) {
+  if (input_.journal) input_.journal->focus(hasFocus);
   windowFocus_ = hasFocus;
   focusEvents_.push_back(hasFocus && !covered_);
 }
@@ -112,6 +114,8 @@ void Engine::stepDone(FrameStep step) {
 }
 
 void Engine::frame(double realDt) {
+  // What was heard since the last frame is this frame's input: a recording closes it here.
+  if (input_.journal) input_.journal->frame(realDt);
   time_.unscaledDelta = realDt;
   time_.unscaledNow += realDt;
   time_.delta = realDt * time_.scale;
@@ -149,6 +153,7 @@ void Engine::frame(double realDt) {
   stepDestroy();
   stepDone(FrameStep::Destroy);
   input_.endFrame();
+  if (input_.journal) input_.journal->frameEnd();
 }
 
 void Engine::stepPlatformEvents() {

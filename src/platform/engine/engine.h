@@ -110,6 +110,10 @@ class Engine {
 
   // Services.
   Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  /// Game time the fixed steps have not taken yet; a replay starts from the one recorded.
+  double fixedAccumulator() const { return fixedAccumulator_; }
+  void setFixedAccumulator(double seconds) { fixedAccumulator_ = seconds; }
   AudioState& audio() { return audio_; }
   Input& input() { return input_; }
   AppServices& app() { return app_; }
@@ -143,6 +147,10 @@ class Engine {
   std::shared_ptr<LoadOperation> loadSceneAsync(std::string_view name);
   /// The name of the current scene, as it was asked for.
   const std::string& sceneName() const { return scenes_.sceneName(); }
+  /// Changes whenever another scene (or the same one again) is activated.
+  uint32_t sceneSerial() const { return scenes_.sceneId(); }
+  /// Whether a scene waits to be activated (a load asked for, its build running or done).
+  bool scenePending() const { return scenes_.pendingScene() != 0; }
   /// Builds and starts a scene at once (launch and tests).
   void loadSceneNow(std::string_view name);
 
@@ -153,6 +161,8 @@ class Engine {
   /// it goes (if the window still has it).
   void setCovered(bool covered);
   bool covered() const { return covered_; }
+  /// The window's own focus, whatever covers it.
+  bool windowFocus() const { return windowFocus_; }
   bool hasFocus() const { return focus_; }
   /// Runs at the start of every frame before anything else (e.g. events handed over from other threads).
   void addEventSource(std::function<void()> fn) { eventSources_.push_back(std::move(fn)); }
