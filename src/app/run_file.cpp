@@ -14,7 +14,7 @@ constexpr char kMark[4] = {'Q', 'R', 'U', 'N'};
 // Bounds a reader holds a file to, far above any real run: a damaged count cannot ask for gigabytes.
 constexpr size_t kMaxText = 256;
 constexpr uint64_t kMaxList = 64;
-constexpr uint64_t kMaxFrames = 60ull * 60 * 60 * 4;  // four hours at 60 frames a second
+constexpr uint64_t kMaxFrames = 60ull * 60 * 60 * 2;  // two hours at 60 frames a second
 constexpr uint64_t kMaxEventsPerFrame = 4096;
 constexpr uint64_t kMaxEvents = 2'000'000;
 
