@@ -1,11 +1,11 @@
-# Records the autopilot's runs into a fresh folder, then plays each file back headless: every one must
+# Records the runs of a launch (the autopilot's, a scenario's) into a fresh folder, then plays each file back headless: every one must
 # reproduce its result and its end state exactly (exit 0).
-#   cmake -DQUORVEL=<game> -DDIR=<folder> "-DBOT=--bot 1-100" -P replays.cmake
+#   cmake -DQUORVEL=<game> -DDIR=<folder> "-DRUN=--bot 1-100" -P replays.cmake
 file(REMOVE_RECURSE "${DIR}")
-separate_arguments(bot UNIX_COMMAND "${BOT}")
-execute_process(COMMAND ${QUORVEL} ${bot} --record "${DIR}" RESULT_VARIABLE rc OUTPUT_QUIET)
+separate_arguments(run UNIX_COMMAND "${RUN}")
+execute_process(COMMAND ${QUORVEL} ${run} --record "${DIR}" RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the autopilot's run with ${BOT} --record ${DIR} exited ${rc}")
+  message(FATAL_ERROR "the run with ${RUN} --record ${DIR} exited ${rc}")
 endif()
 file(GLOB runs "${DIR}/*.qrun")
 list(LENGTH runs count)

@@ -5,7 +5,7 @@
 namespace app {
 
 namespace {
-std::string segment(const engine::Object& o, const std::vector<engine::ObjectRef>& siblings) {
+std::string pathSegment(const engine::Object& o, const std::vector<engine::ObjectRef>& siblings) {
   int before = 0;
   for (engine::ObjectRef s : siblings) {
     const engine::Object* p = s.tryGet();
@@ -21,8 +21,8 @@ std::string segment(const engine::Object& o, const std::vector<engine::ObjectRef
 }
 
 // The part of `path` up to the next '/' that does not belong to a name.
-bool matches(const engine::Object& o, const std::vector<engine::ObjectRef>& siblings, const std::string& seg) {
-  return segment(o, siblings) == seg;
+bool pathMatches(const engine::Object& o, const std::vector<engine::ObjectRef>& siblings, const std::string& seg) {
+  return pathSegment(o, siblings) == seg;
 }
 }  // namespace
 
@@ -32,10 +32,10 @@ std::string controlPath(const engine::Object& o) {
   const engine::Object& root = *chain.back();
   std::string out;
   if (root.persistent()) out.push_back('~');
-  out.append(segment(root, root.engine().roots()));
+  out.append(pathSegment(root, root.engine().roots()));
   for (size_t i = chain.size() - 1; i-- > 0;) {
     out.push_back('/');
-    out.append(segment(*chain[i], chain[i + 1]->children()));
+    out.append(pathSegment(*chain[i], chain[i + 1]->children()));
   }
   return out;
 }
@@ -55,7 +55,7 @@ engine::ObjectRef findControl(const engine::Engine& e, const std::string& path) 
     for (engine::ObjectRef r : level) {
       const engine::Object* o = r.tryGet();
       if (!o || o->destroyed() || (i == 0 && o->persistent() != persistent)) continue;
-      if (matches(*o, level, segs[i])) {
+      if (pathMatches(*o, level, segs[i])) {
         found = r;
         break;
       }

@@ -13,10 +13,10 @@
 namespace app {
 
 namespace {
-constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+constexpr std::uintmax_t kMaxRunFileBytes = 64u << 20;
 
 // Before the frame: what the front-end or a driver fed between frames, through the same doors.
-void feed(engine::Engine& e, const RunEvent& ev) {
+void feedRecorded(engine::Engine& e, const RunEvent& ev) {
   using K = RunEvent::Kind;
   engine::Input& in = e.input();
   switch (ev.kind) {
@@ -91,7 +91,7 @@ ReplayOutcome replayRun(const RunRecord& run, LaunchOptions launch) {
   ReplayOutcome out;
   for (const RunFrame& f : run.frames) {
     for (const RunEvent& ev : f.events)
-      if (!ev.inFrame()) e.guard(nullptr, "replay", [&] { feed(e, ev); });
+      if (!ev.inFrame()) e.guard(nullptr, "replay", [&] { feedRecorded(e, ev); });
     current = &f;
     game.frame(f.dt);
     current = nullptr;
@@ -122,7 +122,7 @@ int runReplayFile(const std::filesystem::path& file, LaunchOptions launch) {
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(file, ec);
   if (ec) return refuse("cannot be read: " + ec.message());
-  if (size > kMaxFileBytes) return refuse("too large for a recorded run (" + std::to_string(size) + " bytes)");
+  if (size > kMaxRunFileBytes) return refuse("too large for a recorded run (" + std::to_string(size) + " bytes)");
   std::ifstream in(file, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in && !in.eof()) return refuse("cannot be read");

@@ -7,7 +7,7 @@ namespace app {
 
 namespace {
 // FNV-1a, 64 bits: fast and enough to tell two end states apart.
-struct Fnv {
+struct DigestFnv {
   uint64_t h = 0xcbf29ce484222325ull;
   void bytes(const void* p, size_t n) {
     const auto* b = static_cast<const unsigned char*>(p);
@@ -27,7 +27,7 @@ struct Fnv {
   }
 };
 
-void add(Fnv& f, const engine::Object& o) {
+void addToDigest(DigestFnv& f, const engine::Object& o) {
   f.text(o.name());
   const unsigned char active = o.activeSelf() ? 1 : 0;
   f.bytes(&active, 1);
@@ -36,15 +36,15 @@ void add(Fnv& f, const engine::Object& o) {
   const engine::Quat& q = o.localRotation();
   for (float c : {q.x, q.y, q.z, q.w}) f.number(c);
   for (engine::ObjectRef c : o.children())
-    if (const engine::Object* k = c.tryGet()) add(f, *k);
+    if (const engine::Object* k = c.tryGet()) addToDigest(f, *k);
 }
 }  // namespace
 
 uint64_t sceneDigest(const engine::Engine& e) {
-  Fnv f;
+  DigestFnv f;
   f.number(e.time().now);
   for (engine::ObjectRef r : e.roots())
-    if (const engine::Object* o = r.tryGet(); o && !o->persistent() && !o->destroyed()) add(f, *o);
+    if (const engine::Object* o = r.tryGet(); o && !o->persistent() && !o->destroyed()) addToDigest(f, *o);
   return f.h;
 }
 

@@ -8,7 +8,7 @@
 
 namespace app {
 
-namespace {
+namespace run_codec {
 
 constexpr char kMark[4] = {'Q', 'R', 'U', 'N'};
 // Bounds a reader holds a file to, far above any real run: a damaged count cannot ask for gigabytes.
@@ -290,7 +290,9 @@ class Reader {
   size_t pos_ = 0;
 };
 
-}  // namespace
+}  // namespace run_codec
+
+using namespace run_codec;  // NOLINT: the file's own helpers
 
 const char* resultName(RunResult r) { return r == RunResult::Finished ? "finished" : "failed"; }
 

@@ -13,12 +13,12 @@
 namespace app {
 
 namespace {
-bool isGameplay(const std::string& scene) {
+bool isGameplayScene(const std::string& scene) {
   std::string s = scene;
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s == "gameplay";
 }
-bool sameRects(const std::vector<engine::Rect>& a, const std::vector<engine::Rect>& b) {
+bool sameKeepClear(const std::vector<engine::Rect>& a, const std::vector<engine::Rect>& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (a[i].min != b[i].min || a[i].max != b[i].max) return false;
@@ -85,7 +85,7 @@ void RunRecorder::sample() {
     frame_.events.push_back(std::move(ev));
   }
   std::vector<engine::Rect> rects = e_.ui().keepClearSource();
-  if (!sameRects(rects, keepClear_)) {
+  if (!sameKeepClear(rects, keepClear_)) {
     keepClear_ = rects;
     RunEvent ev;
     ev.kind = RunEvent::Kind::KeepClear;
@@ -99,7 +99,7 @@ void RunRecorder::frameEnd() {
   if (e_.sceneSerial() != serial_) {
     serial_ = e_.sceneSerial();
     run_.reset();  // a run the player left (restart, home) is not kept
-    if (start_ && isGameplay(e_.sceneName())) {
+    if (start_ && isGameplayScene(e_.sceneName())) {
       run_.emplace();
       run_->start = std::move(*start_);
       run_->start.scene = e_.sceneName();

@@ -12,11 +12,11 @@
 namespace gameplay {
 
 namespace {
-RouteGuide* liveGuide() {
+RouteGuide* judgedGuide() {
   const auto guides = engine::engine().liveComponents<RouteGuide>();
   return guides.empty() ? nullptr : guides.front();
 }
-bool shown(engine::ObjectRef o) {
+bool panelShown(engine::ObjectRef o) {
   const engine::Object* p = o.tryGet();
   return p && p->activeInHierarchy();
 }
@@ -45,7 +45,7 @@ void RunJudge::onCreate() { instance = this; }
 
 // The line is read once the level's own objects are live: its guide and its crossings.
 void RunJudge::begin() {
-  RouteGuide* g = liveGuide();
+  RouteGuide* g = judgedGuide();
   if (!g) return;
   begun_ = true;
   for (const RouteGuide::Station& st : g->stations)
@@ -66,7 +66,7 @@ void RunJudge::onFixedUpdate(double) {
   if (outcome_ != Outcome::Driving) return;
   if (!begun_) begin();
   const rail::Locomotive* loco = train.tryGet();
-  RouteGuide* g = liveGuide();
+  RouteGuide* g = judgedGuide();
   // Paused or ended: the train root is hidden and the clock of the run stands.
   if (!begun_ || !loco || !g || !loco->object().activeInHierarchy()) return;
   const float kmh = loco->speedKmh();
@@ -97,9 +97,9 @@ void RunJudge::settle() {
   if (outcome_ != Outcome::Driving) return;
   const GameManager* gm = GameManager::instance.tryGet();
   if (!gm) return;
-  if (shown(gm->levelCompleteMenu))
+  if (panelShown(gm->levelCompleteMenu))
     finish();
-  else if (shown(gm->levelFailMenu))
+  else if (panelShown(gm->levelFailMenu))
     outcome_ = Outcome::Failed;
 }
 
