@@ -20,6 +20,7 @@
 #include "menu/back_key.h"
 #include "menu/garage_card.h"
 #include "menu/gui_manager.h"
+#include "menu/level_marks.h"
 #include "menu/level_pages.h"
 #include "menu/loading_bar.h"
 #include "menu/lock_notice.h"
@@ -41,6 +42,7 @@ void publishGameClasses() {
   engine::publishClass<menu::GarageCard>();
   engine::publishClass<menu::LockNotice>();
   engine::publishClass<menu::LevelPages>();
+  engine::publishClass<menu::LevelMarks>();
   engine::publishClass<menu::LoadingBar>();
   engine::publishClass<menu::TileStars>();
   // The driving panel's, and what its controls call or its file wires.

@@ -41,6 +41,7 @@
 #include "gameplay/follow_camera.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/haptics.h"
+#include "gameplay/junction_sign.h"
 #include "gameplay/key_controls.h"
 #include "gameplay/level_crossing.h"
 #include "gameplay/level_manager.h"
@@ -51,6 +52,7 @@
 #include "gameplay/route_guide.h"
 #include "gameplay/screen_wake.h"
 #include "gameplay/speed_readout.h"
+#include "gameplay/stop_cue.h"
 #include "gameplay/thunderstorm.h"
 #include "gameplay/train_effects.h"
 #include "gameplay/trigger_tags.h"
@@ -453,6 +455,63 @@ void buildCrossing(Built& b, const RoadCrossingLayout& c, ObjectRef level, int n
   }
 }
 
+// The stop hint's platform: a stop board where the train should stand, and the hint laid under the
+// train when braking from its speed ends there (the level file's mark only says which platform).
+// A blue board before the junction, beside the line, with an arrow to the branch that leads on; the
+// level keeps which way that is for the driving panel's lever label.
+void buildJunctionSign(const LevelLayout& l, const std::string& array, ObjectRef level) {
+  const bool left = array == "LeftLane", right = array == "RightLane";
+  level->add<gameplay::JunctionSign>().leadsOn = left ? "LEFT" : right ? "RIGHT" : "STRAIGHT";
+  if (l.junctionStart < 0) return;
+  Pose at = l.at(std::max(0.0f, l.junctionStart - 45));
+  at.pos += at.right() * 3.6f;
+  const Vec3 up{0, 1, 0}, side = at.right(), front = at.forward() * -0.07f;
+  auto part = [&](const char* name, Vec3 offset, Vec3 scale, float roll, Vec4 colour, Vec4 glow) {
+    ObjectRef o = make(name, level);
+    o->setPosition(at.pos + side * offset.x + up * offset.y + front * offset.z);
+    o->setRotation(engine::fromEuler({0, at.heading * 180 / float(M_PI), roll}));
+    o->setLocalScale(scale);
+    mesh(o, "box", colour, glow);
+  };
+  // Faintly lit, as a reflective sign is in the headlight: readable at dusk and in rain.
+  const Vec4 white{0.96f, 0.96f, 0.96f, 1}, lit{0.45f, 0.45f, 0.45f, 1}, none{0, 0, 0, 0};
+  part("JunctionSignPost", {0, 1.9f, -1}, {0.16f, 3.8f, 0.16f}, 0, {0.8f, 0.8f, 0.84f, 1}, none);
+  part("JunctionSign", {0, 4.3f, 0}, {2.2f, 1.7f, 0.1f}, 0, {0.12f, 0.3f, 0.7f, 1}, {0.03f, 0.08f, 0.2f, 1});
+  // The arrow: a shaft and a two-bar head, drawn on the board's face towards the driver.
+  if (!left && !right) {
+    part("JunctionArrow", {0, 4.15f, 1}, {0.22f, 1.0f, 0.06f}, 0, white, lit);
+    part("JunctionArrow", {-0.2f, 4.52f, 1}, {0.22f, 0.62f, 0.06f}, 45, white, lit);
+    part("JunctionArrow", {0.2f, 4.52f, 1}, {0.22f, 0.62f, 0.06f}, -45, white, lit);
+  } else {
+    const float k = right ? 1.0f : -1.0f;
+    part("JunctionArrow", {-0.15f * k, 4.3f, 1}, {1.1f, 0.22f, 0.06f}, 0, white, lit);
+    part("JunctionArrow", {0.3f * k, 4.5f, 1}, {0.62f, 0.22f, 0.06f}, -45 * k, white, lit);
+    part("JunctionArrow", {0.3f * k, 4.1f, 1}, {0.62f, 0.22f, 0.06f}, 45 * k, white, lit);
+  }
+}
+
+void buildStopCue(Built& b, const LevelLayout& l, gameplay::RouteGuide& guide, ObjectRef level) {
+  const StationLayout* platform = nullptr;
+  for (const StationLayout& st : l.stations)
+    if (st.s1 > l.stopTutorial && (!platform || st.s0 < platform->s0)) platform = &st;
+  ObjectRef mark = level->findDescendant("StopTutorial");
+  if (!platform || !mark) return;
+  auto& cue = level->add<gameplay::StopCue>();
+  cue.guide = &guide;
+  cue.train = b.loco;
+  cue.zone = mark;
+  cue.stopAt = 0.5f * (platform->s0 + platform->s1);
+  // A red board with a white band on a post at the platform's edge, square to the line.
+  Pose board = l.at(cue.stopAt);
+  board.pos += board.right() * (3.3f * float(platform->side));
+  board.pos.y = 2.7f;
+  prop("StopPost", level, "box", board, {0.16f, 3.2f, 0.16f}, {0.85f, 0.85f, 0.88f, 1});
+  board.pos.y = 4.6f;
+  prop("StopBoard", level, "box", board, {1.9f, 1.4f, 0.1f}, {0.85f, 0.12f, 0.1f, 1});
+  board.pos -= board.forward() * 0.06f;
+  prop("StopBand", level, "box", board, {1.92f, 0.4f, 0.06f}, {0.96f, 0.96f, 0.96f, 1});
+}
+
 void buildLevel(Built& b, int n) {
   const LevelSet& set = levels();
   const PatternSpec& pattern = set.patternOf(n);
@@ -480,6 +539,8 @@ void buildLevel(Built& b, int n) {
     good.next.push_back(out.objectRef());
     out.previous.push_back(good.objectRef());
     level->add<Companions>().objects = {j.root};
+    const JunctionSpec& js = *pattern.junction;
+    buildJunctionSign(l, j.leftIsRight ? js.left.array : js.right.array, level);
   }
 
   for (const ZoneLayout& z : l.zones) {
@@ -517,6 +578,7 @@ void buildLevel(Built& b, int n) {
   guide.train = b.train;
   for (const StationLayout& st : l.stations) guide.stations.push_back({st.s0, st.s1});
   for (const SignalLayout& sg : l.signals) guide.signals.push_back({sg.s, buildSignal(b, sg, level, pieces)});
+  if (l.stopTutorial >= 0) buildStopCue(b, l, guide, level);
   for (const StationLayout& st : l.stations) {
     Pose p = st.mid;
     p.pos += p.right() * (4.8f * float(st.side));

@@ -16,6 +16,7 @@
 #include "menu/back_key.h"
 #include "menu/garage_card.h"
 #include "menu/gui_manager.h"
+#include "menu/level_marks.h"
 #include "menu/level_pages.h"
 #include "menu/loading_bar.h"
 #include "menu/lock_notice.h"
@@ -200,6 +201,7 @@ void buildLevelSlots(Build& b, int first, int last) {
     auto& stars = btn->add<menu::TileStars>();
     stars.level = level;
     for (const char* lamp : {"Star1", "Star2", "Star3"}) stars.lamps.push_back(child(layout(), btn, lamp));
+    gm.LevelPanel->get<menu::LevelMarks>().marks.push_back(child(layout(), btn, "Done"));
     gm.levels.push_back(btn);
     ObjectRef lock = child(layout(), tile, "Lock");
     lock->setName("Lock" + std::to_string(level));

@@ -190,9 +190,11 @@ void GuiManager::closeSetting() {
 }
 
 void GuiManager::openLink(const std::string& url) {
-  // Offline the links do nothing and say nothing.
+  // Offline the links to the web do nothing and say nothing; the game's own pages (an address without a
+  // scheme, such as the privacy policy) come with the game and open offline too.
   engine::AppServices& app = engine::engine().app();
-  if (app.reachability == engine::Reachability::NotReachable) return;
+  const bool ownPage = url.find("://") == std::string::npos;
+  if (app.reachability == engine::Reachability::NotReachable && !ownPage) return;
   app.openUrl(url);
 }
 

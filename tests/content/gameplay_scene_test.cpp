@@ -11,6 +11,7 @@
 #include "app/headless.h"
 #include "content/level_geometry.h"
 #include "content/train_models.h"
+#include "gameplay/junction_sign.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/line_shift.h"
 #include "gameplay/rg_rotate_around.h"
@@ -118,6 +119,28 @@ TEST_F(EveryLevel, SetsUpOnItsOwnTrackWithItsEnvironment) {
     EXPECT_EQ(lm->players[size_t((n - 1) % 4)]->activeSelf(), true);
     EXPECT_EQ(faults(), 0u) << game.engine().app().log.lines().back();
   }
+}
+
+TEST_F(EveryLevel, TheSignBeforeEachJunctionPointsTheWayToTheFinish) {
+  int signs = 0;
+  for (int n = 1; n <= content::levelCatalogue().total(); ++n) {
+    const content::LevelLayout& l = content::layoutOf(n);
+    if (l.switchAt < 0) continue;
+    SCOPED_TRACE("level " + std::to_string(n));
+    load(n);
+    // Where the way to the finish goes past the junction, seen from the switch.
+    const content::Pose at = l.at(l.switchAt);
+    const float aside = glm::dot(l.at(l.junctionEnd).pos - at.pos, at.right());
+    const std::string way = aside > 3 ? "RIGHT" : aside < -3 ? "LEFT" : "STRAIGHT";
+    EXPECT_EQ(gameplay::JunctionSign::current(), way);
+    engine::ObjectRef board = gameplay::LevelManager::instance->levels[size_t(n - 1)]->findDescendant("JunctionSign");
+    ASSERT_TRUE(board && board->activeInHierarchy());
+    const float s = l.progress(board->position(), l.junctionStart);
+    EXPECT_LT(s, l.junctionStart - 20) << "the sign must stand well before the junction";
+    EXPECT_GT(s, l.junctionStart - 120);
+    ++signs;
+  }
+  EXPECT_GT(signs, 50);
 }
 
 TEST_F(EveryLevel, PanelAndMenusKeepOutOfTheBannerCorners) {

@@ -353,5 +353,16 @@ TEST(GuiManagerMenu, LinksOpenOnlyWhileReachable) {
   EXPECT_EQ(f.e.app().lastOpened(), "https://privacy.test/");
 }
 
+TEST(GuiManagerMenu, TheGamesOwnPrivacyPageOpensOffline) {
+  MenuFixture f;
+  f.start();
+  f.gm->privacyLink = "privacy.html";  // the page that comes with the game
+  f.e.app().reachability = engine::Reachability::NotReachable;
+  f.gm->rateUs();
+  EXPECT_EQ(f.e.app().lastOpened(), "");
+  f.gm->privacy();
+  EXPECT_EQ(f.e.app().lastOpened(), "privacy.html");
+}
+
 }  // namespace
 }  // namespace menutest

@@ -53,6 +53,18 @@ void lockMark(ImDrawList& dl, const Box& b, ImU32 col) {
   fillCircle(dl, {c.x, bodyMin.y + bh * 0.4f}, s * 0.06f, IM_COL32(20, 20, 28, 220));
 }
 
+void tick(ImDrawList& dl, const Box& b, ImU32 col) {
+  // A badge: a disc in the image's colour with a white tick, edged so it stands off a tile of any colour.
+  const float s = std::min(b.w(), b.h());
+  const ImVec2 c = b.c();
+  const int a = static_cast<int>((col >> IM_COL32_A_SHIFT) & 0xFF);
+  fillCircle(dl, c, s * 0.5f, IM_COL32(255, 255, 255, a), 28);
+  fillCircle(dl, c, s * 0.42f, col, 28);
+  const ImVec2 p[3] = {
+      {c.x - s * 0.22f, c.y + s * 0.01f}, {c.x - s * 0.06f, c.y + s * 0.17f}, {c.x + s * 0.23f, c.y - s * 0.16f}};
+  dl.AddPolyline(p, 3, IM_COL32(255, 255, 255, a), 0, s * 0.11f);
+}
+
 void hand(ImDrawList& dl, const Box& b, ImU32 col) {
   // A pointing hand: palm, an index finger up, a thumb to the side.
   const float s = std::min(b.w(), b.h());
@@ -361,6 +373,7 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
   const float scale = ui.scale();
   const engine::Vec2 mouse = e.input().mousePosition();
   const bool held = e.input().mouseButton();
+  const bool touch = ui.screen().touch;
   for (engine::ObjectRef ref : ui.drawList()) {
     const engine::Object* o = ref.tryGet();
     if (!o) continue;
@@ -383,7 +396,7 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
           c.w *= 0.45f;
         else if (ui.pressed(*o))
           c = shade(c, 0.8f);
-        else if (over && !held)
+        else if (over && !held && !touch)  // a finger leaves no pointer behind to hover
           c = shade(c, 1.15f);
       }
       const ImU32 col = rgba(c);
@@ -399,6 +412,8 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
         star(dl, b, col);
       } else if (shape == "hand") {
         hand(dl, b, col);
+      } else if (shape == "check") {
+        tick(dl, b, col);
       } else if (shape.rfind("arrow-", 0) == 0) {
         fillRoundRect(dl, b.min, b.max, col, s * 0.25f);
         const int dir = shape == "arrow-left" ? 0 : shape == "arrow-right" ? 1 : shape == "arrow-up" ? 2 : 3;
@@ -429,12 +444,22 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
         fillRoundRect(dl, {track.min.x, std::min(a, c)}, {track.max.x, std::max(a, c)}, fill, barT * 0.5f);
       else
         fillRoundRect(dl, {a, track.min.y}, {c, track.max.y}, fill, barT * 0.5f);
+      // The zero mark stands out on any ground: a white bar edged in dark across the whole control,
+      // with a notch pointing in from each side, so "stopped" can be found without looking twice.
       if (z > 0) {
-        const float m = along(z);
-        if (vertical)
-          dl.AddLine({b.min.x, m}, {b.max.x, m}, faded(255, 255, 255, 160), 2);
-        else
-          dl.AddLine({m, b.min.y}, {m, b.max.y}, faded(255, 255, 255, 160), 2);
+        const float m = along(z), w = std::max(2.0f, thick * 0.035f), n = thick * 0.12f;
+        const ImU32 edge = faded(15, 18, 26, 230), mark = faded(255, 255, 255, 245);
+        if (vertical) {
+          dl.AddRectFilled({b.min.x, m - w - 1.5f}, {b.max.x, m + w + 1.5f}, edge);
+          dl.AddRectFilled({b.min.x, m - w}, {b.max.x, m + w}, mark);
+          dl.AddTriangleFilled({b.min.x, m - n}, {b.min.x + n, m}, {b.min.x, m + n}, mark);
+          dl.AddTriangleFilled({b.max.x, m - n}, {b.max.x - n, m}, {b.max.x, m + n}, mark);
+        } else {
+          dl.AddRectFilled({m - w - 1.5f, b.min.y}, {m + w + 1.5f, b.max.y}, edge);
+          dl.AddRectFilled({m - w, b.min.y}, {m + w, b.max.y}, mark);
+          dl.AddTriangleFilled({m - n, b.min.y}, {m, b.min.y + n}, {m + n, b.min.y}, mark);
+          dl.AddTriangleFilled({m - n, b.max.y}, {m, b.max.y - n}, {m + n, b.max.y}, mark);
+        }
       }
       if (sl->interactable) {
         const float p = along(t);

@@ -83,7 +83,7 @@ class DesktopFrontend final : public Frontend {
     e.app().platform = e.ui().screen().touch ? PlatformKind::Mobile : PlatformKind::Desktop;
     e.app().opener = [&e](const std::string& url) {
       std::string error;
-      if (!window::openUrl(url, error)) e.app().log.write("open: " + error);
+      if (!window::openUrl(url, error, "xdg-open", e.app().pageRoot)) e.app().log.write("open: " + error);
     };
     e.app().clipboard = [w = win_](const std::string& text) { glfwSetClipboardString(w, text.c_str()); };
     if (opts_.followNetwork) watchNetwork(e);
