@@ -15,8 +15,11 @@ namespace app {
 namespace {
 constexpr std::uintmax_t kMaxRunFileBytes = 64u << 20;
 
+}  // namespace
+
 // Before the frame: what the front-end or a driver fed between frames, through the same doors.
-void feedRecorded(engine::Engine& e, const RunEvent& ev) {
+void feedRunEvent(engine::Engine& e, const RunEvent& ev) {
+  const engine::Input::Feeding feeding(e.input());
   using K = RunEvent::Kind;
   engine::Input& in = e.input();
   switch (ev.kind) {
@@ -50,24 +53,14 @@ void feedRecorded(engine::Engine& e, const RunEvent& ev) {
       return;  // in the frame's platform step
   }
 }
-}  // namespace
 
-ReplayOutcome replayRun(const RunRecord& run, LaunchOptions launch) {
-  const RunStart& s = run.start;
-  launch.headless = true;
-  launch.dataDir.reset();
-  launch.temporaryStore = true;
-  launch.adsMode = "nofill";
-  launch.seed.clear();
-  for (const auto& [k, v] : s.store) launch.seed[k] = v;
-  launch.screen = s.screen;
-  Game game(launch);
-  engine::Engine& e = game.engine();
-
-  // The start as recorded: the clock, the focus, what was held, what the ads kept clear.
+std::shared_ptr<const RunFrame*> applyRunStart(engine::Engine& e, const RunStart& s) {
   auto keepClear = std::make_shared<std::vector<engine::Rect>>(s.keepClear);
   e.ui().setKeepClear([keepClear] { return *keepClear; });
-  e.setFocus(s.windowFocus);
+  {
+    const engine::Input::Feeding feeding(e.input());
+    e.setFocus(s.windowFocus);
+  }
   e.setCovered(s.covered);
   e.input().resume(s.input);
   engine::Time& t = e.time();
@@ -77,24 +70,44 @@ ReplayOutcome replayRun(const RunRecord& run, LaunchOptions launch) {
   t.frame = s.frame;
   e.setFixedAccumulator(s.fixedAccumulator);
   e.loadScene(s.scene);
-
-  const RunFrame* current = nullptr;
-  e.addEventSource([&e, &current, keepClear] {
-    if (!current) return;
-    for (const RunEvent& ev : current->events)
+  // The covers and banners of the frame being played, in the platform step after the ad network's.
+  auto current = std::make_shared<const RunFrame*>(nullptr);
+  std::weak_ptr<const RunFrame*> weak = current;
+  e.addEventSource([&e, weak, keepClear] {
+    auto cur = weak.lock();
+    if (!cur || !*cur) return;
+    for (const RunEvent& ev : (*cur)->events)
       if (ev.kind == RunEvent::Kind::Covered)
         e.setCovered(ev.on);
       else if (ev.kind == RunEvent::Kind::KeepClear)
         *keepClear = ev.rects;
   });
+  return current;
+}
+
+ReplayOutcome replayRun(const RunRecord& run, LaunchOptions launch) {
+  const RunStart& s = run.start;
+  launch.headless = true;
+  launch.dataDir.reset();
+  launch.temporaryStore = true;
+  launch.adsMode = "nofill";
+  launch.recordRuns = false;
+  launch.seed.clear();
+  for (const auto& [k, v] : s.store) launch.seed[k] = v;
+  launch.screen = s.screen;
+  Game game(launch);
+  engine::Engine& e = game.engine();
+
+  // The start as recorded: the clock, the focus, what was held, what the ads kept clear.
+  const std::shared_ptr<const RunFrame*> current = applyRunStart(e, s);
 
   ReplayOutcome out;
   for (const RunFrame& f : run.frames) {
     for (const RunEvent& ev : f.events)
-      if (!ev.inFrame()) e.guard(nullptr, "replay", [&] { feedRecorded(e, ev); });
-    current = &f;
+      if (!ev.inFrame()) e.guard(nullptr, "replay", [&] { feedRunEvent(e, ev); });
+    *current = &f;
     game.frame(f.dt);
-    current = nullptr;
+    *current = nullptr;
     // As the recording did after each frame: the run closes the moment a panel shows.
     if (auto* judge = gameplay::RunJudge::instance.tryGet()) {
       judge->settle();

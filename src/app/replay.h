@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/game.h"
@@ -18,6 +19,14 @@ struct ReplayOutcome {
   uint64_t digest = 0;
   bool reproduced = false;  // the recorded result, stars and digest exactly
 };
+
+/// Feeds one of a frame's events that come before the frame (not the covers and banners), through the
+/// doors the front-end and the drivers use.
+void feedRunEvent(engine::Engine& e, const RunEvent& ev);
+/// Sets `e` up as the run started (clock, focus, what was held, the banners' rects) and loads its scene
+/// for the next frame; the frame the returned slot points at gets its covers and banners applied in
+/// the platform step.
+std::shared_ptr<const RunFrame*> applyRunStart(engine::Engine& e, const RunStart& s);
 
 /// Plays `run` in a launch of its own (a temporary store holding the run's progress, an ad network that
 /// serves nothing: the recorded covers and banners are played instead).

@@ -66,6 +66,12 @@ RunStart RunRecorder::snapshot() const {
 }
 
 void RunRecorder::frame(double realDt) {
+  // A run played back is not driven again: nothing of it is recorded.
+  if (e_.playing()) {
+    heard_.clear();
+    start_.reset();
+    return;
+  }
   // A scene comes up in this frame's activation step: where it starts is how things stand now.
   if (e_.scenePending())
     start_ = snapshot();
@@ -96,6 +102,12 @@ void RunRecorder::sample() {
 
 void RunRecorder::frameEnd() {
   carried_ = e_.input().carried();
+  if (e_.playing()) {
+    serial_ = e_.sceneSerial();
+    run_.reset();
+    frame_ = {};
+    return;
+  }
   if (e_.sceneSerial() != serial_) {
     serial_ = e_.sceneSerial();
     run_.reset();  // a run the player left (restart, home) is not kept

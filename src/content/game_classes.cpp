@@ -13,6 +13,7 @@
 #include "gameplay/panel_guard.h"
 #include "gameplay/panel_states.h"
 #include "gameplay/player_collision.h"
+#include "gameplay/replay_button.h"
 #include "gameplay/rg_rotate_around.h"
 #include "gameplay/screen_wake.h"
 #include "gameplay/speed_readout.h"
@@ -63,6 +64,7 @@ void publishGameClasses() {
   engine::publishClass<gameplay::ScreenWake>();
   engine::publishClass<gameplay::TutorialCoach>();
   engine::publishClass<gameplay::FailReason>();
+  engine::publishClass<gameplay::ReplayButton>();
 }
 
 }  // namespace content

@@ -16,6 +16,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/input.h"
 #include "platform/engine/object.h"
+#include "platform/engine/playback.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/engine/scheduler.h"
@@ -172,6 +173,10 @@ class Engine {
   /// One frame of `realDt` real seconds. The order of its steps is the engine's contract.
   void frame(double realDt);
 
+  /// Plays `p` from the next frame on, in place of the front-end's input and frame lengths.
+  void play(std::unique_ptr<Playback> p);
+  bool playing() const { return playback_ != nullptr; }
+
   /// Runs `fn`, the `op` of component `c` (or a system when c is null): a fault ends it and is logged once.
   template <class F>
   bool guard(const Component* c, std::string_view op, F&& fn) {
@@ -263,6 +268,7 @@ class Engine {
   bool windowFocus_ = true;
   bool covered_ = false;
   std::vector<bool> focusEvents_;
+  std::unique_ptr<Playback> playback_;
   std::vector<std::function<void()>> eventSources_;
   double fixedAccumulator_ = 0;
 

@@ -18,16 +18,19 @@ const Touch& Input::touch(size_t i) const {
 }
 
 void Input::pressKey(const std::string& name) {
+  if (locked()) return;
   if (journal) journal->key(name, true);
   if (held_.insert(name).second) down_.insert(name);
 }
 
 void Input::releaseKey(const std::string& name) {
+  if (locked()) return;
   if (journal) journal->key(name, false);
   if (held_.erase(name)) up_.insert(name);
 }
 
 void Input::pointerMove(const Vec2& pos, int pointer) {
+  if (locked()) return;
   if (journal) journal->pointer(InputJournal::Pointer::Move, pos, pointer);
   move(pos, pointer);
 }
@@ -46,6 +49,7 @@ void Input::move(const Vec2& pos, int pointer) {
 }
 
 void Input::pointerDown(const Vec2& pos, int pointer) {
+  if (locked()) return;
   if (journal) journal->pointer(InputJournal::Pointer::Down, pos, pointer);
   if (pointer != kPrimaryPointer) {
     others_[pointer] = pos;
@@ -59,6 +63,7 @@ void Input::pointerDown(const Vec2& pos, int pointer) {
 }
 
 void Input::pointerUp(const Vec2& pos, int pointer) {
+  if (locked()) return;
   if (journal) journal->pointer(InputJournal::Pointer::Up, pos, pointer);
   if (pointer != kPrimaryPointer) {
     auto it = others_.find(pointer);
@@ -74,6 +79,7 @@ void Input::pointerUp(const Vec2& pos, int pointer) {
 }
 
 void Input::setTouches(std::vector<Touch> touches) {
+  if (locked()) return;
   if (journal) journal->touches(touches);
   touches_ = std::move(touches);
 }

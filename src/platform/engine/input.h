@@ -91,6 +91,22 @@ class Input {
   /// Takes `c` as what is held, with no edge of its own (between frames).
   void resume(const Carried& c);
 
+  /// While locked (a run plays back) the platform's keys, pointer and touches are dropped; the playback
+  /// feeds its own inside a Feeding scope.
+  void setLocked(bool on) { locked_ = on; }
+  bool locked() const { return locked_ && !feeding_; }
+  class Feeding {
+   public:
+    explicit Feeding(Input& in) : in_(in), was_(in.feeding_) { in_.feeding_ = true; }
+    ~Feeding() { in_.feeding_ = was_; }
+    Feeding(const Feeding&) = delete;
+    Feeding& operator=(const Feeding&) = delete;
+
+   private:
+    Input& in_;
+    bool was_;
+  };
+
  private:
   void move(const Vec2& pos, int pointer);
   std::set<std::string> held_, down_, up_;
@@ -102,6 +118,7 @@ class Input {
   std::vector<PointerEvent> pointer_;
   std::map<int, Vec2> others_;  // where the fingers other than the primary one are
   bool withheld_ = false;
+  bool locked_ = false, feeding_ = false;
   static inline const std::vector<Touch> none_{};
   static inline const std::vector<GuiEvent> noEvents_{};
 };

@@ -456,6 +456,8 @@ bool Ui::releaseSlider(ObjectRef ref) { return releaseNow(ref, true); }
 
 // A press the pointer made is in the journal as the pointer's events; one asked for by name is its own.
 bool Ui::clickNow(ObjectRef ref, bool told) {
+  // A press asked for by name while a run plays back would change the run: held back like a tap.
+  if (told && engine_.input().locked()) return false;
   Object* o = ref.tryGet();
   if (!o) return false;
   // The press lands on the object's own touch target or on one of its children's.
@@ -482,6 +484,7 @@ bool Ui::clickNow(ObjectRef ref, bool told) {
 }
 
 bool Ui::dragSlider(ObjectRef ref, float value) {
+  if (engine_.input().locked()) return false;
   Object* o = ref.tryGet();
   if (!o || !o->activeInHierarchy() || !groupInteractable(*o)) return false;
   auto* s = o->find<UiSlider>();
@@ -492,6 +495,7 @@ bool Ui::dragSlider(ObjectRef ref, float value) {
 }
 
 bool Ui::releaseNow(ObjectRef ref, bool told) {
+  if (told && engine_.input().locked()) return false;
   Object* o = ref.tryGet();
   if (!o || !o->activeInHierarchy()) return false;
   auto* s = o->find<UiSlider>();

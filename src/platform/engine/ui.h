@@ -160,6 +160,7 @@ class Ui {
   /// the safe area; its children go with it.
   using KeepClear = std::function<std::vector<Rect>()>;
   void setKeepClear(KeepClear f) { keepClear_ = std::move(f); }
+  const KeepClear& keepClearFunction() const { return keepClear_; }
   /// The gap, in logical pixels, kept between a widget and what the layout keeps clear of.
   static constexpr float kClearGap = 8;
   /// The keep-clear rects grown by the gap, device pixels.
