@@ -208,10 +208,12 @@ std::optional<int> refuseMixedModes(const CliRequest& r) {
     return usageError("--seconds and " + modes[0] + " cannot be used together (" + modes[0] + " decides when it ends)");
   if (r.shotAt && !r.screenshot) return usageError("--at works only with --screenshot");
   if (opts.recordDir && (r.showProgress || r.replay || (opts.headless && modes.empty())))
-    return usageError("--record works only with --bot, --scenario, --screenshot or in the window (nothing else drives)");
+    return usageError(
+        "--record works only with --bot, --scenario, --screenshot or in the window (nothing else drives)");
   if (r.replay && (opts.dataDir || opts.screen || opts.headless || r.given.count("--ads")))
-    return usageError("--replay takes its progress, screen and ads from the run (give none of --data-dir, --screen, "
-                      "--headless, --ads)");
+    return usageError(
+        "--replay takes its progress, screen and ads from the run (give none of --data-dir, --screen, "
+        "--headless, --ads)");
   if (opts.renderScale && (opts.headless || !modes.empty()) && !r.screenshot)
     return usageError("--render-scale works only in the window or with --screenshot (nothing else draws)");
   return std::nullopt;
