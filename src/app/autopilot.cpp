@@ -13,11 +13,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/headless.h"
+#include "app/run_recorder.h"
 #include "content/level_geometry.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/line_shift.h"
 #include "gameplay/player_collision.h"
+#include "gameplay/run_judge.h"
 #include "gameplay/trsffic_light.h"
 #include "menu/gui_manager.h"
 #include "menu/level_pages.h"
@@ -137,6 +139,10 @@ class Pilot {
       }
     }
     r.result = outcome;
+    if (auto* judge = gameplay::RunJudge::instance.tryGet()) {
+      judge->settle();
+      r.stars = judge->stars();
+    }
     if (r.result == "failed") {
       const std::string where = d ? "hit a hazard near " + metres(d->s) + " along the route" : "hit a hazard";
       std::string deeds;
@@ -459,6 +465,7 @@ int runAutopilot(LaunchOptions launch, const AutopilotOptions& o, std::vector<Le
       char secs[32];
       std::snprintf(secs, sizeof secs, "%.2f", r.gameSeconds);
       line += std::string(", \"game_seconds\": ") + secs;
+      line += ", \"stars\": " + std::to_string(r.stars);
       if (wrongWay) line += std::string(", \"expected\": \"") + want + "\"";
       if (!r.why.empty()) line += ", \"why\": " + nlohmann::json(r.why).dump();
       std::printf("%s}\n", line.c_str());
@@ -475,7 +482,9 @@ int runAutopilot(LaunchOptions launch, const AutopilotOptions& o, std::vector<Le
     std::fprintf(stderr, "autopilot: levels reached %s\n",
                  pilot.viaMenu() ? "through the menu" : "by writing \"levelNumber\" and loading the gameplay scene");
   }
-  return expected ? 0 : 1;
+  // A run asked to be recorded and not written fails the whole: the folder would be missing it.
+  const bool recorded = !game.recorder() || game.recorder()->writeError().empty();
+  return expected && recorded ? 0 : 1;
 }
 
 }  // namespace app

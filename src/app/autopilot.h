@@ -30,6 +30,7 @@ struct LevelResult {
   std::string why;     // for "failed" and "timeout": what happened, in words
   double gameSeconds = 0;
   long long frames = 0;
+  int stars = 0;  // 1 to 3 when finished, else 0
 };
 
 /// Plays `o.levels` in one launch. Exit code: 0 when every level finished; in a wrong-way run, 0 when

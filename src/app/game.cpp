@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "app/launch_store.h"
+#include "app/run_playback.h"
+#include "app/run_recorder.h"
 #include "content/ads_settings.h"
 #include "content/content.h"
 #include "platform/adsdk/ad_network.h"
@@ -129,6 +131,16 @@ Game::Game(const LaunchOptions& options) {
   // "offline" overrides the reachability just set.
   adNetwork_ = std::make_unique<adsdk::AdNetwork>(e, adsMode);
   adNetwork_->screen().setHouseAds(content::loadHouseAds(content::contentDir() / "ads.json"));
+  // After the ad network: the recorder sees, in each frame's platform step, what the network's events did.
+  if (options.recordRuns) {
+    recorder_ = std::make_unique<RunRecorder>(e, options.recordDir);
+    // "Replay" plays the last run from the next frame on.
+    e.addEventSource([this] {
+      engine::Engine& en = *engine_;
+      if (en.app().takeReplayAsk() && recorder_ && recorder_->lastRun() && !en.playing())
+        en.play(std::make_unique<RunPlayback>(en, *recorder_->lastRun()));
+    });
+  }
   // Platform classes (the share sheet): none on the desktop; headless runs record what would be shared.
   if (options.headless)
     bridge::setBackend(std::make_shared<bridge::RecordingBackend>());
@@ -153,6 +165,7 @@ Game::Game(const LaunchOptions& options) {
 }
 
 Game::~Game() {
+  recorder_.reset();
   engine_.reset();
   records_.reset();
   preferences_.reset();

@@ -20,6 +20,8 @@ class Backend;
 
 namespace app {
 
+class RunRecorder;
+
 struct LaunchOptions {
   std::optional<std::string> dataDir;  // --data-dir
   std::filesystem::path contentDir;    // the data files (--content); empty: the built-in default
@@ -31,6 +33,8 @@ struct LaunchOptions {
   std::optional<engine::ScreenInfo> screen;  // --screen: the logical screen the UI lays out for
   bool localPages = false;                   // the game's own pages open from the content folder (desktop)
   std::optional<float> renderScale;          // --render-scale: the 3D view's share of the window's pixels, 0 adapts
+  bool recordRuns = true;                    // keep each level driven as its inputs (a replay plays without)
+  std::optional<std::filesystem::path> recordDir;  // --record: one file per level there
 };
 
 /// Owns everything of one launch. Construction opens the store and starts the first scene.
@@ -47,6 +51,8 @@ class Game {
   /// One frame of `dt` real seconds.
   void frame(double dt) { engine_->frame(dt); }
   const std::filesystem::path& dataDir() const { return dataDir_; }
+  /// The launch's recorder of runs; null when the launch records none.
+  RunRecorder* recorder() { return recorder_.get(); }
 
  private:
   std::unique_ptr<engine::Engine> engine_;
@@ -54,6 +60,7 @@ class Game {
   std::unique_ptr<engine::Store> preferences_;
   std::unique_ptr<engine::Store> records_;
   std::unique_ptr<adsdk::AdNetwork> adNetwork_;  // the simulated ad network of the launch (--ads)
+  std::unique_ptr<RunRecorder> recorder_;
   std::filesystem::path dataDir_;
   bool removeDataDir_ = false;
 };

@@ -450,6 +450,7 @@ class Runner {
       return yes(all);
     }
     if (key.starts_with("store.")) return yes(static_cast<int64_t>(e_.store().read(key.substr(6))));
+    if (key.starts_with("records.")) return yes(static_cast<int64_t>(e_.records().read(key.substr(8))));
     if (key == "kinematic") {
       std::string problem;
       engine::Object* t = trainRoot(problem);
@@ -544,6 +545,10 @@ class Runner {
     if (plain.count(key)) return;
     if (key.starts_with("store.")) {
       if (key.size() == 6) throw Malformed("\"store.\" names no key");
+      return;
+    }
+    if (key.starts_with("records.")) {
+      if (key.size() == 8) throw Malformed("\"records.\" names no key");
       return;
     }
     for (const char* prefix : {"active.", "text.", "slider.", "value."})

@@ -13,6 +13,7 @@
 #include "gameplay/panel_guard.h"
 #include "gameplay/panel_states.h"
 #include "gameplay/player_collision.h"
+#include "gameplay/replay_button.h"
 #include "gameplay/rg_rotate_around.h"
 #include "gameplay/screen_wake.h"
 #include "gameplay/speed_readout.h"
@@ -27,6 +28,7 @@
 #include "menu/loading_bar.h"
 #include "menu/lock_notice.h"
 #include "menu/share_btn.h"
+#include "menu/tile_stars.h"
 #include "platform/engine/class_registry.h"
 
 namespace content {
@@ -45,6 +47,7 @@ void publishGameClasses() {
   engine::publishClass<menu::LevelPages>();
   engine::publishClass<menu::LevelMarks>();
   engine::publishClass<menu::LoadingBar>();
+  engine::publishClass<menu::TileStars>();
   // The driving panel's, and what its controls call or its file wires.
   engine::publishClass<gameplay::HudControls>();
   engine::publishClass<gameplay::PanelGuard>();
@@ -64,6 +67,7 @@ void publishGameClasses() {
   engine::publishClass<gameplay::ScreenWake>();
   engine::publishClass<gameplay::TutorialCoach>();
   engine::publishClass<gameplay::FailReason>();
+  engine::publishClass<gameplay::ReplayButton>();
 }
 
 }  // namespace content

@@ -29,6 +29,7 @@
 #include "content/level_geometry.h"
 #include "content/level_scenery.h"
 #include "content/scene_data.h"
+#include "content/star_panel.h"
 #include "content/train_models.h"
 #include "gameplay/burst.h"
 #include "gameplay/companions.h"
@@ -720,6 +721,8 @@ void wire(Built& b) {
   auto& states = component<gameplay::PanelStates>(ui, canvas);
   states.train = b.loco;
   states.doors = &b.train->get<rail::DoorController>();
+
+  addRunJudge(b.managers, b.canvas, *b.loco);
 }
 
 }  // namespace
@@ -727,6 +730,7 @@ void wire(Built& b) {
 void registerGameplayScene(engine::Engine& e) {
   // Checked at launch, like the level files: the driving panel's layout and its connections.
   hudLayout();
+  checkStarPanel();
   // Checked at launch: a broken level file stops the game before anything is shown.
   levels();
   e.addScene({"GamePlay", "Gameplay"}, [](engine::SceneBuild& build) {

@@ -21,6 +21,7 @@
 #include "menu/loading_bar.h"
 #include "menu/lock_notice.h"
 #include "menu/share_btn.h"
+#include "menu/tile_stars.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/audio_source.h"
 #include "platform/engine/render_components.h"
@@ -197,6 +198,9 @@ void buildLevelSlots(Build& b, int first, int last) {
     btn->setName("Level" + std::to_string(level));
     btn->get<engine::UiButton>().onClick.push_back({b.gm->id(), "selectLevel", {int64_t{level}}});
     child(layout(), btn, "Caption")->get<engine::UiText>().text = std::to_string(level);
+    auto& stars = btn->add<menu::TileStars>();
+    stars.level = level;
+    for (const char* lamp : {"Star1", "Star2", "Star3"}) stars.lamps.push_back(child(layout(), btn, lamp));
     gm.LevelPanel->get<menu::LevelMarks>().marks.push_back(child(layout(), btn, "Done"));
     gm.levels.push_back(btn);
     ObjectRef lock = child(layout(), tile, "Lock");

@@ -10,13 +10,15 @@ void ScreenWake::describe(engine::ClassBuilder<ScreenWake>& c) {
 }
 
 namespace {
-bool shown(const engine::ObjectRef& r) {
+bool wakeShown(const engine::ObjectRef& r) {
   const engine::Object* o = r.tryGet();
   return o && o->activeInHierarchy();
 }
 }  // namespace
 
-void ScreenWake::onUpdate() { engine().app().setDriving(shown(player) && shown(controls) && !shown(loadingPanel)); }
+void ScreenWake::onUpdate() {
+  engine().app().setDriving(wakeShown(player) && wakeShown(controls) && !wakeShown(loadingPanel));
+}
 
 // Leaving the scene (or the component going away) is never driving.
 void ScreenWake::onDisable() { engine().app().setDriving(false); }

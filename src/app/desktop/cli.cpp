@@ -12,6 +12,7 @@
 #include "app/desktop/desktop.h"
 #include "app/game.h"
 #include "app/headless.h"
+#include "app/replay.h"
 #include "app/scenario_runner.h"
 #include "app/screen_option.h"
 #include "content/level_data.h"
@@ -60,6 +61,12 @@ const char* kHelp =
     "  --bot-ignore-signals   the autopilot never waits at a red signal; with either, exit 0 when every\n"
     "                         level they touch failed and every other one finished (default levels: the\n"
     "                         ones they touch)\n"
+    "  --record DIR           keep every level driven (with --bot, --scenario or in the window) as its\n"
+    "                         inputs in DIR/level-N.qrun, the last run of each level (docs/replays.md)\n"
+    "  --replay FILE          play a recorded run back headless; one JSON line {\"level\", \"result\",\n"
+    "                         \"game_seconds\", \"stars\", \"reproduced\"}; exit 0 when the result and the\n"
+    "                         end state reproduce exactly, 1 when they diverge, 2 when the file is\n"
+    "                         damaged, cut, empty or of another version\n"
     "An option given twice, or one that the chosen mode would ignore, is refused with exit 2.\n";
 
 int usageError(const std::string& msg) {
@@ -73,6 +80,7 @@ struct CliRequest {
   std::optional<std::string> contentArg;
   std::optional<double> seconds;
   std::optional<std::string> scenario;
+  std::optional<std::string> replay;
   bool showProgress = false;
   std::optional<std::string> screenshot;
   std::optional<double> shotAt;
@@ -140,6 +148,14 @@ std::optional<int> readOption(const std::vector<std::string>& args, size_t& i, C
     (a == "--bot-wrong-junction" ? r.bot.wrongJunction : r.bot.ignoreSignals) = true;
     r.botRun = true;
     if (r.botOption.empty()) r.botOption = a;
+  } else if (a == "--record") {
+    auto v = value();
+    if (!v || v->empty()) return usageError("--record needs a folder");
+    opts.recordDir = *v;
+  } else if (a == "--replay") {
+    auto v = value();
+    if (!v || v->empty()) return usageError("--replay needs a recorded run's file");
+    r.replay = *v;
   } else if (a == "--screenshot") {
     auto v = value();
     if (!v) return usageError("--screenshot needs a PNG file");
@@ -179,6 +195,7 @@ std::optional<int> refuseMixedModes(const CliRequest& r) {
   else if (r.scenario)
     modes.push_back("--scenario");  // with --screenshot its steps run first: one mode
   if (r.botRun) modes.push_back(r.botOption);
+  if (r.replay) modes.push_back("--replay");
   if (modes.size() > 1) return usageError(modes[0] + " and " + modes[1] + " cannot be used together");
   if (opts.headless && r.screenshot)
     return usageError("--headless and --screenshot cannot be used together (a screenshot needs the window)");
@@ -190,6 +207,13 @@ std::optional<int> refuseMixedModes(const CliRequest& r) {
   if (r.seconds && !modes.empty())
     return usageError("--seconds and " + modes[0] + " cannot be used together (" + modes[0] + " decides when it ends)");
   if (r.shotAt && !r.screenshot) return usageError("--at works only with --screenshot");
+  if (opts.recordDir && (r.showProgress || r.replay || (opts.headless && modes.empty())))
+    return usageError(
+        "--record works only with --bot, --scenario, --screenshot or in the window (nothing else drives)");
+  if (r.replay && (opts.dataDir || opts.screen || opts.headless || r.given.count("--ads")))
+    return usageError(
+        "--replay takes its progress, screen and ads from the run (give none of --data-dir, --screen, "
+        "--headless, --ads)");
   if (opts.renderScale && (opts.headless || !modes.empty()) && !r.screenshot)
     return usageError("--render-scale works only in the window or with --screenshot (nothing else draws)");
   return std::nullopt;
@@ -208,6 +232,7 @@ int showProgress(const LaunchOptions& opts) {
 int runMode(CliRequest& r) {
   if (r.showProgress) return showProgress(r.opts);
   if (r.screenshot) return runScreenshot(r.opts, *r.screenshot, r.shotAt.value_or(3.0), r.scenario);
+  if (r.replay) return runReplayFile(*r.replay, r.opts);
   if (r.scenario) return runScenarioFile(*r.scenario, r.opts);
   if (r.botRun) {
     if (r.bot.levels.empty())

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -64,6 +65,10 @@ class AppServices {
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
+  /// The player asked to watch the last run again; the launch that records runs takes the request.
+  void askReplay() { replayAsked_ = true; }
+  bool takeReplayAsk() { return std::exchange(replayAsked_, false); }
+
   /// Whether a level is being driven (not paused, not over): the platform may keep the screen awake.
   void setDriving(bool on);
   bool driving() const { return driving_; }
@@ -84,6 +89,7 @@ class AppServices {
   std::string lastOpened_;
   std::string lastCopied_;
   bool quitRequested_ = false;
+  bool replayAsked_ = false;
   bool driving_ = false;
   int vibrations_ = 0;
   int lastVibration_ = 0;

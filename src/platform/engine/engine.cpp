@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/input_journal.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/ui.h"
 
@@ -36,6 +37,7 @@ Engine::Engine() : ui_(std::make_unique<Ui>(*this)), physics_(std::make_unique<P
 }
 
 Engine::~Engine() {
+  play(nullptr);  // a playback hands the engine back what it set aside while everything is still there
   destroyRoots([](const Object&) { return true; });
   scheduler_.destroyAllRoutines();
   buryDead();
@@ -84,6 +86,9 @@ void Engine::loadSceneNow(std::string_view name) { scenes_.loadNow(name); }
 // ---- Focus and faults ----
 
 void Engine::setFocus(bool hasFocus) {
+  // A run played back keeps the focus it was recorded with.
+  if (input_.locked()) return;
+  if (input_.journal) input_.journal->focus(hasFocus);
   windowFocus_ = hasFocus;
   focusEvents_.push_back(hasFocus && !covered_);
 }
@@ -111,7 +116,21 @@ void Engine::stepDone(FrameStep step) {
   if (onStep) onStep(kFrameStepNames[static_cast<size_t>(step)]);
 }
 
+void Engine::play(std::unique_ptr<Playback> p) {
+  playback_ = std::move(p);
+  input_.setLocked(playback_ != nullptr);
+}
+
 void Engine::frame(double realDt) {
+  // A run played back sets the frame's length and feeds its inputs before anything else sees them.
+  if (playback_) {
+    if (const std::optional<double> dt = playback_->frame(realDt))
+      realDt = *dt;
+    else
+      play(nullptr);
+  }
+  // What was heard since the last frame is this frame's input: a recording closes it here.
+  if (input_.journal) input_.journal->frame(realDt);
   time_.unscaledDelta = realDt;
   time_.unscaledNow += realDt;
   time_.delta = realDt * time_.scale;
@@ -149,6 +168,8 @@ void Engine::frame(double realDt) {
   stepDestroy();
   stepDone(FrameStep::Destroy);
   input_.endFrame();
+  if (input_.journal) input_.journal->frameEnd();
+  if (playback_) playback_->frameEnd();
 }
 
 void Engine::stepPlatformEvents() {

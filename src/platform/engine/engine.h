@@ -16,6 +16,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/input.h"
 #include "platform/engine/object.h"
+#include "platform/engine/playback.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/engine/scheduler.h"
@@ -110,6 +111,10 @@ class Engine {
 
   // Services.
   Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  /// Game time the fixed steps have not taken yet; a replay starts from the one recorded.
+  double fixedAccumulator() const { return fixedAccumulator_; }
+  void setFixedAccumulator(double seconds) { fixedAccumulator_ = seconds; }
   AudioState& audio() { return audio_; }
   Input& input() { return input_; }
   AppServices& app() { return app_; }
@@ -143,6 +148,10 @@ class Engine {
   std::shared_ptr<LoadOperation> loadSceneAsync(std::string_view name);
   /// The name of the current scene, as it was asked for.
   const std::string& sceneName() const { return scenes_.sceneName(); }
+  /// Changes whenever another scene (or the same one again) is activated.
+  uint32_t sceneSerial() const { return scenes_.sceneId(); }
+  /// Whether a scene waits to be activated (a load asked for, its build running or done).
+  bool scenePending() const { return scenes_.pendingScene() != 0; }
   /// Builds and starts a scene at once (launch and tests).
   void loadSceneNow(std::string_view name);
 
@@ -153,6 +162,8 @@ class Engine {
   /// it goes (if the window still has it).
   void setCovered(bool covered);
   bool covered() const { return covered_; }
+  /// The window's own focus, whatever covers it.
+  bool windowFocus() const { return windowFocus_; }
   bool hasFocus() const { return focus_; }
   /// Runs at the start of every frame before anything else (e.g. events handed over from other threads).
   void addEventSource(std::function<void()> fn) { eventSources_.push_back(std::move(fn)); }
@@ -161,6 +172,10 @@ class Engine {
 
   /// One frame of `realDt` real seconds. The order of its steps is the engine's contract.
   void frame(double realDt);
+
+  /// Plays `p` from the next frame on, in place of the front-end's input and frame lengths.
+  void play(std::unique_ptr<Playback> p);
+  bool playing() const { return playback_ != nullptr; }
 
   /// Runs `fn`, the `op` of component `c` (or a system when c is null): a fault ends it and is logged once.
   template <class F>
@@ -253,6 +268,7 @@ class Engine {
   bool windowFocus_ = true;
   bool covered_ = false;
   std::vector<bool> focusEvents_;
+  std::unique_ptr<Playback> playback_;
   std::vector<std::function<void()>> eventSources_;
   double fixedAccumulator_ = 0;
 

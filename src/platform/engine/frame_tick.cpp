@@ -1,6 +1,7 @@
 #include "platform/engine/frame_tick.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/engine.h"
 
@@ -21,7 +22,11 @@ bool FrameTick::run() {
   double dt = step_;
   if (step_ <= 0) {
     const double now = fe_.seconds();
-    dt = std::clamp(now - last_, 0.0, kMaxFrame);
+    // Whole milliseconds, the rest carried to the next frame: a recorded run keeps each frame's length
+    // exactly in a byte or two, and the game's clock still follows the front-end's.
+    const double measured = std::clamp(now - last_ + carry_, 0.0, kMaxFrame);
+    dt = std::round(measured * 1000) / 1000;
+    carry_ = measured - dt;
     last_ = now;
   }
   e_.frame(dt);

@@ -27,6 +27,7 @@ class FrameTick {
   Engine& e_;
   double step_;  // 0: real time
   double last_ = 0;
+  double carry_ = 0;  // the part of the measured time not fed yet (under half a millisecond)
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/engine/input.h"
 
 #include "platform/engine/fault.h"
+#include "platform/engine/input_journal.h"
 
 namespace engine {
 
@@ -17,14 +18,25 @@ const Touch& Input::touch(size_t i) const {
 }
 
 void Input::pressKey(const std::string& name) {
+  if (locked()) return;
+  if (journal) journal->key(name, true);
   if (held_.insert(name).second) down_.insert(name);
 }
 
 void Input::releaseKey(const std::string& name) {
+  if (locked()) return;
+  if (journal) journal->key(name, false);
   if (held_.erase(name)) up_.insert(name);
 }
 
 void Input::pointerMove(const Vec2& pos, int pointer) {
+  if (locked()) return;
+  if (journal) journal->pointer(InputJournal::Pointer::Move, pos, pointer);
+  move(pos, pointer);
+}
+
+// The moves a press or a release implies are theirs: a journal hears the press or the release alone.
+void Input::move(const Vec2& pos, int pointer) {
   if (pointer != kPrimaryPointer) {
     others_[pointer] = pos;
     pointer_.push_back({PointerEvent::Kind::Move, pos, pointer});
@@ -37,29 +49,47 @@ void Input::pointerMove(const Vec2& pos, int pointer) {
 }
 
 void Input::pointerDown(const Vec2& pos, int pointer) {
+  if (locked()) return;
+  if (journal) journal->pointer(InputJournal::Pointer::Down, pos, pointer);
   if (pointer != kPrimaryPointer) {
     others_[pointer] = pos;
     pointer_.push_back({PointerEvent::Kind::Down, pos, pointer});
     return;
   }
-  if (pos != mouse_) pointerMove(pos);
+  if (pos != mouse_) move(pos, kPrimaryPointer);
   mouseHeld_ = true;
   pointer_.push_back({PointerEvent::Kind::Down, pos, pointer});
   gui_.push_back({GuiEvent::Type::Press, pos});
 }
 
 void Input::pointerUp(const Vec2& pos, int pointer) {
+  if (locked()) return;
+  if (journal) journal->pointer(InputJournal::Pointer::Up, pos, pointer);
   if (pointer != kPrimaryPointer) {
     auto it = others_.find(pointer);
-    if (it != others_.end() && it->second != pos) pointerMove(pos, pointer);
+    if (it != others_.end() && it->second != pos) move(pos, pointer);
     others_.erase(pointer);
     pointer_.push_back({PointerEvent::Kind::Up, pos, pointer});
     return;
   }
-  if (pos != mouse_) pointerMove(pos);
+  if (pos != mouse_) move(pos, kPrimaryPointer);
   mouseHeld_ = false;
   pointer_.push_back({PointerEvent::Kind::Up, pos, pointer});
   gui_.push_back({GuiEvent::Type::Release, pos});
+}
+
+void Input::setTouches(std::vector<Touch> touches) {
+  if (locked()) return;
+  if (journal) journal->touches(touches);
+  touches_ = std::move(touches);
+}
+
+void Input::resume(const Carried& c) {
+  held_ = c.held;
+  mouse_ = c.mouse;
+  mouseHeld_ = c.mouseHeld;
+  touches_ = c.touches;
+  others_ = c.others;
 }
 
 void Input::endFrame() {

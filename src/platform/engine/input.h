@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class InputJournal;
+
 /// One finger on the screen, in screen pixels (origin bottom-left, as the engine reports it).
 struct Touch {
   int id = 0;
@@ -61,7 +63,7 @@ class Input {
   void pointerMove(const Vec2& pos, int pointer = kPrimaryPointer);
   void pointerDown(const Vec2& pos, int pointer = kPrimaryPointer);
   void pointerUp(const Vec2& pos, int pointer = kPrimaryPointer);
-  void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+  void setTouches(std::vector<Touch> touches);
 
   /// Raw pointer events of this frame, in order, for the UI's hit tests.
   struct PointerEvent {
@@ -74,7 +76,39 @@ class Input {
   /// Clears the edges and movements of the frame that just ended.
   void endFrame();
 
+  /// Hears everything the player does that reaches the game (a run's recording); none by default.
+  InputJournal* journal = nullptr;
+
+  /// What stays held from one frame to the next: a run that starts mid-launch starts with it.
+  struct Carried {
+    std::set<std::string> held;
+    Vec2 mouse{0, 0};
+    bool mouseHeld = false;
+    std::vector<Touch> touches;
+    std::map<int, Vec2> others;
+  };
+  Carried carried() const { return {held_, mouse_, mouseHeld_, touches_, others_}; }
+  /// Takes `c` as what is held, with no edge of its own (between frames).
+  void resume(const Carried& c);
+
+  /// While locked (a run plays back) the platform's keys, pointer and touches are dropped; the playback
+  /// feeds its own inside a Feeding scope.
+  void setLocked(bool on) { locked_ = on; }
+  bool locked() const { return locked_ && !feeding_; }
+  class Feeding {
+   public:
+    explicit Feeding(Input& in) : in_(in), was_(in.feeding_) { in_.feeding_ = true; }
+    ~Feeding() { in_.feeding_ = was_; }
+    Feeding(const Feeding&) = delete;
+    Feeding& operator=(const Feeding&) = delete;
+
+   private:
+    Input& in_;
+    bool was_;
+  };
+
  private:
+  void move(const Vec2& pos, int pointer);
   std::set<std::string> held_, down_, up_;
   Vec2 mouse_{0, 0};
   Vec2 mouseDelta_{0, 0};
@@ -84,6 +118,7 @@ class Input {
   std::vector<PointerEvent> pointer_;
   std::map<int, Vec2> others_;  // where the fingers other than the primary one are
   bool withheld_ = false;
+  bool locked_ = false, feeding_ = false;
   static inline const std::vector<Touch> none_{};
   static inline const std::vector<GuiEvent> noEvents_{};
 };

@@ -43,6 +43,7 @@ class SceneLoader {
   /// Builds and activates a scene at once.
   void loadNow(std::string_view name);
   const std::string& sceneName() const { return sceneName_; }
+  uint32_t sceneId() const { return sceneId_; }
   /// The scene a new object belongs to: the one being built, or else the current one.
   uint32_t sceneOfNewObjects() const { return building_ ? building_ : sceneId_; }
   bool building() const { return building_ != 0; }

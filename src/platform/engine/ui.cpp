@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+
 #include <optional>
+#include "platform/engine/input_journal.h"
 
 #include "platform/engine/engine.h"
 
@@ -85,6 +87,7 @@ void Ui::setScreen(const ScreenInfo& s) {
                     std::equal(n.safe, n.safe + 4, screen_.safe);
   if (same) return;  // front-ends report the screen every frame
   screen_ = n;
+  if (engine_.input().journal) engine_.input().journal->screen(n);
   ++version_;
 }
 
@@ -402,9 +405,9 @@ void Ui::processPointer(const Input& input) {
         pressed_.erase(it);
         if (!ctl || !ctl->activeInHierarchy()) break;
         if (ctl->find<UiSlider>()) {
-          releaseSlider(ctl->ref());
+          releaseNow(ctl->ref(), false);
         } else if (controlOf(hit(ev.position).tryGet()) == ctl) {
-          click(ctl->ref());
+          clickNow(ctl->ref(), false);
         }
         break;
       }
@@ -448,7 +451,13 @@ bool Ui::reveal(ObjectRef ref) {
   return o->activeInHierarchy();
 }
 
-bool Ui::click(ObjectRef ref) {
+bool Ui::click(ObjectRef ref) { return clickNow(ref, true); }
+bool Ui::releaseSlider(ObjectRef ref) { return releaseNow(ref, true); }
+
+// A press the pointer made is in the journal as the pointer's events; one asked for by name is its own.
+bool Ui::clickNow(ObjectRef ref, bool told) {
+  // A press asked for by name while a run plays back would change the run: held back like a tap.
+  if (told && engine_.input().locked()) return false;
   Object* o = ref.tryGet();
   if (!o) return false;
   // The press lands on the object's own touch target or on one of its children's.
@@ -457,12 +466,14 @@ bool Ui::click(ObjectRef ref) {
     if (Object* c = o->child(static_cast<long long>(i)).tryGet()) target = touchable(*c);
   if (!o->activeInHierarchy() || !target) return false;
   if (auto* b = o->find<UiButton>(); b && b->interactable && b->isActiveAndEnabled()) {
+    if (told && engine_.input().journal) engine_.input().journal->click(*o);
     ++clicks_;
     std::vector<Binding> calls = b->onClick;  // a handler may destroy the button
     for (const Binding& bind : calls) run(bind);
     return true;
   }
   if (auto* t = o->find<UiToggle>(); t && t->isActiveAndEnabled()) {
+    if (told && engine_.input().journal) engine_.input().journal->click(*o);
     ++clicks_;
     t->isOn = !t->isOn;
     std::vector<Binding> calls = t->onChanged;
@@ -473,19 +484,23 @@ bool Ui::click(ObjectRef ref) {
 }
 
 bool Ui::dragSlider(ObjectRef ref, float value) {
+  if (engine_.input().locked()) return false;
   Object* o = ref.tryGet();
   if (!o || !o->activeInHierarchy() || !groupInteractable(*o)) return false;
   auto* s = o->find<UiSlider>();
   if (!s || !s->interactable || !s->isActiveAndEnabled()) return false;
+  if (engine_.input().journal) engine_.input().journal->drag(*o, value);
   engine_.guard(s, "drag", [&] { s->setValue(value); });
   return true;
 }
 
-bool Ui::releaseSlider(ObjectRef ref) {
+bool Ui::releaseNow(ObjectRef ref, bool told) {
+  if (told && engine_.input().locked()) return false;
   Object* o = ref.tryGet();
   if (!o || !o->activeInHierarchy()) return false;
   auto* s = o->find<UiSlider>();
   if (!s || !s->isActiveAndEnabled()) return false;
+  if (told && engine_.input().journal) engine_.input().journal->release(*o);
   std::vector<Binding> calls = s->onRelease;
   for (const Binding& b : calls) run(b);
   return true;

@@ -160,10 +160,13 @@ class Ui {
   /// the safe area; its children go with it.
   using KeepClear = std::function<std::vector<Rect>()>;
   void setKeepClear(KeepClear f) { keepClear_ = std::move(f); }
+  const KeepClear& keepClearFunction() const { return keepClear_; }
   /// The gap, in logical pixels, kept between a widget and what the layout keeps clear of.
   static constexpr float kClearGap = 8;
   /// The keep-clear rects grown by the gap, device pixels.
   const std::vector<Rect>& keepClearRects() const;
+  /// What the keep-clear source gives now, before the gap around each rect.
+  std::vector<Rect> keepClearSource() const { return keepClear_ ? keepClear_() : std::vector<Rect>{}; }
   /// Device pixels per reference unit: the reference fitted into the safe area.
   float scale() const;
   /// Bumped on every screen change, for components that arrange themselves by the screen's shape.
@@ -222,6 +225,8 @@ class Ui {
   void run(const Binding& b);
 
  private:
+  bool clickNow(ObjectRef obj, bool told);
+  bool releaseNow(ObjectRef obj, bool told);
   bool touchable(const Object& o) const;
   Rect rectIn(const Object& o, Placing& pl, bool* placedAbove) const;
   Rect clearOfAds(const Object& o, const Rect& placed, const Rect& parent, Placing& pl) const;

@@ -74,6 +74,17 @@ void hand(ImDrawList& dl, const Box& b, ImU32 col) {
   fillRoundRect(dl, {c.x + s * 0.18f, c.y + s * 0.02f}, {c.x + s * 0.36f, c.y + s * 0.18f}, col, s * 0.08f);
 }
 
+void star(ImDrawList& dl, const Box& b, ImU32 col) {
+  // Five points, cut as ten triangles from the centre (the outline is not convex).
+  const float r = std::min(b.w(), b.h()) * 0.5f, inner = r * 0.45f;
+  const ImVec2 c{b.c().x, b.c().y + r * 0.08f};
+  auto at = [&](int k) {
+    const float rad = k % 2 ? inner : r, a = -kPi / 2 + float(k) * kPi / 5;
+    return ImVec2{c.x + rad * std::cos(a), c.y + rad * std::sin(a)};
+  };
+  for (int k = 0; k < 10; ++k) dl.AddTriangleFilled(c, at(k), at(k + 1), col);
+}
+
 void arrow(ImDrawList& dl, const Box& b, int dir, ImU32 col) {
   const ImVec2 c = b.c();
   const float s = std::min(b.w(), b.h()) * 0.28f;
@@ -397,6 +408,8 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
         fillCircle(dl, b.c(), s * 0.5f, col, 32);
       } else if (shape == "lock") {
         lockMark(dl, b, col);
+      } else if (shape == "star") {
+        star(dl, b, col);
       } else if (shape == "hand") {
         hand(dl, b, col);
       } else if (shape == "check") {
@@ -551,7 +564,8 @@ bool UiPainter::screenCovered(engine::Engine& e, int width, int height) {
     const auto* img = o->find<engine::UiImage>();
     if (!img || !img->isActiveAndEnabled() || img->color.w < 0.999f) continue;
     const std::string& shape = img->shape;
-    if (shape == "round" || shape == "circle" || shape == "lock" || shape == "hand" || shape.rfind("arrow-", 0) == 0)
+    if (shape == "round" || shape == "circle" || shape == "lock" || shape == "hand" || shape == "star" ||
+        shape.rfind("arrow-", 0) == 0)
       continue;  // leaves corners or holes
     const engine::Rect r = ui.rectOf(*o);
     if (r.min.x <= 0 && r.min.y <= 0 && r.max.x >= static_cast<float>(width) && r.max.y >= static_cast<float>(height))

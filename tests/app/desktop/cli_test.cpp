@@ -348,6 +348,11 @@ TEST_F(Cli, ConflictingOrIgnoredOptionsAreRefusedWithTwo) {
       {{"--render-scale", "0.1"}, "--render-scale needs a share from 0.25 to 1, or auto"},
       {{"--scenario", "a.json", "--scenario", "b.json"}, "--scenario is given twice"},
       {{"--data-dir", "a", "--data-dir", "b", "--show-progress"}, "--data-dir is given twice"},
+      {{"--replay", "a.qrun", "--bot", "1"}, "--bot and --replay cannot be used together"},
+      {{"--replay", "a.qrun", "--data-dir", "d"}, "--replay takes its progress, screen and ads from the run"},
+      {{"--record", "d", "--show-progress"}, "--record works only with --bot, --scenario"},
+      {{"--record", "d", "--headless"}, "--record works only with --bot, --scenario"},
+      {{"--record", ""}, "--record needs a folder"},
   };
   for (const auto& c : cases) {
     Result r = cli(c.args);
@@ -518,6 +523,66 @@ TEST_F(Cli, ALongRunKeepsTheStoreSmallAndSavesEveryLevel) {
   EXPECT_EQ(keys.at("LevelPlayed"), kLevels) << listed.message;
   for (auto& e : std::filesystem::directory_iterator(dir))
     EXPECT_LE(std::filesystem::file_size(e.path()), 64u * 1024) << e.path();
+}
+
+// --record and --replay: the bot's runs reproduce from their files; a file that cannot be played exits 2
+// naming the file and what is wrong, a run that plays otherwise than recorded exits 1.
+TEST_F(Cli, RecordedRunsReplayAndBrokenFilesAreNamedWithWhatIsWrong) {
+  const std::string runs = dir + "/runs";
+  Result bot = cli({"--bot", "1,2", "--record", runs});
+  ASSERT_EQ(bot.code, 0) << bot.err;
+  EXPECT_NE(bot.out.find("\"stars\": "), std::string::npos) << bot.out;
+  const std::string file = runs + "/level-2.qrun";
+  Result ok = cli({"--replay", file});
+  EXPECT_EQ(ok.code, 0) << ok.err;
+  EXPECT_NE(ok.out.find("{\"level\": 2, \"result\": \"finished\", \"game_seconds\": "), std::string::npos) << ok.out;
+  EXPECT_NE(ok.out.find("\"reproduced\": true}"), std::string::npos) << ok.out;
+
+  std::string good;
+  {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) good.append(buf, n);
+    std::fclose(f);
+  }
+  ASSERT_GT(good.size(), 40u);
+  auto flipped = [&](size_t at) {
+    std::string b = good;
+    b[at] = static_cast<char>(b[at] ^ 0x10);
+    return b;
+  };
+  std::string newer = good;
+  newer[4] = 9;
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* message;
+  } broken[] = {
+      {"empty", "", "empty"},
+      {"another kind of file", "{\"steps\": []}", "not a recorded run"},
+      {"another version", newer, "of version 9: this build plays version 1"},
+      {"cut in the frames", good.substr(0, good.size() / 2), "cut short"},
+      {"cut before the checksum", good.substr(0, good.size() - 2), "cut short"},
+      {"a byte changed near the end", flipped(good.size() - 6), "damaged"},
+      {"bytes after the end", good + "xx", "damaged"},
+  };
+  for (const auto& b : broken) {
+    const std::string path = dir + "/broken.qrun";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(b.bytes.data(), 1, b.bytes.size(), f);
+    std::fclose(f);
+    Result r = cli({"--replay", path});
+    EXPECT_EQ(r.code, 2) << b.what << ": " << r.out << r.err;
+    EXPECT_NE(r.err.find(path), std::string::npos) << b.what << ": " << r.err;
+    EXPECT_NE(r.err.find(b.message), std::string::npos) << b.what << ": " << r.err;
+    EXPECT_TRUE(r.out.empty()) << b.what << ": " << r.out;
+  }
+  Result missing = cli({"--replay", dir + "/none.qrun"});
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_NE(missing.err.find(dir + "/none.qrun"), std::string::npos) << missing.err;
 }
 
 }  // namespace

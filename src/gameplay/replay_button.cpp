@@ -1,0 +1,12 @@
+#include "gameplay/replay_button.h"
+
+namespace gameplay {
+
+void ReplayButton::describe(engine::ClassBuilder<ReplayButton>& c) {
+  c.name("ReplayButton");
+  c.op("play", &ReplayButton::play);
+}
+
+void ReplayButton::play() { engine::engine().app().askReplay(); }
+
+}  // namespace gameplay

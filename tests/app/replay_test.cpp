@@ -1,0 +1,79 @@
+// Replays: a recorded run reads back as it was written and plays to the recorded end; a run whose
+// inputs were changed, even by a little, does not reproduce.
+#include "app/replay.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/autopilot.h"
+#include "app/run_recorder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The autopilot's run of level 3 (a junction, a station, a signal), recorded once for every test here.
+const app::RunRecord& recorded() {
+  static const app::RunRecord run = [] {
+    const fs::path dir = fs::temp_directory_path() / ("quorvel-replay-test-" + std::to_string(getpid()));
+    app::LaunchOptions launch;
+    launch.headless = true;
+    launch.recordDir = dir;
+    app::AutopilotOptions o;
+    o.levels = {3};
+    o.quiet = true;
+    EXPECT_EQ(app::runAutopilot(launch, o), 0);
+    std::ifstream in(app::RunRecorder::fileFor(dir, 3), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::remove_all(dir);
+    return app::decodeRun(bytes);
+  }();
+  return run;
+}
+
+TEST(Replay, ARunReadsBackAsWrittenAndPlaysToItsRecordedEnd) {
+  const app::RunRecord& run = recorded();
+  EXPECT_EQ(run.start.level, 3);
+  EXPECT_EQ(run.end.result, app::RunResult::Finished);
+  EXPECT_EQ(app::encodeRun(app::decodeRun(app::encodeRun(run))), app::encodeRun(run));
+  const app::ReplayOutcome out = app::replayRun(run, {});
+  EXPECT_TRUE(out.ended);
+  EXPECT_EQ(out.digest, run.end.digest);
+  EXPECT_EQ(out.stars, run.end.stars);
+  EXPECT_TRUE(out.reproduced);
+}
+
+TEST(Replay, ChangedInputsDoNotReproduce) {
+  const struct {
+    const char* change;
+    void (*spoil)(app::RunRecord&);
+  } cases[] = {
+      {"a slider dragged a little further",
+       [](app::RunRecord& r) {
+         for (auto& f : r.frames)
+           for (auto& e : f.events)
+             if (e.kind == app::RunEvent::Kind::Drag && e.text.find("Throttle") != std::string::npos) {
+               e.value *= 0.97f;
+               return;
+             }
+       }},
+      {"one frame a millisecond longer", [](app::RunRecord& r) { r.frames[r.frames.size() / 2].dt += 0.001; }},
+      {"another level's progress",
+       [](app::RunRecord& r) {
+         for (auto& [k, v] : r.start.store)
+           if (k == "levelNumber") v = 4;
+       }},
+      {"the last frames missing", [](app::RunRecord& r) { r.frames.resize(r.frames.size() - 30); }},
+  };
+  for (const auto& c : cases) {
+    app::RunRecord run = recorded();
+    c.spoil(run);
+    EXPECT_FALSE(app::replayRun(run, {}).reproduced) << c.change;
+  }
+}
+
+}  // namespace
