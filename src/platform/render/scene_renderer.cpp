@@ -527,11 +527,14 @@ void SceneRenderer::collect(engine::Engine& e) {
       if (c.mesh.vao && d > kFullDrop) release(c.mesh);
       if (c.far.vao && d > dropReach) release(c.far);
       if (d > mergeReach) continue;
-      // Near cells first get their full mesh; the coarse one is made only for cells seen from afar.
-      if (d < kFullReach && !c.mesh.vao && merges > 0) {
+      // Near cells first get their full mesh; the coarse one is made only for cells seen from afar. A
+      // cell already in view and without any mesh is merged now whatever the budget: a level's first
+      // look (and a shot, which draws only its one frame) would otherwise show an empty plain.
+      const bool needed = !c.mesh.vao && !c.far.vao && d <= fogEnd_ && boxVisible(c.lo, c.hi);
+      if (d < kFullReach && !c.mesh.vao && (merges > 0 || needed)) {
         --merges;
         c.mesh = mergeCell(c, s, e, Detail::Full);
-      } else if (d >= kFullReach && !c.far.vao && merges > 0) {
+      } else if (d >= kFullReach && !c.far.vao && (merges > 0 || needed)) {
         --merges;
         c.far = mergeCell(c, s, e, Detail::Far);
       }
