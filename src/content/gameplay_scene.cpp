@@ -58,6 +58,7 @@
 #include "gameplay/train_effects.h"
 #include "gameplay/trigger_tags.h"
 #include "gameplay/trsffic_light.h"
+#include "gameplay/tunnel_bores.h"
 #include "gameplay/tutorial_coach.h"
 #include "gameplay/wheel_spin.h"
 #include "platform/engine/audio_source.h"
@@ -545,6 +546,7 @@ void buildLevel(Built& b, int n) {
   for (const PropLayout& p : scenery.props)
     standing.pieces.push_back({standing.meshId(p.mesh), p.pose.pos, p.pose.heading, p.scale, tinted(p, style)});
   for (const RoadCrossingLayout& c : scenery.crossings) buildCrossing(b, c, level, n);
+  if (!scenery.tunnels.empty()) still->add<gameplay::TunnelBores>().lines = scenery.tunnels;
 }
 
 // ---- Step 12: environments and weather ----

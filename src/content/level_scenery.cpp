@@ -140,11 +140,19 @@ void bridge(Placer& p, const ScenerySpec& sc, const LevelLayout& l) {
 }
 
 void tunnel(Placer& p, const ScenerySpec& sc, const LevelLayout& l) {
+  std::vector<Vec3> line;
   for (float s = sc.at; s < sc.at + sc.length; s += 5) {
     Pose t = l.at(s + 2.5f);
     t.pos.y = 0;
     p.add("tunnel", t, {1, 1, 5.05f});
+    Vec3 c = l.at(s).pos;
+    c.y = 0;
+    line.push_back(c);
   }
+  Vec3 end = l.at(sc.at + sc.length).pos;
+  end.y = 0;
+  line.push_back(end);
+  p.out.tunnels.push_back(std::move(line));
   Pose in = l.at(sc.at), out = l.at(sc.at + sc.length);
   in.pos.y = out.pos.y = 0;
   in.heading += kPi;  // each mouth faces away from the bore

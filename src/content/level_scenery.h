@@ -29,6 +29,8 @@ struct RoadCrossingLayout {
 struct SceneryLayout {
   std::vector<PropLayout> props;
   std::vector<RoadCrossingLayout> crossings;
+  /// Each tunnel's centre line at ground level, in the direction of travel, 5 m apart.
+  std::vector<std::vector<engine::Vec3>> tunnels;
 };
 
 /// The scenery of one level; `tree` is the mesh of the pattern's trees.

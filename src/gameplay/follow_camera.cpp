@@ -3,7 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "gameplay/tunnel_bores.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/render_components.h"
 
 namespace gameplay {
 
@@ -61,8 +63,14 @@ void FollowCamera::follow(float t) {
   engine::Object& me = object();
   switch (view_) {
     case View::Chase: {
-      const engine::Vec3 want = at - flat * back + engine::Vec3(0, up, 0);
-      const engine::Vec3 pos = me.position() + (want - me.position()) * t;
+      engine::Vec3 want = at - flat * back + engine::Vec3(0, up, 0);
+      const TunnelBores* bores = nullptr;
+      engine().forEachLive<TunnelBores>([&](TunnelBores& b) { bores = &b; });
+      // Near a tunnel the view drops in behind the train early, so it passes the mouth under the roof.
+      if (bores && (bores->under(want, 30).line >= 0 || bores->under(at, 30).line >= 0))
+        want = at - flat * tunnelBack + engine::Vec3(0, std::min(up, tunnelUp), 0);
+      engine::Vec3 pos = me.position() + (want - me.position()) * t;
+      if (bores) keepInBore(*bores, pos);
       me.setPosition(pos);
       me.setRotation(engine::lookRotation(at + flat * lookAhead + engine::Vec3(0, 1.5f, 0) - pos));
       break;
@@ -81,7 +89,7 @@ void FollowCamera::follow(float t) {
       // A new spot ahead once the train has gone past the last one (or left it far behind in reverse).
       const float along = glm::dot(at - spot_, flat);
       if (!spotSet_ || along > tracksidePassed || glm::length(at - spot_) > tracksideAhead * 1.5f) {
-        spot_ = at + flat * tracksideAhead + right * tracksideAside + engine::Vec3(0, 3.5f, 0);
+        spot_ = tracksideSpot(at, flat, right);
         spotSet_ = true;
       }
       me.setPosition(spot_);
@@ -89,6 +97,84 @@ void FollowCamera::follow(float t) {
       break;
     }
   }
+}
+
+void FollowCamera::keepInBore(const TunnelBores& bores, engine::Vec3& pos) const {
+  const TunnelBores::Hit h = bores.under(pos, 0.5f);
+  if (h.line < 0) return;
+  // Inside the hill the eye stays in the bore: near the middle and under the roof.
+  const float keep = bores.boreHalfWidth - 1.6f;
+  if (std::fabs(h.aside) > keep) {
+    const engine::Vec3 off = engine::Vec3(pos.x, 0, pos.z) - h.foot;
+    pos -= off * (1 - keep / std::fabs(h.aside));
+  }
+  pos.y = std::clamp(pos.y, 1.5f, bores.roofAt(std::min(std::fabs(h.aside), keep)) - 1.3f);
+}
+
+namespace {
+
+/// How far from its centre a scenery piece of this shape stands in the way of a view, 0 for pieces that
+/// hide nothing (flat ground, thin posts, people).
+float blockRadius(const std::string& mesh, const engine::Vec3& scale) {
+  if (mesh == "house-lit" || mesh == "house" || mesh == "building" || mesh == "shelter")
+    return 0.5f * std::max(scale.x, scale.z) + 1.5f;
+  if (mesh.rfind("tree", 0) == 0 || mesh == "pine" || mesh == "bush") return 3.2f * scale.x;
+  return 0;
+}
+
+float segmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+  const glm::vec2 ab = b - a;
+  const float len2 = glm::dot(ab, ab);
+  const float u = len2 > 1e-6f ? std::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f) : 0.f;
+  return glm::length(p - (a + ab * u));
+}
+
+}  // namespace
+
+bool FollowCamera::viewBlocked(const engine::Vec3& from, const engine::Vec3& to) const {
+  const glm::vec2 a(from.x, from.z), b(to.x, to.z);
+  bool blocked = false;
+  engine().forEachLive<TunnelBores>([&](TunnelBores& bores) {
+    for (float u = 0; u <= 1.001f && !blocked; u += 0.05f)
+      if (bores.under(from + (to - from) * u, 2).line >= 0) blocked = true;
+  });
+  engine().forEachLive<engine::StaticScenery>([&](engine::StaticScenery& s) {
+    if (blocked) return;
+    const glm::mat4 owner = s.object().worldMatrix();
+    for (const auto& p : s.pieces) {
+      if (p.mesh >= s.meshes.size()) continue;
+      const float r = blockRadius(s.meshes[p.mesh], p.scale);
+      if (r <= 0) continue;
+      const glm::vec4 w = owner * glm::vec4(p.position, 1);
+      if (segmentDistance({w.x, w.z}, a, b) < r) {
+        blocked = true;
+        return;
+      }
+    }
+  });
+  // The line's own buildings (station houses) are objects of their own.
+  if (!blocked)
+    engine().forEachLive<engine::MeshRenderer>([&](engine::MeshRenderer& mr) {
+      if (blocked || (mr.mesh != "building" && mr.mesh != "shelter")) return;
+      const engine::Object& o = mr.object();
+      const engine::Vec3 c = o.position(), sc = o.localScale();
+      if (segmentDistance({c.x, c.z}, a, b) < 0.5f * std::max(sc.x, sc.z) + 1.5f) blocked = true;
+    });
+  return blocked;
+}
+
+engine::Vec3 FollowCamera::tracksideSpot(const engine::Vec3& at, const engine::Vec3& flat,
+                                         const engine::Vec3& right) const {
+  const engine::Vec3 eye(0, 3.5f, 0);
+  // The first spot from which the line where the train will pass is in plain view; the train is
+  // watched from there as it comes by, so the view to a point on the line short of the spot counts.
+  for (const float ahead : {tracksideAhead, tracksideAhead * 0.75f, tracksideAhead * 1.3f, tracksideAhead * 0.5f})
+    for (const float aside : {tracksideAside, -tracksideAside, tracksideAside * 1.8f, -tracksideAside * 1.8f}) {
+      const engine::Vec3 spot = at + flat * ahead + right * aside;
+      const engine::Vec3 seen = at + flat * (ahead * 0.45f);
+      if (!viewBlocked(spot, seen) && !viewBlocked(spot, at + flat * ahead)) return spot + eye;
+    }
+  return at + flat * tracksideAhead + right * tracksideAside + eye;
 }
 
 }  // namespace gameplay

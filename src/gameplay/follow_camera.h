@@ -10,6 +10,8 @@
 
 namespace gameplay {
 
+class TunnelBores;
+
 class FollowCamera final : public engine::Behaviour<FollowCamera> {
  public:
   static void describe(engine::ClassBuilder<FollowCamera>& c);
@@ -25,6 +27,8 @@ class FollowCamera final : public engine::Behaviour<FollowCamera> {
   float cabForward = 5, cabUp = 3.6f;
   // Trackside view: the spot stands this far ahead and aside, and moves on once the train is past it.
   float tracksideAhead = 110, tracksideAside = 12, tracksidePassed = 40;
+  // Chase view in and near a tunnel: closer and lower, inside the bore.
+  float tunnelBack = 14, tunnelUp = 5.2f;
 
   View view() const { return view_; }
   static const char* viewName(View v);
@@ -36,6 +40,9 @@ class FollowCamera final : public engine::Behaviour<FollowCamera> {
 
  private:
   void follow(float t);
+  void keepInBore(const TunnelBores& bores, engine::Vec3& pos) const;
+  bool viewBlocked(const engine::Vec3& from, const engine::Vec3& to) const;
+  engine::Vec3 tracksideSpot(const engine::Vec3& at, const engine::Vec3& flat, const engine::Vec3& right) const;
   engine::Object* findCab(engine::Object& root);
   engine::ObjectRef cab_;
   View view_ = View::Chase;
