@@ -41,7 +41,7 @@ engine::Object* FollowCamera::findCab(engine::Object& root) {
     engine::Object* o = stack.back();
     stack.pop_back();
     if (!o->activeInHierarchy()) continue;
-    if (o != &root && o->name() == "Cab") {
+    if (o != &root && o->name() == "CabEye") {
       cab_ = o->ref();
       return o;
     }
@@ -76,11 +76,10 @@ void FollowCamera::follow(float t) {
       break;
     }
     case View::Cab: {
-      // The driver's eye in the front of the shown model's cab (an object named "Cab"), fixed to it: a
-      // lagging view would swim through the cab's walls.
+      // The driver's eye of the shown model (an object named "CabEye", placed clear of its own parts),
+      // fixed to it: a lagging view would swim through the cab's walls.
       engine::Object* cab = findCab(*tg);
-      const engine::Vec3 eye = cab ? cab->position() + flat * 1.0f + engine::Vec3(0, 0.7f, 0)
-                                   : at + flat * cabForward + engine::Vec3(0, cabUp, 0);
+      const engine::Vec3 eye = cab ? cab->position() : at + flat * cabForward + engine::Vec3(0, cabUp, 0);
       me.setPosition(eye);
       me.setRotation(engine::lookRotation(flat * 60.f - engine::Vec3(0, 2.f, 0)));
       break;
