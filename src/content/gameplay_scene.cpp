@@ -32,11 +32,13 @@
 #include "content/train_models.h"
 #include "gameplay/burst.h"
 #include "gameplay/campaign_end.h"
+#include "gameplay/coins_earned.h"
 #include "gameplay/companions.h"
 #include "gameplay/crossing_train.h"
 #include "gameplay/demo_ui_v3.h"
 #include "gameplay/drive_info.h"
 #include "gameplay/engine_hum.h"
+#include "gameplay/fade_in.h"
 #include "gameplay/fail_reason.h"
 #include "gameplay/finish_celebration.h"
 #include "gameplay/follow_camera.h"
@@ -56,6 +58,7 @@
 #include "gameplay/speed_readout.h"
 #include "gameplay/thunderstorm.h"
 #include "gameplay/train_effects.h"
+#include "gameplay/train_stand_in.h"
 #include "gameplay/trigger_tags.h"
 #include "gameplay/trsffic_light.h"
 #include "gameplay/tunnel_bores.h"
@@ -234,6 +237,20 @@ void buildTrain(Built& b) {
   burst.speed = 8;
   burst.colors = {{1, 0.75f, 0.25f, 1}, {1, 0.5f, 0.1f, 1}, {1, 0.95f, 0.7f, 1}};
   effects.sparks = sparks;
+  ObjectRef smoke = make("Smoke");
+  auto& puffs = smoke->add<gameplay::Burst>();
+  puffs.count = 28;
+  puffs.speed = 2.2f;
+  puffs.up = 0.85f;
+  puffs.gravity = -0.6f;  // it rises
+  puffs.life = 4;
+  puffs.size = 1.1f;
+  puffs.grow = 2.5f;
+  puffs.glow = false;
+  puffs.spin = false;
+  puffs.mesh = "sphere";
+  puffs.colors = {{0.32f, 0.31f, 0.3f, 1}, {0.45f, 0.44f, 0.42f, 1}, {0.22f, 0.21f, 0.21f, 1}};
+  effects.smoke = smoke;
   ObjectRef crash = make("CrashSound", b.train);
   effects.crashSound = &sound(crash, "crash", 2.0, false);
   effects.crashSound->playOnEnable = false;
@@ -255,6 +272,16 @@ void buildTrain(Built& b) {
     b.models.push_back(m);
   }
   b.train->add<gameplay::WheelSpin>().train = b.loco;
+  effects.models = b.models;
+  // While the train root is off (pause, the end of a level) a copy of the shown model keeps its place.
+  auto& standIn = make("TrainStandIn")->add<gameplay::TrainStandIn>();
+  standIn.train = b.train;
+  standIn.models = b.models;
+  standIn.build = [](int i, ObjectRef parent) {
+    ObjectRef m = buildTrainModel(i, parent);
+    m->setActive(false);
+    return m;
+  };
 
   b.camera = make("Main Camera");
   auto& cam = b.camera->add<engine::Camera>();
@@ -262,8 +289,11 @@ void buildTrain(Built& b) {
   cam.farClip = 4000;
   b.camera->setPosition({0, 8, -20});
   b.orbit = &b.camera->add<gameplay::RG_RotateAround>();
-  b.orbit->target = b.train;
-  b.orbit->distance = 24;
+  // The orbit circles a point at the locomotive's front half that the follow camera keeps beside the
+  // train, so the train stands clear of the complete menu's card.
+  ObjectRef focus = make("OrbitFocus");
+  b.orbit->target = focus;
+  b.orbit->distance = 28;
   b.orbit->xSpeed = 100;
   b.orbit->ySpeed = 60;
   b.orbit->yMinLimit = 5;
@@ -273,6 +303,7 @@ void buildTrain(Built& b) {
   auto& follow = b.camera->add<FollowCamera>();
   follow.target = b.train;
   follow.yieldTo = b.orbit->id();
+  follow.focus = focus;
   // Close behind and above the locomotive, over the first car's roof: the locomotive fills the middle of
   // the view and the line ahead shows above it.
   follow.back = 15;
@@ -659,11 +690,13 @@ void buildWidgets(Built& b) {
 
   b.failMenu = at("LevelFailMenu");
   b.failReason = at("LevelFailMenu/FailReason");
+  b.follow->endMenus = {b.failMenu};
   b.failRestart = bind("LevelFailMenu/RestartButton", gm, "OnRestartClick");
   b.failHome = bind("LevelFailMenu/HomeButton", gm, "OnHomeClick");
 
   b.completeMenu = at("LevelCompleteMenu");
   b.coinLabel = at("LevelCompleteMenu/coin_collect");
+  b.canvas->add<gameplay::CoinsEarned>().label = &at("LevelCompleteMenu/CoinsEarned")->get<engine::UiText>();
   b.next = bind("LevelCompleteMenu/NextButton", gm, "OnNextClick");
   b.endNote = at("LevelCompleteMenu/EveryLineDriven");  // in NEXT's place on the last level
   b.completeRestart = bind("LevelCompleteMenu/RestartButton", gm, "OnRestartClick");
@@ -689,6 +722,7 @@ void buildWidgets(Built& b) {
 
   b.loadingPanel = at("LoadingPanel");  // swallows presses while the next scene loads
   b.fadePanel = at("FadePanel");
+  b.fadePanel->add<gameplay::FadeIn>().image = &b.fadePanel->get<engine::UiImage>();
 }
 
 // ---- Step 14: fill the components' fields ----
@@ -855,6 +889,7 @@ void registerGameplayScene(engine::Engine& e) {
                                "Canvas/LevelFailMenu/RestartButton",
                                "Canvas/LevelFailMenu/HomeButton",
                                "Canvas/LevelCompleteMenu/coin_collect",
+                               "Canvas/LevelCompleteMenu/CoinsEarned",
                                "Canvas/LevelCompleteMenu/NextButton",
                                "Canvas/LevelCompleteMenu/EveryLineDriven",
                                "Canvas/LevelCompleteMenu/RestartButton",

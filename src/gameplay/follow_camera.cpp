@@ -27,10 +27,31 @@ void FollowCamera::nextView() {
 
 void FollowCamera::onStart() { follow(1); }
 
+void FollowCamera::onUpdate() {
+  // The finish orbit circles `focus`: the locomotive's front half, moved to the view's left so that the
+  // train stands right of the end menu's card.
+  engine::Object* f = focus.tryGet();
+  engine::Object* tg = target.tryGet();
+  if (!f || !tg) return;
+  const engine::Vec3 fwd = tg->forward();
+  const engine::Vec3 flat = glm::length(engine::Vec3(fwd.x, 0, fwd.z)) > 1e-4f
+                                ? glm::normalize(engine::Vec3(fwd.x, 0, fwd.z))
+                                : engine::kForward;
+  const engine::Vec3 left = object().rotation() * engine::Vec3(-1, 0, 0);
+  const engine::Vec3 side = glm::normalize(engine::Vec3(left.x, 0, left.z) + engine::Vec3(1e-6f, 0, 0));
+  f->setPosition(tg->position() + flat * focusAhead + engine::Vec3(0, 1.5f, 0) + side * focusShift);
+}
+
 void FollowCamera::onLateUpdate() {
   if (auto* y = yieldTo.tryGet(); y && y->enabled()) return;
   const float dt = float(engine().time().delta);
   follow(1 - std::exp(-stiffness * dt));
+}
+
+bool FollowCamera::ended() const {
+  for (const engine::ObjectRef& m : endMenus)
+    if (const engine::Object* o = m.tryGet(); o && o->activeInHierarchy()) return true;
+  return false;
 }
 
 engine::Object* FollowCamera::findCab(engine::Object& root) {
@@ -61,6 +82,21 @@ void FollowCamera::follow(float t) {
   const engine::Vec3 right{flat.z, 0, -flat.x};
   const engine::Vec3 at = tg->position();
   engine::Object& me = object();
+  if (ended()) {
+    // Over the end menu: from ahead and aside of the locomotive, looking back at it past the card.
+    if (!endSet_) {
+      endSpot_ = endSpot(at, flat, right);
+      endSet_ = true;
+    }
+    const engine::Vec3 pos = me.position() + (endSpot_ - me.position()) * t;
+    me.setPosition(pos);
+    const engine::Vec3 look = at + engine::Vec3(0, 1.5f, 0) - pos;
+    const engine::Vec3 lookFlat = glm::normalize(engine::Vec3(look.x, 0, look.z) + engine::Vec3(1e-6f, 0, 0));
+    const engine::Vec3 lookLeft{-lookFlat.z, 0, lookFlat.x};
+    me.setRotation(engine::lookRotation(look + lookLeft * (glm::length(look) * focusShift / 28.f)));
+    return;
+  }
+  endSet_ = false;
   switch (view_) {
     case View::Chase: {
       engine::Vec3 want = at - flat * back + engine::Vec3(0, up, 0);
@@ -160,6 +196,16 @@ bool FollowCamera::viewBlocked(const engine::Vec3& from, const engine::Vec3& to)
       if (segmentDistance({c.x, c.z}, a, b) < 0.5f * std::max(sc.x, sc.z) + 1.5f) blocked = true;
     });
   return blocked;
+}
+
+engine::Vec3 FollowCamera::endSpot(const engine::Vec3& at, const engine::Vec3& flat, const engine::Vec3& right) const {
+  const engine::Vec3 nose = at + flat * 4.f + engine::Vec3(0, 1.5f, 0);
+  for (const float side : {-1.f, 1.f})
+    for (const float ahead : {16.f, 8.f, 24.f}) {
+      const engine::Vec3 spot = at + flat * ahead + right * (side * 16.f) + engine::Vec3(0, 6.5f, 0);
+      if (!viewBlocked(spot, nose)) return spot;
+    }
+  return at + flat * 16.f - right * 16.f + engine::Vec3(0, 9, 0);
 }
 
 engine::Vec3 FollowCamera::tracksideSpot(const engine::Vec3& at, const engine::Vec3& flat,

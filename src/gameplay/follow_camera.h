@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/component.h"
 
@@ -29,6 +30,13 @@ class FollowCamera final : public engine::Behaviour<FollowCamera> {
   float tracksideAhead = 110, tracksideAside = 12, tracksidePassed = 40;
   // Chase view in and near a tunnel: closer and lower, inside the bore.
   float tunnelBack = 14, tunnelUp = 5.2f;
+  // While one of `endMenus` shows, the view stands ahead and aside of the locomotive, which it keeps
+  // right of the screen's middle (the menus' card sits on the left).
+  std::vector<engine::ObjectRef> endMenus;
+  // The finish orbit's target, kept `focusAhead` metres ahead of the train's centre and `focusShift`
+  // metres to the view's left.
+  engine::ObjectRef focus;
+  float focusAhead = 4, focusShift = 10;
 
   View view() const { return view_; }
   static const char* viewName(View v);
@@ -36,10 +44,13 @@ class FollowCamera final : public engine::Behaviour<FollowCamera> {
   void nextView();
 
   void onStart() override;
+  void onUpdate() override;
   void onLateUpdate() override;
 
  private:
   void follow(float t);
+  bool ended() const;
+  engine::Vec3 endSpot(const engine::Vec3& at, const engine::Vec3& flat, const engine::Vec3& right) const;
   void keepInBore(const TunnelBores& bores, engine::Vec3& pos) const;
   bool viewBlocked(const engine::Vec3& from, const engine::Vec3& to) const;
   engine::Vec3 tracksideSpot(const engine::Vec3& at, const engine::Vec3& flat, const engine::Vec3& right) const;
@@ -48,6 +59,8 @@ class FollowCamera final : public engine::Behaviour<FollowCamera> {
   View view_ = View::Chase;
   engine::Vec3 spot_{0, 0, 0};
   bool spotSet_ = false;
+  engine::Vec3 endSpot_{0, 0, 0};
+  bool endSet_ = false;
 };
 
 }  // namespace gameplay
