@@ -12,7 +12,7 @@ namespace content {
 
 struct PropLayout {
   /// Which of the environment's colours the prop takes on top of its own.
-  enum class Tint { None, Leaf, Crop, Wall, Coat };
+  enum class Tint { None, Leaf, Crop, Wall, Coat, Ground };
   const char* mesh = "box";
   Pose pose;
   engine::Vec3 scale{1};

@@ -292,7 +292,11 @@ void tunnel(Builder& b) {
   b.glow(1);
   for (float side : {-1.f, 1.f}) b.box({side * (kBoreHalfWidth - 0.5f), 4.2f, 0}, {0.12f, 0.08f, 0.05f});
   b.glow(0);
-  b.color({0.3f, 0.42f, 0.22f});
+}
+
+void tunnelHill(Builder& b) {
+  // 1 m of the hill over a bore, pale: the environment's ground colour tints it.
+  b.color({0.95f, 0.95f, 0.95f});
   for (int i = 0; i < kBoreSegs; ++i) {
     const float a0 = kPi * float(i) / kBoreSegs, a1 = kPi * float(i + 1) / kBoreSegs, am = (a0 + a1) / 2;
     const Vec3 p0 = ellipseAt(a0, kHillHalfWidth, kHillHeight, 0), p1 = ellipseAt(a1, kHillHalfWidth, kHillHeight, 0);
@@ -303,8 +307,8 @@ void tunnel(Builder& b) {
 }
 
 void portal(Builder& b) {
-  // A tunnel mouth facing +z: a stone ring round the arch, then the hill's end face out to its slopes,
-  // so the hill is never seen hollow from beside the line.
+  // A tunnel mouth facing +z: a stone ring round the arch ("portal-face" closes the hill round it, so
+  // the hill is never seen hollow from beside the line).
   constexpr float kStone = 2.2f;
   const Vec3 n(0, 0, 1);
   for (int i = 0; i < kBoreSegs; ++i) {
@@ -312,16 +316,26 @@ void portal(Builder& b) {
     const Vec3 in0 = ellipseAt(a0, kBoreHalfWidth, kBoreHeight, 0), in1 = ellipseAt(a1, kBoreHalfWidth, kBoreHeight, 0);
     const Vec3 st0 = ellipseAt(a0, kBoreHalfWidth + kStone, kBoreHeight + kStone, 0);
     const Vec3 st1 = ellipseAt(a1, kBoreHalfWidth + kStone, kBoreHeight + kStone, 0);
-    const Vec3 h0 = ellipseAt(a0, kHillHalfWidth, kHillHeight, 0) - Vec3(0, 0.5f, 0);
-    const Vec3 h1 = ellipseAt(a1, kHillHalfWidth, kHillHeight, 0) - Vec3(0, 0.5f, 0);
     b.color(i % 2 ? Vec3(0.55f, 0.52f, 0.48f) : Vec3(0.5f, 0.47f, 0.43f));
     b.face(in0, st0, st1, in1, n);
-    b.color({0.28f, 0.4f, 0.2f});
-    b.face(st0, h0, h1, st1, n);
   }
   // The mouth's keystone band stands a little proud of the face.
   b.color({0.45f, 0.43f, 0.4f});
   b.box({0, kBoreHeight + kStone + 0.3f, 0.15f}, {kBoreHalfWidth + 1.2f, 0.3f, 0.3f});
+}
+
+void portalFace(Builder& b) {
+  // The hill's end face round a mouth's stone ring, facing +z, pale like the hill.
+  constexpr float kStone = 2.2f;
+  b.color({0.9f, 0.9f, 0.9f});
+  for (int i = 0; i < kBoreSegs; ++i) {
+    const float a0 = kPi * float(i) / kBoreSegs, a1 = kPi * float(i + 1) / kBoreSegs;
+    const Vec3 st0 = ellipseAt(a0, kBoreHalfWidth + kStone, kBoreHeight + kStone, 0);
+    const Vec3 st1 = ellipseAt(a1, kBoreHalfWidth + kStone, kBoreHeight + kStone, 0);
+    const Vec3 h0 = ellipseAt(a0, kHillHalfWidth, kHillHeight, 0) - Vec3(0, 0.5f, 0);
+    const Vec3 h1 = ellipseAt(a1, kHillHalfWidth, kHillHeight, 0) - Vec3(0, 0.5f, 0);
+    b.face(st0, h0, h1, st1, {0, 0, 1});
+  }
 }
 
 void road(Builder& b) {
@@ -519,7 +533,7 @@ void terrain(MeshData& m) {
   constexpr int kCells = kTerrainCells;
   for (int j = 0; j <= kCells; ++j)
     for (int i = 0; i <= kCells; ++i) {
-      const float k = 0.9f + 0.18f * hash01(i, j);
+      const float k = 0.84f + 0.3f * hash01(i, j);
       m.vertices.push_back(
           {i / float(kCells) - 0.5f, 0, j / float(kCells) - 0.5f, 0, 1, 0, k, k * (0.97f + 0.06f * hash01(j, i)), k});
     }
@@ -592,7 +606,9 @@ const std::map<std::string, Gen, std::less<>>& generators() {
          sheet(b, {0.5f, 0.45f, 0.35f}, {0.22f, 0.2f, 0.16f});
        }},
       {"tunnel", tunnel},
+      {"tunnel-hill", tunnelHill},
       {"portal", portal},
+      {"portal-face", portalFace},
       {"road", road},
       {"car", car},
       {"barrier", barrier},
