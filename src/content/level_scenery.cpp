@@ -233,11 +233,10 @@ void openLine(Placer& p, const LevelLayout& l, const LevelSpec& spec, const char
   const RailCells rails(l, spec);
   auto signalClear = [&](float s) {
     for (const SignalLayout& sg : l.signals) {
-      // A reroute's closed line veers off past its signal; elsewhere the driver's view of the lamp and
-      // the goods line across the track are kept clear.
+      // The driver's view of the lamp and the goods line across the track are kept clear (a reroute's
+      // closed line, which veers off, is a rail like any other).
       const float cross = l.progress(sg.crossing, sg.s + sg.freight.length);
-      const float end = sg.trafficPiece >= 0 ? sg.s + 230 : cross + 30;
-      if (s > sg.s - 70 && s < end) return false;
+      if (s > sg.s - 70 && s < cross + 30) return false;
     }
     return true;
   };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "gameplay/route_guide.h"
 #include "gameplay/tunnel_bores.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/render_components.h"
@@ -166,7 +167,7 @@ float segmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
 
 }  // namespace
 
-bool FollowCamera::viewBlocked(const engine::Vec3& from, const engine::Vec3& to) const {
+bool FollowCamera::viewBlocked(const engine::Vec3& from, const engine::Vec3& to, float margin) const {
   const glm::vec2 a(from.x, from.z), b(to.x, to.z);
   bool blocked = false;
   engine().forEachLive<TunnelBores>([&](TunnelBores& bores) {
@@ -180,8 +181,9 @@ bool FollowCamera::viewBlocked(const engine::Vec3& from, const engine::Vec3& to)
       if (p.mesh >= s.meshes.size()) continue;
       const float r = blockRadius(s.meshes[p.mesh], p.scale);
       if (r <= 0) continue;
+      const float reach = r + margin;
       const glm::vec4 w = owner * glm::vec4(p.position, 1);
-      if (segmentDistance({w.x, w.z}, a, b) < r) {
+      if (segmentDistance({w.x, w.z}, a, b) < reach) {
         blocked = true;
         return;
       }
@@ -193,7 +195,7 @@ bool FollowCamera::viewBlocked(const engine::Vec3& from, const engine::Vec3& to)
       if (blocked || (mr.mesh != "building" && mr.mesh != "shelter")) return;
       const engine::Object& o = mr.object();
       const engine::Vec3 c = o.position(), sc = o.localScale();
-      if (segmentDistance({c.x, c.z}, a, b) < 0.5f * std::max(sc.x, sc.z) + 1.5f) blocked = true;
+      if (segmentDistance({c.x, c.z}, a, b) < 0.5f * std::max(sc.x, sc.z) + 1.5f + margin) blocked = true;
     });
   return blocked;
 }
@@ -210,16 +212,32 @@ engine::Vec3 FollowCamera::endSpot(const engine::Vec3& at, const engine::Vec3& f
 
 engine::Vec3 FollowCamera::tracksideSpot(const engine::Vec3& at, const engine::Vec3& flat,
                                          const engine::Vec3& right) const {
-  const engine::Vec3 eye(0, 3.5f, 0);
-  // The first spot from which the line where the train will pass is in plain view; the train is
-  // watched from there as it comes by, so the view to a point on the line short of the spot counts.
+  const engine::Vec3 eye(0, 3.5f, 0), body(0, 2, 0);
+  // Along the way itself where the level's guide knows it (round a curve the spot stays beside the
+  // line), else straight ahead.
+  const RouteGuide* guide = nullptr;
+  engine().forEachLive<RouteGuide>([&](RouteGuide& g) { guide = &g; });
+  const float s0 = guide ? guide->trainS() : 0;
+  auto line = [&](float ahead) {
+    return guide ? guide->pointAt(s0 + ahead) + engine::Vec3(0, at.y, 0) : at + flat * ahead;
+  };
+  // The first spot from which the train is in plain view all the way in: now, as it comes and as it
+  // passes.
   for (const float ahead : {tracksideAhead, tracksideAhead * 0.75f, tracksideAhead * 1.3f, tracksideAhead * 0.5f})
     for (const float aside : {tracksideAside, -tracksideAside, tracksideAside * 1.8f, -tracksideAside * 1.8f}) {
-      const engine::Vec3 spot = at + flat * ahead + right * aside;
-      const engine::Vec3 seen = at + flat * (ahead * 0.45f);
-      if (!viewBlocked(spot, seen) && !viewBlocked(spot, at + flat * ahead)) return spot + eye;
+      engine::Vec3 side = right;
+      if (guide) {
+        const engine::Vec3 d = line(ahead + 2) - line(ahead - 2);
+        if (glm::length(engine::Vec3(d.x, 0, d.z)) > 1e-3f) side = glm::normalize(engine::Vec3(d.z, 0, -d.x));
+      }
+      const engine::Vec3 spot = line(ahead) + side * aside;
+      // Not against a wall or in a tree's crown: nothing that hides a view within a few metres.
+      bool clear = !viewBlocked(spot + eye, spot + eye, 4);
+      for (float f = 0; f <= 1.3f && clear; f += 0.1f)
+        if (viewBlocked(spot + eye, line(ahead * f) + body)) clear = false;
+      if (clear) return spot + eye;
     }
-  return at + flat * tracksideAhead + right * tracksideAside + eye;
+  return line(tracksideAhead) + right * tracksideAside + eye;
 }
 
 }  // namespace gameplay

@@ -52,7 +52,8 @@ class FollowCamera final : public engine::Behaviour<FollowCamera> {
   bool ended() const;
   engine::Vec3 endSpot(const engine::Vec3& at, const engine::Vec3& flat, const engine::Vec3& right) const;
   void keepInBore(const TunnelBores& bores, engine::Vec3& pos) const;
-  bool viewBlocked(const engine::Vec3& from, const engine::Vec3& to) const;
+  /// Whether scenery (widened by `margin` metres) or a tunnel's hill stands between the two points.
+  bool viewBlocked(const engine::Vec3& from, const engine::Vec3& to, float margin = 0) const;
   engine::Vec3 tracksideSpot(const engine::Vec3& at, const engine::Vec3& flat, const engine::Vec3& right) const;
   engine::Object* findCab(engine::Object& root);
   engine::ObjectRef cab_;
