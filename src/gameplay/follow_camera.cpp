@@ -237,6 +237,22 @@ engine::Vec3 FollowCamera::tracksideSpot(const engine::Vec3& at, const engine::V
         if (viewBlocked(spot + eye, line(ahead * f) + body)) clear = false;
       if (clear) return spot + eye;
     }
+  // No such spot (the train in or before a tunnel, whose hill hides it): one past the far mouth,
+  // watching the line the train comes out on.
+  for (const float ahead : {1.4f, 1.7f, 2.0f, 2.4f, 2.8f})
+    for (const float aside : {tracksideAside, -tracksideAside}) {
+      const float at = tracksideAhead * ahead;
+      engine::Vec3 side = right;
+      if (guide) {
+        const engine::Vec3 d = line(at + 2) - line(at - 2);
+        if (glm::length(engine::Vec3(d.x, 0, d.z)) > 1e-3f) side = glm::normalize(engine::Vec3(d.z, 0, -d.x));
+      }
+      const engine::Vec3 spot = line(at) + side * aside;
+      bool clear = !viewBlocked(spot + eye, spot + eye, 4);
+      for (float f = 0.6f; f <= 1.2f && clear; f += 0.1f)
+        if (viewBlocked(spot + eye, line(at * f) + body)) clear = false;
+      if (clear) return spot + eye;
+    }
   return line(tracksideAhead) + right * tracksideAside + eye;
 }
 
