@@ -234,8 +234,9 @@ void buildTrain(Built& b) {
   effects.train = b.loco;
   ObjectRef sparks = make("Sparks");
   auto& burst = sparks->add<gameplay::Burst>();
-  burst.count = 60;
+  burst.count = 70;
   burst.speed = 8;
+  burst.size = 0.3f;
   burst.colors = {{1, 0.75f, 0.25f, 1}, {1, 0.5f, 0.1f, 1}, {1, 0.95f, 0.7f, 1}};
   effects.sparks = sparks;
   ObjectRef smoke = make("Smoke");
