@@ -9,6 +9,7 @@
 #include "app/headless.h"
 #include "content/level_geometry.h"
 #include "gameplay/level_manager.h"
+#include "platform/adsdk/ad_layout.h"
 #include "platform/engine/ui.h"
 #include "state/progress_keys.h"
 
@@ -25,7 +26,7 @@ app::LaunchOptions headless() {
 int busiestLevel() {
   int best = 1;
   size_t most = 0;
-  for (int n = 1; n <= content::kLevelCount; ++n) {
+  for (int n = 1; n <= content::levelCatalogue().total(); ++n) {
     const auto& l = content::layoutOf(n);
     const size_t weight = l.pieces.size() + l.zones.size() + 8 * l.signals.size() + l.trees.size();
     if (weight > most) most = weight, best = n;
@@ -99,7 +100,7 @@ BENCHMARK(BM_BuildGameplayScene)->Unit(benchmark::kMillisecond);
 
 void BM_AutopilotAllLevels(benchmark::State& st) {
   app::AutopilotOptions o;
-  for (int n = 1; n <= content::kLevelCount; ++n) o.levels.push_back(n);
+  for (int n = 1; n <= content::levelCatalogue().total(); ++n) o.levels.push_back(n);
   o.quiet = true;
   long long frames = 0;
   for (auto _ : st) {
@@ -110,5 +111,33 @@ void BM_AutopilotAllLevels(benchmark::State& st) {
   st.counters["frames_per_s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AutopilotAllLevels)->Unit(benchmark::kSecond)->Iterations(1);
+
+// What the painter asks of the layout every frame: every widget's rect of the driving panel, on a
+// phone, without ads (0) and with the most banners shown at once over controls (1), which the layout
+// moves the panel's pieces clear of.
+void BM_HudLayout(benchmark::State& st) {
+  app::Game g(headless());
+  startLevel(g, 1);
+  engine::Ui& ui = g.engine().ui();
+  ui.setScreen({{844, 390}, 3, true, {47, 0, 47, 21}});
+  std::vector<engine::Rect> ads;
+  if (st.range(0)) {
+    using adsdk::AdPosition;
+    for (AdPosition at : {AdPosition::TopLeft, AdPosition::TopRight, AdPosition::BottomLeft})
+      ads.push_back(adsdk::bannerRect(at, adsdk::kStandardBanner, ui));
+    ads.push_back(adsdk::bannerRect(AdPosition::BottomRight, adsdk::kMediumRectangle, ui));
+  }
+  ui.setKeepClear([ads] { return ads; });
+  size_t rects = 0;
+  for (auto _ : st) {
+    const engine::Ui::Batch batch(ui);  // as the painter draws a frame
+    for (engine::ObjectRef r : ui.drawList()) {
+      benchmark::DoNotOptimize(ui.rectOf(*r));
+      ++rects;
+    }
+  }
+  st.counters["rects"] = benchmark::Counter(static_cast<double>(rects), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_HudLayout)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -360,7 +360,7 @@ std::optional<std::vector<int>> parseLevelList(const std::string& text) {
       ++i;
       if (!number(b) || b < a) return std::nullopt;
     }
-    if (a < 1 || b > content::kLevelCount) return std::nullopt;
+    if (a < 1 || b > content::levelCatalogue().total()) return std::nullopt;
     for (int k = a; k <= b; ++k) out.push_back(k);
     if (i < text.size()) {
       if (text[i] != ',') return std::nullopt;

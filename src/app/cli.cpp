@@ -13,6 +13,7 @@
 #include "app/headless.h"
 #include "app/scenario_runner.h"
 #include "app/screen_option.h"
+#include "content/level_data.h"
 #include "platform/adsdk/ad_network.h"
 #include "platform/engine/content_folder.h"
 #include "platform/engine/sqlite_store.h"
@@ -42,10 +43,12 @@ const char* kHelp =
     "  --screenshot FILE      open the window, run (the --scenario steps first, if given) until --at\n"
     "                         seconds of frame time, save that frame as a PNG to FILE and exit\n"
     "  --at S                 with --screenshot: when to take it (default 3)\n"
-    "  --screen WxH[@R][,touch]  the screen the UI lays out for, headless or in a window (which opens\n"
-    "                         at that size and stays resizable): W x H logical pixels, R device pixels\n"
-    "                         per logical one (default 1), touch when a finger is the pointer\n"
-    "                         (e.g. 844x390@3,touch); default 1280x720\n"
+    "  --screen WxH[@R][,touch][,safe=L:T:R:B]  the screen the UI lays out for, headless or in a\n"
+    "                         window (which opens at that size and stays resizable): W x H logical\n"
+    "                         pixels, R device pixels per logical one (default 1), touch when a finger\n"
+    "                         is the pointer, safe the insets of a notch, rounded corners or system bars\n"
+    "                         from the left, top, right and bottom in logical pixels (default 0:0:0:0)\n"
+    "                         (e.g. 873x393@2.75,touch,safe=44:0:44:21); default 1280x720\n"
     "  --render-scale S|auto  the 3D view's resolution as a share of the window's, 0.25 to 1 (the UI\n"
     "                         stays sharp); auto adapts it to hold 60 frames a second (the window's\n"
     "                         default; a screenshot is taken at 1 unless told)\n"
@@ -198,7 +201,7 @@ int runCli(int argc, char** argv) {
     if (scenario) return runScenarioFile(*scenario, opts);
     if (botRun) {
       if (bot.levels.empty())
-        for (int n = 1; n <= 100; ++n)
+        for (int n = 1; n <= content::levelCatalogue().total(); ++n)
           if (touches(bot, n)) bot.levels.push_back(n);
       return runAutopilot(opts, bot);
     }

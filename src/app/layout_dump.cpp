@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/text_fit.h"
 #include "platform/adsdk/ad_layout.h"
 #include "platform/adsdk/screen.h"
 
@@ -34,6 +35,15 @@ const char* kindOf(const engine::Object& o) {
   return nullptr;
 }
 
+// The text a label shows, or a button's caption: its own text widget or the first one below it.
+const engine::UiText* shownText(const engine::Object& o) {
+  if (const auto* t = o.find<engine::UiText>(); t && t->isActiveAndEnabled()) return t;
+  for (const engine::ObjectRef& c : o.children())
+    if (const engine::Object* child = c.tryGet(); child && child->activeSelf())
+      if (const engine::UiText* t = shownText(*child)) return t;
+  return nullptr;
+}
+
 bool interactable(const engine::Object& o) {
   if (const auto* b = o.find<engine::UiButton>()) return b->interactable && b->isActiveAndEnabled();
   if (const auto* s = o.find<engine::UiSlider>()) return s->interactable && s->isActiveAndEnabled();
@@ -45,6 +55,7 @@ bool interactable(const engine::Object& o) {
 
 LayoutSnapshot layoutSnapshot(engine::Engine& e) {
   engine::Ui& ui = e.ui();
+  const engine::Ui::Batch batch(ui);
   LayoutSnapshot s;
   s.screen = ui.screen();
   const float k = s.screen.ratio;
@@ -60,7 +71,7 @@ LayoutSnapshot layoutSnapshot(engine::Engine& e) {
   adsdk::Screen* screen = adsdk::screen();
   const bool interstitial = screen && screen->interstitialShowing();
   if (screen)
-    for (const auto& b : screen->visibleBanners()) ads.push_back(adsdk::bannerRect(b.position, b.size, px, ui.scale()));
+    for (const auto& b : screen->visibleBanners()) ads.push_back(adsdk::bannerRect(b.position, b.size, ui));
   auto underAd = [&](engine::Vec2 p) {
     if (interstitial) return true;
     for (const auto& a : ads)
@@ -83,6 +94,14 @@ LayoutSnapshot layoutSnapshot(engine::Engine& e) {
     const bool control = el.kind == "button" || el.kind == "slider" || el.kind == "toggle";
     el.live = control && interactable(o) && ui.groupInteractable(o) && !interstitial;
     el.taps = el.live && ui.controlAt(r.center()) == ref && !underAd(r.center());
+    if (el.kind == "label" || el.kind == "button")
+      if (const engine::UiText* t = shownText(o)) {
+        el.hasText = true;
+        el.text = t->text;
+        // Measured in device pixels, where the renderer draws it.
+        const engine::Rect tr = ui.rectOf(t->object());
+        el.fits = textFits(t->text, t->fontSize * ui.scale(), tr.size().x, tr.size().y);
+      }
     s.elements.push_back(std::move(el));
   }
   if (screen) {
@@ -106,7 +125,7 @@ LayoutSnapshot layoutSnapshot(engine::Engine& e) {
       LayoutElement close;
       close.name = "Interstitial.close";
       close.kind = "interstitial";
-      logical(adsdk::interstitialCloseRect(px, ui.scale()), close);
+      logical(adsdk::interstitialCloseRect(ui), close);
       close.taps = true;
       s.elements.push_back(close);
     }
@@ -119,11 +138,14 @@ nlohmann::json layoutJson(const LayoutSnapshot& s) {
   // Hundredths of a pixel: enough for any check, and the file reads without float noise.
   auto hundredths = [](float v) { return std::round(static_cast<double>(v) * 100) / 100; };
   json elements = json::array();
-  for (const LayoutElement& el : s.elements)
-    elements.push_back({{"name", el.name},
-                        {"kind", el.kind},
-                        {"rect", {hundredths(el.x), hundredths(el.y), hundredths(el.w), hundredths(el.h)}},
-                        {"taps", el.taps}});
+  for (const LayoutElement& el : s.elements) {
+    json e = {{"name", el.name},
+              {"kind", el.kind},
+              {"rect", {hundredths(el.x), hundredths(el.y), hundredths(el.w), hundredths(el.h)}},
+              {"taps", el.taps}};
+    if (el.hasText) e["text"] = el.text, e["fits"] = el.fits;
+    elements.push_back(std::move(e));
+  }
   return {{"screen",
            {{"width", s.screen.size.x},
             {"height", s.screen.size.y},

@@ -1,6 +1,7 @@
 // What is on screen at a moment, as a player would see and touch it: every visible element with its
-// rect in logical pixels (origin top-left), banners and the interstitial included. Written by the
-// scenario step {"layout": FILE} and read by the layout checks.
+// rect in logical pixels (origin top-left), banners and the interstitial included, and the text of
+// labels and buttons with whether it fits. Written by the scenario step {"layout": FILE} and read by
+// the layout checks.
 #pragma once
 
 #include <string>
@@ -20,6 +21,9 @@ struct LayoutElement {
   bool taps = false;                 // a tap at its centre reaches it
   bool live = false;                 // a control that takes presses now (wherever they land)
   bool fullScreen = false;           // a panel stretched over the whole screen
+  bool hasText = false;              // a label, or a button with a caption
+  std::string text;                  // the text shown (a button's: its caption's)
+  bool fits = true;                  // the text fits its rect at its size, in the UI's font
   engine::ObjectRef object;          // empty for ads
 };
 

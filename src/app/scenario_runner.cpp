@@ -344,7 +344,7 @@ class Runner {
     if (c.x < 0 || c.y < 0 || c.x > screen.x || c.y > screen.y)
       return fail(n, "press " + name + ": its centre " + at + " lies off the screen; nothing pressed");
     // The ads see a tap before the UI does, as on the device.
-    if (const std::string ad = adsdk::adUnder(c, screen, ui.scale()); !ad.empty())
+    if (const std::string ad = adsdk::adUnder(c, ui); !ad.empty())
       return fail(n,
                   "press " + name + ": covered: a tap at its centre " + at + " lands on " + ad + "; nothing pressed");
     engine::Object* top = ui.hitTest(c).tryGet();

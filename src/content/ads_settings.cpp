@@ -1,13 +1,13 @@
 #include "content/ads_settings.h"
 
 #include <algorithm>
-#include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "ads/ads_manager.h"
 #include "content/content.h"
 #include "content/json_text.h"
+#include "content/where_in.h"
 
 namespace content {
 
@@ -15,62 +15,58 @@ namespace {
 using nlohmann::json;
 constexpr size_t kMaxSettingsBytes = 64 * 1024;
 
-std::string unit(const json& doc, const std::string& file, const char* key) {
-  const std::string entry = std::string("\"") + key + "\"";
-  if (!doc.contains(key) || !doc[key].is_string())
-    throw AdsSettingsError(file + ": entry " + entry + " is missing or not a text");
+using AdsWhere = WhereIn<AdsSettingsError>;
+
+std::string unit(const json& doc, const char* key, const AdsWhere& file) {
+  const AdsWhere w = file.at(key);
+  if (!doc.contains(key) || !doc[key].is_string()) w.fail("missing or not a text");
   std::string v = doc[key].get<std::string>();
-  if (v.empty()) throw AdsSettingsError(file + ": entry " + entry + " is empty");
-  if (v.find_first_of(" \t\r\n") != std::string::npos)
-    throw AdsSettingsError(file + ": entry " + entry + " contains white space: \"" + shortened(v) + "\"");
+  if (v.empty()) w.fail("should not be empty");
+  if (v.find_first_of(" \t\r\n") != std::string::npos) w.fail("contains white space: \"" + shortened(v) + "\"");
   return v;
 }
+
 }  // namespace
 
 ads::AdsSettings loadAdsSettings(const std::filesystem::path& path) {
-  const std::string file = path.string();
+  const AdsWhere w{path.string(), {}, {}};
   const json doc = readJsonFile<AdsSettingsError>(path, kMaxSettingsBytes);
-  if (!doc.is_object()) throw AdsSettingsError(file + ": the top level is not an object");
-  static const std::set<std::string> known = {"comment",          "appId",          "bannerUnit",
-                                              "interstitialUnit", "testBannerUnit", "testInterstitialUnit",
-                                              "testMode",         "houseAds"};
-  for (auto& [k, v] : doc.items())
-    if (!known.count(k)) throw AdsSettingsError(file + ": unknown entry \"" + shortened(k) + "\"");
-
+  onlyKeys(doc,
+           {"comment", "appId", "bannerUnit", "interstitialUnit", "testBannerUnit", "testInterstitialUnit", "testMode",
+            "houseAds"},
+           w);
   ads::AdsSettings s;
-  s.appId = unit(doc, file, "appId");
-  s.bannerUnit = unit(doc, file, "bannerUnit");
-  s.interstitialUnit = unit(doc, file, "interstitialUnit");
-  s.testBannerUnit = unit(doc, file, "testBannerUnit");
-  s.testInterstitialUnit = unit(doc, file, "testInterstitialUnit");
+  s.appId = unit(doc, "appId", w);
+  s.bannerUnit = unit(doc, "bannerUnit", w);
+  s.interstitialUnit = unit(doc, "interstitialUnit", w);
+  s.testBannerUnit = unit(doc, "testBannerUnit", w);
+  s.testInterstitialUnit = unit(doc, "testInterstitialUnit", w);
   // Test mode exists to keep our own units out of development traffic: the same unit would defeat it.
-  if (s.testBannerUnit == s.bannerUnit)
-    throw AdsSettingsError(file + ": entry \"testBannerUnit\" is the game's own banner unit");
+  if (s.testBannerUnit == s.bannerUnit) w.at("testBannerUnit").fail("is the game's own banner unit");
   if (s.testInterstitialUnit == s.interstitialUnit)
-    throw AdsSettingsError(file + ": entry \"testInterstitialUnit\" is the game's own interstitial unit");
+    w.at("testInterstitialUnit").fail("is the game's own interstitial unit");
   if (doc.contains("testMode")) {
-    if (!doc["testMode"].is_boolean()) throw AdsSettingsError(file + ": entry \"testMode\" needs true or false");
+    if (!doc["testMode"].is_boolean()) w.at("testMode").fail("should be true or false");
     s.testMode = doc["testMode"].get<bool>();
   }
   return s;
 }
 
 std::vector<adsdk::HouseAd> loadHouseAds(const std::filesystem::path& path) {
-  const std::string file = path.string();
+  const AdsWhere file{path.string(), {}, {}};
   const json doc = readJsonFile<AdsSettingsError>(path, kMaxSettingsBytes);
   std::vector<adsdk::HouseAd> out;
   if (!doc.is_object() || !doc.contains("houseAds")) return out;
   const json& list = doc["houseAds"];
-  if (!list.is_array()) throw AdsSettingsError(file + ": entry \"houseAds\" should be a list of cards");
+  if (!list.is_array()) file.at("houseAds").fail("should be a list of cards");
   for (size_t i = 0; i < list.size(); ++i) {
-    const std::string entry = "entry \"houseAds[" + std::to_string(i) + "]\"";
+    const AdsWhere w = file.at("houseAds").at(i);
     const json& c = list[i];
-    if (!c.is_object()) throw AdsSettingsError(file + ": " + entry + " should be an object");
+    onlyKeys(c, {"title", "line", "action", "clickAction", "top", "bottom"}, w);
     adsdk::HouseAd ad;
     for (auto [key, into] :
          {std::pair{"title", &ad.title}, std::pair{"line", &ad.line}, std::pair{"action", &ad.action}}) {
-      if (!c.contains(key) || !c[key].is_string() || c[key].get<std::string>().empty())
-        throw AdsSettingsError(file + ": " + entry + ": \"" + key + "\" needs a text");
+      if (!c.contains(key) || !c[key].is_string() || c[key].get<std::string>().empty()) w.at(key).fail("needs a text");
       *into = c[key].get<std::string>();
     }
     for (auto [key, into] : {std::pair{"top", &ad.top}, std::pair{"bottom", &ad.bottom}}) {
@@ -78,18 +74,14 @@ std::vector<adsdk::HouseAd> loadHouseAds(const std::filesystem::path& path) {
                       std::all_of(c[key].begin(), c[key].end(), [](const json& v) {
                         return v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() <= 255;
                       });
-      if (!ok)
-        throw AdsSettingsError(file + ": " + entry + ": \"" + key + "\" needs [red, green, blue], each 0 to 255");
+      if (!ok) w.at(key).fail("needs [red, green, blue], each 0 to 255");
       for (size_t k = 0; k < 3; ++k) (*into)[k] = static_cast<uint8_t>(c[key][k].get<int>());
     }
     if (c.contains("clickAction")) {
       if (!c["clickAction"].is_string() || c["clickAction"].get<std::string>().empty())
-        throw AdsSettingsError(file + ": " + entry + ": \"clickAction\" needs a text");
+        w.at("clickAction").fail("needs a text");
       ad.clickAction = c["clickAction"].get<std::string>();
     }
-    for (auto& [k, v] : c.items())
-      if (k != "title" && k != "line" && k != "action" && k != "clickAction" && k != "top" && k != "bottom")
-        throw AdsSettingsError(file + ": " + entry + ": unknown entry \"" + shortened(k) + "\"");
     out.push_back(std::move(ad));
   }
   return out;

@@ -31,12 +31,9 @@
 #include "content/scene_data.h"
 #include "content/train_models.h"
 #include "gameplay/burst.h"
-#include "gameplay/campaign_end.h"
-#include "gameplay/coins_earned.h"
 #include "gameplay/companions.h"
 #include "gameplay/crossing_train.h"
 #include "gameplay/demo_ui_v3.h"
-#include "gameplay/drive_info.h"
 #include "gameplay/engine_hum.h"
 #include "gameplay/fade_in.h"
 #include "gameplay/fail_reason.h"
@@ -44,19 +41,19 @@
 #include "gameplay/follow_camera.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/haptics.h"
-#include "gameplay/hud_controls.h"
+#include "gameplay/junction_sign.h"
 #include "gameplay/key_controls.h"
 #include "gameplay/level_crossing.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/line_shift.h"
 #include "gameplay/night_sky.h"
-#include "gameplay/panel_guard.h"
 #include "gameplay/panel_states.h"
 #include "gameplay/player_collision.h"
 #include "gameplay/rg_rotate_around.h"
 #include "gameplay/route_guide.h"
 #include "gameplay/screen_wake.h"
 #include "gameplay/speed_readout.h"
+#include "gameplay/stop_cue.h"
 #include "gameplay/thunderstorm.h"
 #include "gameplay/train_effects.h"
 #include "gameplay/train_stand_in.h"
@@ -88,7 +85,6 @@ using gameplay::Companions;
 using gameplay::CrossingTrain;
 using gameplay::EngineHum;
 using gameplay::FollowCamera;
-using gameplay::HudControls;
 using gameplay::KeyControls;
 using gameplay::SpeedReadout;
 
@@ -165,19 +161,13 @@ struct Built {
   std::vector<ObjectRef> environments;
   ObjectRef rain, snow, thunder;
   ObjectRef failSound, compSound, stationSound;
-  // Widgets.
-  ObjectRef canvas, controls, lever, engineButton, lightsButton, cabinButton, hornButton, bellButton, doorButton;
-  ObjectRef throttle, maxSpeed, keyHelp, levelLabel, pauseButton, speedLabel, leverLabel, maxSpeedLabel;
-  ObjectRef pauseMenu, failMenu, completeMenu, loadingPanel, fadePanel, coinLabel, dragArea, stationSign;
-  ObjectRef resume, pauseRestart, pauseHome, failRestart, failHome, next, completeRestart, completeHome;
-  ObjectRef failReason, viewButton;
-  ObjectRef hints, lvl1Tutorial, stopHand, turnHand, endNote, goOnHint, stationSignShown, signalWarning, driveInfo;
+  // The driving panel and its menus: what it calls and refers to is in its file.
+  ObjectRef canvas;
   // The components the widgets call, made before the widgets so buttons can name them.
   ObjectRef managers;
   engine::Ref<gameplay::LevelManager> levelManager;
   engine::Ref<gameplay::GameManager> gameManager;
   engine::Ref<gameplay::LineShift> lineShift;
-  engine::Ref<gameplay::DemoUI_v3> panel;
   engine::Ref<gameplay::RG_RotateAround> orbit;
   engine::Ref<gameplay::FollowCamera> follow;
 };
@@ -325,6 +315,7 @@ void buildTrain(Built& b) {
   b.gameManager = &make("GameManager", b.managers)->add<gameplay::GameManager>();
   b.lineShift = &make("LineShift", b.managers)->add<gameplay::LineShift>();
   b.lineShift->junctions = junctionTable(levels());
+  b.lineShift->catalogue = levelCatalogue();
   b.levelsRoot = make("Levels");
   b.startRoot = make("StartPositions");
 }
@@ -370,6 +361,7 @@ ObjectRef buildSignal(Built& b, const SignalLayout& sg, ObjectRef level, const s
   zoneBox.center = glm::inverse(sg.post.rotation()) * (sg.zone - sg.post.pos);
   zoneBox.size = {8, 8, 8};
   auto& light = s->add<gameplay::TrsfficLight>();
+  light.catalogue = levelCatalogue();
   ObjectRef post = make("Post", s);
   post->setLocalScale({0.5f, 5.5f, 0.5f});
   mesh(post, "signal-post", {0.2f, 0.2f, 0.22f, 1});
@@ -511,6 +503,63 @@ void buildCrossing(Built& b, const RoadCrossingLayout& c, ObjectRef level, int n
   }
 }
 
+// The stop hint's platform: a stop board where the train should stand, and the hint laid under the
+// train when braking from its speed ends there (the level file's mark only says which platform).
+// A blue board before the junction, beside the line, with an arrow to the branch that leads on; the
+// level keeps which way that is for the driving panel's lever label.
+void buildJunctionSign(const LevelLayout& l, const std::string& array, ObjectRef level) {
+  const bool left = array == "LeftLane", right = array == "RightLane";
+  level->add<gameplay::JunctionSign>().leadsOn = left ? "LEFT" : right ? "RIGHT" : "STRAIGHT";
+  if (l.junctionStart < 0) return;
+  Pose at = l.at(std::max(0.0f, l.junctionStart - 45));
+  at.pos += at.right() * 3.6f;
+  const Vec3 up{0, 1, 0}, side = at.right(), front = at.forward() * -0.07f;
+  auto part = [&](const char* name, Vec3 offset, Vec3 scale, float roll, Vec4 colour, Vec4 glow) {
+    ObjectRef o = make(name, level);
+    o->setPosition(at.pos + side * offset.x + up * offset.y + front * offset.z);
+    o->setRotation(engine::fromEuler({0, at.heading * 180 / float(M_PI), roll}));
+    o->setLocalScale(scale);
+    mesh(o, "box", colour, glow);
+  };
+  // Faintly lit, as a reflective sign is in the headlight: readable at dusk and in rain.
+  const Vec4 white{0.96f, 0.96f, 0.96f, 1}, lit{0.45f, 0.45f, 0.45f, 1}, none{0, 0, 0, 0};
+  part("JunctionSignPost", {0, 1.9f, -1}, {0.16f, 3.8f, 0.16f}, 0, {0.8f, 0.8f, 0.84f, 1}, none);
+  part("JunctionSign", {0, 4.3f, 0}, {2.2f, 1.7f, 0.1f}, 0, {0.12f, 0.3f, 0.7f, 1}, {0.03f, 0.08f, 0.2f, 1});
+  // The arrow: a shaft and a two-bar head, drawn on the board's face towards the driver.
+  if (!left && !right) {
+    part("JunctionArrow", {0, 4.15f, 1}, {0.22f, 1.0f, 0.06f}, 0, white, lit);
+    part("JunctionArrow", {-0.2f, 4.52f, 1}, {0.22f, 0.62f, 0.06f}, 45, white, lit);
+    part("JunctionArrow", {0.2f, 4.52f, 1}, {0.22f, 0.62f, 0.06f}, -45, white, lit);
+  } else {
+    const float k = right ? 1.0f : -1.0f;
+    part("JunctionArrow", {-0.15f * k, 4.3f, 1}, {1.1f, 0.22f, 0.06f}, 0, white, lit);
+    part("JunctionArrow", {0.3f * k, 4.5f, 1}, {0.62f, 0.22f, 0.06f}, -45 * k, white, lit);
+    part("JunctionArrow", {0.3f * k, 4.1f, 1}, {0.62f, 0.22f, 0.06f}, 45 * k, white, lit);
+  }
+}
+
+void buildStopCue(Built& b, const LevelLayout& l, gameplay::RouteGuide& guide, ObjectRef level) {
+  const StationLayout* platform = nullptr;
+  for (const StationLayout& st : l.stations)
+    if (st.s1 > l.stopTutorial && (!platform || st.s0 < platform->s0)) platform = &st;
+  ObjectRef mark = level->findDescendant("StopTutorial");
+  if (!platform || !mark) return;
+  auto& cue = level->add<gameplay::StopCue>();
+  cue.guide = &guide;
+  cue.train = b.loco;
+  cue.zone = mark;
+  cue.stopAt = 0.5f * (platform->s0 + platform->s1);
+  // A red board with a white band on a post at the platform's edge, square to the line.
+  Pose board = l.at(cue.stopAt);
+  board.pos += board.right() * (3.3f * float(platform->side));
+  board.pos.y = 2.7f;
+  prop("StopPost", level, "box", board, {0.16f, 3.2f, 0.16f}, {0.85f, 0.85f, 0.88f, 1});
+  board.pos.y = 4.6f;
+  prop("StopBoard", level, "box", board, {1.9f, 1.4f, 0.1f}, {0.85f, 0.12f, 0.1f, 1});
+  board.pos -= board.forward() * 0.06f;
+  prop("StopBand", level, "box", board, {1.92f, 0.4f, 0.06f}, {0.96f, 0.96f, 0.96f, 1});
+}
+
 void buildLevel(Built& b, int n) {
   const LevelSet& set = levels();
   const PatternSpec& pattern = set.patternOf(n);
@@ -538,6 +587,8 @@ void buildLevel(Built& b, int n) {
     good.next.push_back(out.objectRef());
     out.previous.push_back(good.objectRef());
     level->add<Companions>().objects = {j.root};
+    const JunctionSpec& js = *pattern.junction;
+    buildJunctionSign(l, j.leftIsRight ? js.left.array : js.right.array, level);
   }
 
   for (const ZoneLayout& z : l.zones) {
@@ -579,6 +630,7 @@ void buildLevel(Built& b, int n) {
   const EnvironmentVariant& style = envs.variants.at(size_t(row.environment));
   for (const SignalLayout& sg : l.signals)
     guide.signals.push_back({sg.s, buildSignal(b, sg, level, pieces, style.night > 0.5f)});
+  if (l.stopTutorial >= 0) buildStopCue(b, l, guide, level);
   for (const StationLayout& st : l.stations) {
     Pose p = st.mid;
     p.pos += p.right() * (4.8f * float(st.side));
@@ -668,114 +720,36 @@ void buildEnvironments(Built& b) {
 // ---- Step 13: the driving panel, the menus and the hints ----
 // Banner corners stay free: 320 × 50 at the top corners, 300 × 250 at the bottom corners.
 
-void buildWidgets(Built& b) {
-  const SceneData& ui = hudLayout();
-  const engine::ComponentId gm = b.gameManager->id();
-  b.canvas = child(ui, buildObjects(ui), "Canvas");
-  auto at = [&](const std::string& path) { return child(ui, b.canvas, path); };
-  // The control at `path` calls `op` on `target`.
-  auto bind = [&](const std::string& path, engine::ComponentId target, const std::string& op) {
-    ObjectRef o = at(path);
-    o->get<engine::UiButton>().onClick.push_back({target, op, {}});
-    return o;
-  };
+void buildWidgets(Built& b) { b.canvas = buildObject(objectSpec(hudLayout(), "Canvas"), {}); }
 
-  b.controls = at("Controls");
-  b.panel = &b.controls->add<gameplay::DemoUI_v3>();
-  const engine::ComponentId panel = b.panel->id();
-  b.lever = at("Controls/Lever");
-  b.lever->get<engine::UiSlider>().onRelease.push_back({b.lineShift->id(), "slidervalue", {}});
-  b.leverLabel = at("Controls/LeverLabel");
-  b.engineButton = bind("Controls/EngineButton", panel, "ToggleEngine");
-  b.lightsButton = bind("Controls/LightsButton", panel, "ToggleLights");
-  b.cabinButton = bind("Controls/CabinLightsButton", panel, "ToggleInternalLights");
-  b.throttle = at("Controls/Throttle");
-  b.maxSpeed = at("Controls/MaxSpeed");
-  b.maxSpeedLabel = at("Controls/MaxSpeedLabel");
-  b.hornButton = bind("Controls/HornButton", panel, "Honk");
-  b.bellButton = bind("Controls/BellButton", panel, "ToggleBell");
-  b.doorButton = bind("Controls/DoorButton", panel, "CabinDoor");
-  // Keys are no help where a finger drives.
-  b.keyHelp = at("Controls/KeyHelp");
-  if (engine::engine().ui().screen().touch) b.keyHelp->setActive(false);
-
-  b.speedLabel = at("Controls/Speed");
-  auto& readout = b.speedLabel->add<SpeedReadout>();
-  readout.train = b.loco;
-  readout.label = &b.speedLabel->get<engine::UiText>();
-
-  b.driveInfo = at("Controls/DriveInfo");
-  b.driveInfo->add<gameplay::DriveInfo>().label = &b.driveInfo->get<engine::UiText>();
-  b.levelLabel = at("Lvl_num");
-  b.viewButton = bind("Controls/ViewButton", b.follow->id(), "nextView");
-  b.pauseButton = bind("Controls/PauseButton", gm, "OnPauseClick");
-
-  b.pauseMenu = at("PauseMenu");
-  b.resume = bind("PauseMenu/ResumeButton", gm, "OnResumeClick");
-  b.pauseRestart = bind("PauseMenu/RestartButton", gm, "OnRestartClick");
-  b.pauseHome = bind("PauseMenu/HomeButton", gm, "OnHomeClick");
-
-  b.failMenu = at("LevelFailMenu");
-  b.failReason = at("LevelFailMenu/FailReason");
-  b.follow->endMenus = {b.failMenu};
-  b.failRestart = bind("LevelFailMenu/RestartButton", gm, "OnRestartClick");
-  b.failHome = bind("LevelFailMenu/HomeButton", gm, "OnHomeClick");
-
-  b.completeMenu = at("LevelCompleteMenu");
-  b.coinLabel = at("LevelCompleteMenu/coin_collect");
-  b.canvas->add<gameplay::CoinsEarned>().label = &at("LevelCompleteMenu/CoinsEarned")->get<engine::UiText>();
-  b.next = bind("LevelCompleteMenu/NextButton", gm, "OnNextClick");
-  b.endNote = at("LevelCompleteMenu/EveryLineDriven");  // in NEXT's place on the last level
-  b.completeRestart = bind("LevelCompleteMenu/RestartButton", gm, "OnRestartClick");
-  b.completeHome = bind("LevelCompleteMenu/HomeButton", gm, "OnHomeClick");
-
-  // Hints, under one parent that stands aside while a card covers the level.
-  b.hints = at("Hints");
-  b.lvl1Tutorial = at("Hints/Lvl1Tutorial");
-  b.stopHand = at("Hints/StopHand");
-  // The third child marks the level-3 hint: that level's stop mark switches it on while the stop hint
-  // stays hidden, so the sign itself stands beside it and shows while the mark is on.
-  b.stationSign = at("Hints/StopHand/StationMark");
-  b.stationSignShown = at("Hints/StationSign");
-  b.goOnHint = at("Hints/GoOnHint");
-  b.signalWarning = at("Hints/SignalWarning");
-  b.turnHand = at("Hints/TurnHand");
-
-  // The finish camera's drag area, clear of every banner.
-  b.dragArea = at("DragArea");
-  auto& drag = b.dragArea->add<engine::UiPointerEvents>();
-  drag.onEnter.push_back({b.orbit->id(), "touchEntr", {}});
-  drag.onLeave.push_back({b.orbit->id(), "touchLeft", {}});
-
-  b.loadingPanel = at("LoadingPanel");  // swallows presses while the next scene loads
-  b.fadePanel = at("FadePanel");
-  b.fadePanel->add<gameplay::FadeIn>().image = &b.fadePanel->get<engine::UiImage>();
-}
-
-// ---- Step 14: fill the components' fields ----
+// ---- Step 14: connect the panel as its file says, then what only the build knows ----
 
 void wire(Built& b) {
+  const SceneData& ui = hudLayout();
+  // The components the panel's file calls and wires that the build made, not the file.
+  std::vector<engine::Component*> outside{&*b.levelManager, &*b.gameManager,
+                                          &*b.lineShift,    &*b.orbit,
+                                          &*b.follow,       &b.train->get<gameplay::PlayerCollision>()};
+  // Made here, in this order, so their hooks run in it.
+  auto& wake = b.managers->add<gameplay::ScreenWake>();
+  b.managers->add<gameplay::Haptics>().train = b.loco;
+  auto& failReason = b.train->add<gameplay::FailReason>();
+  auto& coach = b.train->add<gameplay::TutorialCoach>();
+  outside.insert(outside.end(), {&wake, &failReason, &coach});
+  content::wire(ui, {b.canvas}, outside);
+
   auto& lm = *b.levelManager;
   lm.levels = b.levels;
   lm.startPos = b.starts;
   lm.players = b.models;
   lm.Environment = b.environments;
   lm.cycle = environments().cycle;
+  lm.catalogue = levelCatalogue();
+  b.gameManager->catalogue = levelCatalogue();
   lm.player = b.train;
   lm.Rain = b.rain;
   lm.Snow = b.snow;
-  lm.Lvl1Tutorial = b.lvl1Tutorial;
-  lm.StopHand = b.stopHand;
-  lm.TurnHand = b.turnHand;
   lm.ThunderSound = b.thunder;
-
-  auto& gm = *b.gameManager;
-  gm.levelCompleteMenu = b.completeMenu;
-  gm.levelFailMenu = b.failMenu;
-  gm.loadingPanel = b.loadingPanel;
-  gm.pauseMenu = b.pauseMenu;
-  gm.coin_collect = &b.coinLabel->get<engine::UiText>();
-  gm.Lvl_num = &b.levelLabel->get<engine::UiText>();
 
   // Slots no junction uses hold inert objects, so every array has the length the table expects.
   ObjectRef spare = make("UnusedLanes", {}, false);
@@ -786,162 +760,45 @@ void wire(Built& b) {
   ls.StraightLane = b.straight;
   ls.LeftLane = b.left;
   ls.RightLane = b.right;
-  ls.BrakeSlider = &b.lever->get<engine::UiSlider>();
 
   auto& pc = b.train->get<gameplay::PlayerCollision>();
-  pc.fadepanel = b.fadePanel;
   pc.failsound = b.failSound;
   pc.compsound = b.compSound;
   pc.StationSound = b.stationSound;
   pc.Camera = b.camera;
-  pc.Controls = b.controls;
-
-  auto& wake = b.managers->add<gameplay::ScreenWake>();
   wake.player = b.train;
-  wake.controls = b.controls;
-  wake.loadingPanel = b.loadingPanel;
-  b.managers->add<gameplay::Haptics>().train = b.loco;
+  coach.train = b.loco;
 
-  b.panel->train = b.loco;
-  b.panel->maxSpeedSlider = &b.maxSpeed->get<engine::UiSlider>();
-  b.panel->accelerationSlider = &b.throttle->get<engine::UiSlider>();
-  b.panel->playerInputText = &b.keyHelp->get<engine::UiText>();
-
-  // On the canvas, which stays shown when the panel is hidden at the end of a level.
-  auto& hud = b.canvas->add<HudControls>();
-  hud.engineButton = b.engineButton;
-  hud.lightsButton = b.lightsButton;
-  hud.cabinLightsButton = b.cabinButton;
-  hud.hornButton = b.hornButton;
-  hud.bellButton = b.bellButton;
-  hud.doorButton = b.doorButton;
-  hud.lever = b.lever;
-  hud.throttle = b.throttle;
-  hud.maxSpeed = b.maxSpeed;
-  hud.pauseButton = b.pauseButton;
-  hud.speedLabel = b.speedLabel;
-  hud.resumeButton = b.resume;
-  hud.pauseRestartButton = b.pauseRestart;
-  hud.pauseHomeButton = b.pauseHome;
-  hud.failRestartButton = b.failRestart;
-  hud.failHomeButton = b.failHome;
-  hud.nextButton = b.next;
-  hud.completeRestartButton = b.completeRestart;
-  hud.completeHomeButton = b.completeHome;
-  hud.stationSign = b.stationSign;
-  hud.stationSignShown = b.stationSignShown;
-  hud.leverLabel = b.leverLabel;
-  hud.failReason = b.failReason;
-  hud.viewButton = b.viewButton;
-  hud.maxSpeedLabel = b.maxSpeedLabel;
-  hud.goOnHint = b.goOnHint;
-  hud.signalWarning = b.signalWarning;
-  hud.driveInfo = b.driveInfo;
-  hud.dragArea = b.dragArea;
-  hud.fadePanel = b.fadePanel;
-
-  auto& keys = b.controls->add<KeyControls>();
-  keys.keys = &b.train->get<rail::KeyboardInput>();
-  keys.engineButton = b.engineButton;
-  keys.lightsButton = b.lightsButton;
-  keys.cabinLightsButton = b.cabinButton;
-  keys.hornButton = b.hornButton;
-  keys.bellButton = b.bellButton;
-  keys.doorButton = b.doorButton;
-  keys.throttle = b.throttle;
-  keys.maxSpeed = b.maxSpeed;
-  keys.pauseButton = b.pauseButton;
-  keys.viewButton = b.viewButton;
-  keys.resumeButton = b.resume;
-
-  auto& states = b.controls->add<gameplay::PanelStates>();
+  const std::vector<ObjectRef> canvas{b.canvas};
+  auto& panel = component<gameplay::DemoUI_v3>(ui, canvas);
+  panel.train = b.loco;
+  // Keys are no help where a finger drives.
+  if (engine::engine().ui().screen().touch) panel.playerInputText->object().setActive(false);
+  component<SpeedReadout>(ui, canvas).train = b.loco;
+  component<KeyControls>(ui, canvas).keys = &b.train->get<rail::KeyboardInput>();
+  auto& states = component<gameplay::PanelStates>(ui, canvas);
   states.train = b.loco;
   states.doors = &b.train->get<rail::DoorController>();
-  states.engineButton = b.engineButton;
-  states.lightsButton = b.lightsButton;
-  states.cabinLightsButton = b.cabinButton;
-  states.bellButton = b.bellButton;
-  states.doorButton = b.doorButton;
-  states.maxSpeed = b.maxSpeed;
-  states.maxSpeedLabel = b.maxSpeedLabel;
-  states.leverLabel = b.leverLabel;
-
-  b.train->add<gameplay::FailReason>().label = &b.failReason->get<engine::UiText>();
-
-  auto& coach = b.train->add<gameplay::TutorialCoach>();
-  coach.train = b.loco;
-  coach.firstHint = b.lvl1Tutorial;
-  coach.stopHint = b.stopHand;
-  coach.goOnHint = b.goOnHint;
-  coach.stationMark = b.stationSign;
-  coach.stationSign = b.stationSignShown;
-  coach.signalWarning = b.signalWarning;
-
-  auto& guard = b.canvas->add<gameplay::PanelGuard>();
-  guard.panel = b.controls;
-  guard.covers = {b.pauseMenu, b.failMenu, b.completeMenu, b.fadePanel, b.loadingPanel};
-  guard.hints = b.hints;
-
-  auto& end = b.canvas->add<gameplay::CampaignEnd>();
-  end.nextButton = b.next;
-  end.endNote = b.endNote;
-  end.loadingPanel = b.loadingPanel;
 }
 
 }  // namespace
 
 void registerGameplayScene(engine::Engine& e) {
-  // Checked at launch, like the level files: the driving panel's layout and the objects this file wires.
-  requireObjects(hudLayout(), {"Canvas/Controls/Lever",
-                               "Canvas/Controls/LeverLabel",
-                               "Canvas/Controls/EngineButton",
-                               "Canvas/Controls/LightsButton",
-                               "Canvas/Controls/CabinLightsButton",
-                               "Canvas/Controls/Throttle",
-                               "Canvas/Controls/MaxSpeed",
-                               "Canvas/Controls/MaxSpeedLabel",
-                               "Canvas/Controls/HornButton",
-                               "Canvas/Controls/BellButton",
-                               "Canvas/Controls/DoorButton",
-                               "Canvas/Controls/KeyHelp",
-                               "Canvas/Controls/Speed",
-                               "Canvas/Controls/DriveInfo",
-                               "Canvas/Controls/ViewButton",
-                               "Canvas/Controls/PauseButton",
-                               "Canvas/Lvl_num",
-                               "Canvas/PauseMenu/ResumeButton",
-                               "Canvas/PauseMenu/RestartButton",
-                               "Canvas/PauseMenu/HomeButton",
-                               "Canvas/LevelFailMenu/FailReason",
-                               "Canvas/LevelFailMenu/RestartButton",
-                               "Canvas/LevelFailMenu/HomeButton",
-                               "Canvas/LevelCompleteMenu/coin_collect",
-                               "Canvas/LevelCompleteMenu/CoinsEarned",
-                               "Canvas/LevelCompleteMenu/NextButton",
-                               "Canvas/LevelCompleteMenu/EveryLineDriven",
-                               "Canvas/LevelCompleteMenu/RestartButton",
-                               "Canvas/LevelCompleteMenu/HomeButton",
-                               "Canvas/Hints/Lvl1Tutorial",
-                               "Canvas/Hints/StopHand/StationMark",
-                               "Canvas/Hints/StationSign",
-                               "Canvas/Hints/GoOnHint",
-                               "Canvas/Hints/SignalWarning",
-                               "Canvas/Hints/TurnHand",
-                               "Canvas/DragArea",
-                               "Canvas/LoadingPanel",
-                               "Canvas/FadePanel"});
+  // Checked at launch, like the level files: the driving panel's layout and its connections.
+  hudLayout();
   // Checked at launch: a broken level file stops the game before anything is shown.
   levels();
   e.addScene({"GamePlay", "Gameplay"}, [](engine::SceneBuild& build) {
     auto b = std::make_shared<Built>();
     build.step([b] {
-      b->levels.resize(kLevelCount);
-      b->starts.resize(kLevelCount);
+      b->levels.resize(size_t(levelCatalogue().total()));
+      b->starts.resize(size_t(levelCatalogue().total()));
       buildTrain(*b);
     });
-    for (int first = 1; first <= kLevelCount; first += kLevelsPerStep)
-      build.step([b, first] {
-        for (int n = first; n < first + kLevelsPerStep && n <= kLevelCount; ++n) buildLevel(*b, n);
+    const int total = levelCatalogue().total();
+    for (int first = 1; first <= total; first += kLevelsPerStep)
+      build.step([b, first, total] {
+        for (int n = first; n < first + kLevelsPerStep && n <= total; ++n) buildLevel(*b, n);
       });
     build.step([b] { buildEnvironments(*b); });
     build.step([b] { buildWidgets(*b); });

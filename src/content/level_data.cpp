@@ -190,11 +190,12 @@ LevelSpec level(const json& v, int expected, bool hasJunction, const Where& file
   Where w = fileWhere;
   w.field.clear();
   if (v.contains("level"))
-    if (auto n = wholeNumber(v["level"]); n && *n >= 1 && *n <= kLevelCount) w.entry = "level " + std::to_string(*n);
+    if (auto n = wholeNumber(v["level"]); n && *n >= 1 && *n <= levelCatalogue().total())
+      w.entry = "level " + std::to_string(*n);
   onlyKeys(v, {"level", "approach", "after", "stations", "signals", "scenery", "stopTutorial", "turnHand", "timeLimit"},
            w);
   LevelSpec l;
-  l.level = integer(member(v, "level", w), w.at("level"), 1, kLevelCount);
+  l.level = integer(member(v, "level", w), w.at("level"), 1, levelCatalogue().total());
   if (l.level != expected)
     w.at("level").fail("should be " + std::to_string(expected) + " (the variations run p, p + 20, ..., p + 80)");
   w.entry = "level " + std::to_string(l.level);
@@ -395,12 +396,12 @@ LevelSet loadLevels(const std::filesystem::path& dir) {
 }
 
 const LevelSpec& LevelSet::level(int n) const {
-  if (n < 1 || n > kLevelCount) throw LevelDataError("no level " + std::to_string(n));
+  if (!levelCatalogue().has(n)) throw LevelDataError("no level " + std::to_string(n));
   return patterns[size_t((n - 1) % kPatternPositions)].levels[size_t((n - 1) / kPatternPositions)];
 }
 
 const PatternSpec& LevelSet::patternOf(int n) const {
-  if (n < 1 || n > kLevelCount) throw LevelDataError("no level " + std::to_string(n));
+  if (!levelCatalogue().has(n)) throw LevelDataError("no level " + std::to_string(n));
   return patterns[size_t((n - 1) % kPatternPositions)];
 }
 

@@ -10,11 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "state/level_catalogue.h"
+
 namespace content {
 
+// The shape of content/levels/: one file a pattern position, each with its variations.
 inline constexpr int kPatternPositions = 20;
 inline constexpr int kVariations = 5;
-inline constexpr int kLevelCount = kPatternPositions * kVariations;
+
+/// The level catalogue the files make, handed to the game's rules as a value.
+constexpr state::LevelCatalogue levelCatalogue() { return {kPatternPositions, kVariations}; }
 
 // Limits of a level file, far above what a level needs: past them a file is a mistake, and the
 // scene it asks for would take minutes to build and tear down.
@@ -105,7 +110,7 @@ struct PatternSpec {
 
 struct LevelSet {
   std::array<PatternSpec, kPatternPositions> patterns;
-  /// The level `n` (1 to 100).
+  /// The level `n` (one of the catalogue's).
   const LevelSpec& level(int n) const;
   const PatternSpec& patternOf(int n) const;
 };

@@ -334,7 +334,7 @@ LevelLayout buildLayout(const PatternSpec& pattern, const LevelSpec& spec) {
 
 const LevelLayout& layoutOf(int n) {
   // Worked out on first use: every reload of the gameplay scene and the autopilot share them.
-  static std::vector<std::optional<LevelLayout>> cache(kLevelCount);
+  static std::vector<std::optional<LevelLayout>> cache(levelCatalogue().total());
   const LevelSet& set = levels();
   auto& slot = cache.at(size_t(n - 1));
   if (!slot) slot = buildLayout(set.patternOf(n), set.level(n));

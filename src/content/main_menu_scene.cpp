@@ -3,8 +3,8 @@
 //
 // Object names the autopilot and tests may look for: "PlayButton", "SettingsButton", "ShareButton",
 // "QuitButton"; the rest is reached through GuiManager's fields. The 2D layout is content/ui/main_menu.json
-// (every control there stays out of the ad corners); this file wires it: which operation each control
-// calls and which field holds what.
+// (every control there stays out of the ad corners), and so is what each control calls and which field
+// holds what; this file adds the 3D garage, the level tiles and the settings the layout cannot know.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -16,6 +16,7 @@
 #include "menu/back_key.h"
 #include "menu/garage_card.h"
 #include "menu/gui_manager.h"
+#include "menu/level_marks.h"
 #include "menu/level_pages.h"
 #include "menu/loading_bar.h"
 #include "menu/lock_notice.h"
@@ -62,13 +63,6 @@ struct Build {
   ObjectRef canvas;
   int levels = 0;
   engine::Ref<menu::LockNotice> lockNotice;
-  ObjectRef at(const std::string& path) const { return child(layout(), canvas, path); }
-  /// The control at `path` calls `op` on the menu.
-  ObjectRef bind(const std::string& path, const std::string& op, engine::Args args = {}) const {
-    ObjectRef o = at(path);
-    o->get<engine::UiButton>().onClick.push_back({gm->id(), op, std::move(args)});
-    return o;
-  }
 };
 
 ObjectRef mesh(const std::string& name, ObjectRef parent, const char* shape, Vec3 pos, Vec3 scale, Vec4 color,
@@ -86,9 +80,8 @@ ObjectRef mesh(const std::string& name, ObjectRef parent, const char* shape, Vec
 
 void buildCanvas(Build& b) {
   engine::Engine& e = engine::engine();
-  ObjectRef gmObj = e.createObject("GuiManager");
-  b.gm = &gmObj->add<GuiManager>();
-  gmObj->add<menu::BackKey>();
+  const ObjectRef gmObj = buildObject(objectSpec(layout(), "GuiManager"), {});
+  b.gm = &gmObj->get<GuiManager>();
   // The menu's own tune, under the sound setting like every sound; presses of its buttons click.
   ObjectRef music = e.createObject("MenuMusic");
   auto& tune = music->add<engine::AudioSource>();
@@ -103,40 +96,12 @@ void buildCanvas(Build& b) {
   b.gm->developerLink = s.developerLink;
   b.levels = s.levels;
 
-  b.canvas = child(layout(), buildObjects(layout()), "Canvas");
-  // The balance stays in view in every panel, between the two top banners.
-  b.gm->coin_collect = &b.at("Coins")->get<engine::UiText>();
-}
-
-void buildMainPanel(Build& b) {
-  GuiManager& gm = *b.gm;
-  gm.MainPanel = b.at("MainPanel");
-  gm.MainMenu = b.at("MainPanel/MainMenu");
-  b.bind("MainPanel/MainMenu/PlayButton", "play");
-  b.bind("MainPanel/MainMenu/SettingsButton", "openSetting");
-  ObjectRef share = b.at("MainPanel/MainMenu/ShareButton");
-  auto& sb = share->add<menu::ShareBtn>(menuSettings().storeLink);
-  share->get<engine::UiButton>().onClick = {{sb.id(), "OnAndroidTextSharingClick", {}}};
-  b.bind("MainPanel/MainMenu/QuitButton", "quit");
-}
-
-void buildSettingsAndQuit(Build& b) {
-  GuiManager& gm = *b.gm;
-  gm.settingPanel = b.at("SettingPanel");
-  // `mute` is shown while the sound is on and turns it off; `sound` the other way round.
-  gm.mute = b.bind("SettingPanel/MuteButton", "soundOff");
-  gm.sound = b.bind("SettingPanel/SoundButton", "soundOn");
-  // The same pair for vibration: `vibrationOn` shows while it is on.
-  gm.vibrationOn = b.bind("SettingPanel/VibrationOnButton", "vibrateOff");
-  gm.vibrationOff = b.bind("SettingPanel/VibrationOffButton", "vibrateOn");
-  b.bind("SettingPanel/RateButton", "rateUs");
-  b.bind("SettingPanel/PrivacyButton", "privacy");
-  b.bind("SettingPanel/MoreGamesButton", "moreGames");
-  b.bind("SettingPanel/CloseButton", "closeSetting");
-
-  gm.quitPanel = b.at("QuitPanel");
-  b.bind("QuitPanel/ConfirmButton", "quitGame");
-  b.bind("QuitPanel/CancelButton", "closeQuit");
+  b.canvas = buildObject(objectSpec(layout(), "Canvas"), {});
+  wire(layout(), {gmObj, b.canvas});
+  component<menu::ShareBtn>(layout(), {b.canvas}).setBody(s.storeLink);
+  b.lockNotice = &component<menu::LockNotice>(layout(), {b.canvas});
+  auto& card = component<menu::GarageCard>(layout(), {b.canvas});
+  for (int i = 0; i < state::kTrainCount; ++i) card.names.push_back(trainName(i));
 }
 
 void buildGarageShell(Build& b) {
@@ -215,46 +180,10 @@ void buildCameras(Build& b) {
   gm.GarageCam->setActive(false);
 }
 
-void buildTrainPanel(Build& b) {
-  GuiManager& gm = *b.gm;
-  gm.TrainPanel = b.at("TrainPanel");
-  b.bind("TrainPanel/BackButton", "closeTrainPanel");
-  gm.PreviousBtn = b.bind("TrainPanel/PreviousBtn", "previousTrain");
-  gm.NextBtn = b.bind("TrainPanel/NextBtn", "nextTrain");
-  // The price is labelled, and an owned train says so instead.
-  gm.Text1 = &b.at("TrainPanel/PriceGroup/Price")->get<engine::UiText>();
-  gm.selectBtn = b.bind("TrainPanel/SelectButton", "selectTrain");
-  gm.purchaseBtn = b.bind("TrainPanel/PurchaseButton", "purchaseTrain");
-  auto& card = gm.TrainPanel->add<menu::GarageCard>();
-  for (int i = 0; i < state::kTrainCount; ++i) card.names.push_back(trainName(i));
-  card.nameLabel = b.at("TrainPanel/TrainName");
-  card.priceGroup = b.at("TrainPanel/PriceGroup");
-  card.ownedLabel = b.at("TrainPanel/Owned");
-  card.purchaseBtn = gm.purchaseBtn;
-  gm.purchaseWarning = b.at("TrainPanel/PurchaseWarning");
-}
-
-void buildLevelPanelFrame(Build& b) {
-  GuiManager& gm = *b.gm;
-  gm.LevelPanel = b.at("LevelPanel");
-  b.bind("LevelPanel/CloseButton", "closeLevelPanel");
-  // Where the heading stands: what a tapped lock is waiting for.
-  b.lockNotice = &gm.LevelPanel->add<menu::LockNotice>();
-  b.lockNotice->notice = b.at("LevelPanel/LockNote");
-  b.lockNotice->text = &b.at("LevelPanel/LockNote/Text")->get<engine::UiText>();
-  // The tiles come in pages a thumb can hit on a phone; the arrows turn them.
-  auto& pages = gm.LevelPanel->add<menu::LevelPages>();
-  pages.previousButton = b.at("LevelPanel/PreviousPage");
-  pages.nextButton = b.at("LevelPanel/NextPage");
-  pages.previousButton->get<engine::UiButton>().onClick = {{pages.id(), "previousPage", {}}};
-  pages.nextButton->get<engine::UiButton>().onClick = {{pages.id(), "nextPage", {}}};
-  pages.label = &b.at("LevelPanel/PageLabel")->get<engine::UiText>();
-}
-
 void buildLevelSlots(Build& b, int first, int last) {
   GuiManager& gm = *b.gm;
   auto& pages = gm.LevelPanel->get<menu::LevelPages>();
-  const ObjectRef holder = b.at("LevelPanel/Pages");
+  const ObjectRef holder = child(layout(), gm.LevelPanel, "Pages");
   for (int k = first; k < last; ++k) {
     const int level = k + 1;
     if (k % kLevelsPerPage == 0) {
@@ -268,6 +197,7 @@ void buildLevelSlots(Build& b, int first, int last) {
     btn->setName("Level" + std::to_string(level));
     btn->get<engine::UiButton>().onClick.push_back({b.gm->id(), "selectLevel", {int64_t{level}}});
     child(layout(), btn, "Caption")->get<engine::UiText>().text = std::to_string(level);
+    gm.LevelPanel->get<menu::LevelMarks>().marks.push_back(child(layout(), btn, "Done"));
     gm.levels.push_back(btn);
     ObjectRef lock = child(layout(), tile, "Lock");
     lock->setName("Lock" + std::to_string(level));
@@ -284,30 +214,16 @@ void buildLevelSlots(Build& b, int first, int last) {
   }
 }
 
-void buildLoadPanel(Build& b) {
-  GuiManager& gm = *b.gm;
-  gm.loadPanel = b.at("LoadPanel");
-  auto& bar = gm.loadPanel->add<menu::LoadingBar>();
-  bar.menu = &gm;
-  bar.bar = &b.at("LoadPanel/Progress")->get<engine::UiSlider>();
-  bar.label = &b.at("LoadPanel/Status")->get<engine::UiText>();
-}
-
 void buildMainMenu(engine::SceneBuild& sb) {
   // One step per part, so the loading bar that leads here moves as the scene is really built.
   auto b = std::make_shared<Build>();
   sb.step([b] { buildCanvas(*b); });
-  sb.step([b] { buildMainPanel(*b); });
-  sb.step([b] { buildSettingsAndQuit(*b); });
   sb.step([b] { buildGarageShell(*b); });
   for (int k = 0; k < state::kTrainCount; ++k) sb.step([b, k] { buildTrain(*b, k); });
   sb.step([b] { buildCameras(*b); });
-  sb.step([b] { buildTrainPanel(*b); });
-  sb.step([b] { buildLevelPanelFrame(*b); });
   constexpr int kSlotsPerStep = 25;
   for (int first = 0; first < menuSettings().levels; first += kSlotsPerStep)
     sb.step([b, first] { buildLevelSlots(*b, first, std::min(first + kSlotsPerStep, b->levels)); });
-  sb.step([b] { buildLoadPanel(*b); });
 }
 
 }  // namespace
@@ -315,38 +231,7 @@ void buildMainMenu(engine::SceneBuild& sb) {
 void registerMainMenuScene(engine::Engine& e) {
   // Read now, so a bad settings or layout file stops the launch with its message.
   menuSettings();
-  requireObjects(layout(),
-                 {"Canvas/Coins",
-                  "Canvas/MainPanel/MainMenu/PlayButton",
-                  "Canvas/MainPanel/MainMenu/SettingsButton",
-                  "Canvas/MainPanel/MainMenu/ShareButton",
-                  "Canvas/MainPanel/MainMenu/QuitButton",
-                  "Canvas/SettingPanel/MuteButton",
-                  "Canvas/SettingPanel/SoundButton",
-                  "Canvas/SettingPanel/RateButton",
-                  "Canvas/SettingPanel/PrivacyButton",
-                  "Canvas/SettingPanel/MoreGamesButton",
-                  "Canvas/SettingPanel/CloseButton",
-                  "Canvas/QuitPanel/ConfirmButton",
-                  "Canvas/QuitPanel/CancelButton",
-                  "Canvas/TrainPanel/BackButton",
-                  "Canvas/TrainPanel/PreviousBtn",
-                  "Canvas/TrainPanel/NextBtn",
-                  "Canvas/TrainPanel/PriceGroup/Price",
-                  "Canvas/TrainPanel/Owned",
-                  "Canvas/TrainPanel/TrainName",
-                  "Canvas/TrainPanel/SelectButton",
-                  "Canvas/TrainPanel/PurchaseButton",
-                  "Canvas/TrainPanel/PurchaseWarning",
-                  "Canvas/LevelPanel/CloseButton",
-                  "Canvas/LevelPanel/Pages",
-                  "Canvas/LevelPanel/PreviousPage",
-                  "Canvas/LevelPanel/NextPage",
-                  "Canvas/LevelPanel/PageLabel",
-                  "Canvas/LevelPanel/LockNote/Text",
-                  "Canvas/LoadPanel/Progress",
-                  "Canvas/LoadPanel/Status"},
-                 {"LevelPage", "LevelTile"});
+  requireObjects(layout(), {"GuiManager", "Canvas/LevelPanel/Pages"}, {"LevelPage", "LevelTile"});
   e.addScene({"MainMenu"}, buildMainMenu);
 }
 

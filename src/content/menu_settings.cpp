@@ -4,6 +4,8 @@
 
 #include "content/content.h"
 #include "content/json_text.h"
+#include "content/level_data.h"
+#include "content/where_in.h"
 
 namespace content {
 
@@ -11,48 +13,46 @@ namespace {
 using nlohmann::json;
 constexpr size_t kMaxSettingsBytes = 64 * 1024;
 
-std::string link(const json& links, const std::string& file, const char* key, const char* mustContain,
+using MenuWhere = WhereIn<MenuSettingsError>;
+
+std::string link(const json& links, const MenuWhere& in, const char* key, const char* mustContain,
                  const std::filesystem::path* pagesDir = nullptr) {
-  const std::string entry = std::string("\"links.") + key + "\"";
-  if (!links.contains(key) || !links[key].is_string())
-    throw MenuSettingsError(file + ": entry " + entry + " is missing or not a text");
+  const MenuWhere w = in.at(key);
+  if (!links.contains(key) || !links[key].is_string()) w.fail("missing or not a text");
   std::string v = links[key].get<std::string>();
   // One of the game's own pages: a file shipped beside this one, opened from there.
   if (pagesDir && v.ends_with(".html") && v.find('/') == std::string::npos && v.find("://") == std::string::npos) {
     if (!std::filesystem::is_regular_file(*pagesDir / v))
-      throw MenuSettingsError(file + ": entry " + entry + " names the page " + shortened(v) + ", which is not in " +
-                              pagesDir->string());
+      w.fail("names the page " + shortened(v) + ", which is not in " + pagesDir->string());
     return v;
   }
-  if (!v.starts_with("https://"))
-    throw MenuSettingsError(file + ": entry " + entry + " is not an https:// address: " + shortened(v));
-  if (v.find(' ') != std::string::npos)
-    throw MenuSettingsError(file + ": entry " + entry + " contains a space (write spaces in the id as \"+\")");
+  if (!v.starts_with("https://")) w.fail("is not an https:// address: " + shortened(v));
+  if (v.find(' ') != std::string::npos) w.fail("contains a space (write spaces in the id as \"+\")");
   if (mustContain && v.find(mustContain) == std::string::npos)
-    throw MenuSettingsError(file + ": entry " + entry + " should contain \"" + mustContain + "\": " + shortened(v));
+    w.fail(std::string("should contain \"") + mustContain + "\": " + shortened(v));
   return v;
 }
+
 }  // namespace
 
 MenuSettings loadMenuSettings(const std::filesystem::path& path) {
-  const std::string file = path.string();
+  const MenuWhere w{path.string(), {}, {}};
   const json doc = readJsonFile<MenuSettingsError>(path, kMaxSettingsBytes);
-  if (!doc.is_object()) throw MenuSettingsError(file + ": the top level is not an object");
-  if (!doc.contains("links") || !doc["links"].is_object())
-    throw MenuSettingsError(file + ": entry \"links\" is missing or not an object");
+  if (!doc.is_object()) w.fail("should be an object");
+  if (!doc.contains("links") || !doc["links"].is_object()) w.at("links").fail("missing or not an object");
   MenuSettings s;
   const json& links = doc["links"];
-  s.storeLink = link(links, file, "store", "/store/apps/details?id=");
+  s.storeLink = link(links, w.at("links"), "store", "/store/apps/details?id=");
   const std::filesystem::path pages = path.parent_path();
-  s.privacyLink = link(links, file, "privacy", nullptr, &pages);
-  s.developerLink = link(links, file, "developer", "/store/apps/developer?id=");
+  s.privacyLink = link(links, w.at("links"), "privacy", nullptr, &pages);
+  s.developerLink = link(links, w.at("links"), "developer", "/store/apps/developer?id=");
   if (!doc.contains("levels") || !doc["levels"].is_number_integer())
-    throw MenuSettingsError(file + ": entry \"levels\" is missing or not a whole number");
+    w.at("levels").fail("missing or not a whole number");
   const std::optional<int64_t> levels = wholeNumber(doc["levels"]);
-  if (!levels || *levels < 1 || *levels > 100)
-    throw MenuSettingsError(file +
-                            ": entry \"levels\" should lie between 1 and 100 (the level panel holds 100 slots), not " +
-                            excerpt(doc["levels"]));
+  const int32_t total = levelCatalogue().total();
+  if (!levels || *levels < 1 || *levels > total)
+    w.at("levels").fail("should lie between 1 and " + std::to_string(total) + " (the levels there are), not " +
+                        excerpt(doc["levels"]));
   s.levels = static_cast<int>(*levels);
   return s;
 }

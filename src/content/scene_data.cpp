@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/content.h"
+#include "content/game_classes.h"
 #include "content/json_text.h"
 #include "content/where_in.h"
 #include "platform/engine/class_registry.h"
@@ -24,6 +25,19 @@ using nlohmann::json;
 constexpr size_t kMaxSceneFileBytes = 4 << 20;  // far above any layout; a runaway file stops here
 
 using Where = WhereIn<SceneDataError>;
+
+// A reference whose object is checked once the whole file is read (a path may point further down).
+struct PendingRef {
+  Where where;
+  std::string path;
+  const engine::ClassInfo* refClass = nullptr;
+};
+
+// What the reading of one file collects on the way.
+struct Reading {
+  std::vector<PendingRef> refs;
+  bool inTemplate = false;
+};
 
 std::vector<double> numbers(const json& v, size_t n, const Where& w) {
   if (!v.is_array() || v.size() != n) w.fail("should be a list of " + std::to_string(n) + " numbers");
@@ -110,27 +124,90 @@ engine::FieldInput input(const json& v) {
   return in;
 }
 
-ComponentSpec component(const json& v, const Where& w) {
+std::string knownClasses() {
+  std::string known;
+  for (const auto& n : engine::publishedClassNames()) known += (known.empty() ? "" : ", ") + n;
+  return known;
+}
+
+// "GameManager.OnPauseClick": a published class and one of its operations.
+CallSpec call(const json& v, const Where& w) {
+  const std::string text = v.is_string() ? v.get<std::string>() : "";
+  const size_t dot = text.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == text.size())
+    w.fail("should be \"Class.operation\" (e.g. \"GameManager.OnPauseClick\")");
+  CallSpec c{text.substr(0, dot), text.substr(dot + 1)};
+  const engine::ClassEntry* cls = engine::findClass(c.className);
+  if (!cls) w.fail("no component class \"" + c.className + "\" (known: " + knownClasses() + ")");
+  if (!cls->info->ops.count(c.op)) w.fail(c.className + " has no operation \"" + c.op + "\" (a typo?)");
+  return c;
+}
+
+RefSpec reference(const std::string& field, const engine::FieldInfo& f, const json& v, const Where& w, Reading& r) {
+  if (r.inTemplate) w.fail("a template's references are set by the builder that makes it");
+  RefSpec ref{field, {}, {w.entry, w.field}};
+  auto one = [&](const json& p, const Where& at) {
+    if (!p.is_string() || p.get<std::string>().empty()) at.fail("should be an object path such as \"Canvas/Panel\"");
+    ref.paths.push_back(p.get<std::string>());
+    r.refs.push_back({at, ref.paths.back(), f.refClass});
+  };
+  if (f.isArray) {
+    if (!v.is_array()) w.fail("should be a list of object paths");
+    for (size_t i = 0; i < v.size(); ++i) one(v[i], w.at(i));
+  } else {
+    one(v, w);
+  }
+  return ref;
+}
+
+ComponentSpec component(const json& v, const Where& w, Reading& r) {
   if (!v.is_object()) w.fail("should be an object naming its \"class\"");
   if (!v.contains("class") || !v["class"].is_string()) w.at("class").fail("missing or not a text");
   ComponentSpec c;
   c.className = v["class"].get<std::string>();
   const engine::ClassEntry* cls = engine::findClass(c.className);
-  if (!cls) {
-    std::string known;
-    for (const auto& n : engine::publishedClassNames()) known += (known.empty() ? "" : ", ") + n;
-    w.at("class").fail("no component class \"" + c.className + "\" (known: " + known + ")");
-  }
+  if (!cls) w.at("class").fail("no component class \"" + c.className + "\" (known: " + knownClasses() + ")");
   for (auto it = v.begin(); it != v.end(); ++it) {
     if (it.key() == "class") continue;
     const Where f = w.at(it.key());
+    if (auto ev = cls->info->events.find(it.key()); ev != cls->info->events.end()) {
+      if (r.inTemplate) f.fail("a template's calls are bound by the builder that makes it");
+      EventSpec e{it.key(), {}, {f.entry, f.field}};
+      if (it.value().is_array()) {
+        for (size_t i = 0; i < it.value().size(); ++i) e.calls.push_back(call(it.value()[i], f.at(i)));
+      } else {
+        e.calls.push_back(call(it.value(), f));
+      }
+      c.events.push_back(std::move(e));
+      continue;
+    }
     auto fi = cls->info->fields.find(it.key());
     if (fi == cls->info->fields.end()) f.fail(c.className + " has no field \"" + it.key() + "\" (a typo?)");
+    if (fi->second.setObjects) {
+      c.refs.push_back(reference(it.key(), fi->second, it.value(), f, r));
+      continue;
+    }
     engine::FieldInput in = input(it.value());
     if (std::string why = engine::fieldMismatch(fi->second, in); !why.empty()) f.fail(why);
     c.fields.emplace_back(it.key(), std::move(in));
   }
   return c;
+}
+
+// "wires": {"GameManager": {"pauseMenu": "Canvas/PauseMenu"}}: fields of components the builder makes.
+WireSpec wireSpec(const std::string& className, const json& v, const Where& w, Reading& r) {
+  const engine::ClassEntry* cls = engine::findClass(className);
+  if (!cls) w.fail("no component class \"" + className + "\" (known: " + knownClasses() + ")");
+  if (!v.is_object()) w.fail("should be an object of fields and object paths");
+  WireSpec out{className, {}};
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    const Where f = w.at(it.key());
+    auto fi = cls->info->fields.find(it.key());
+    if (fi == cls->info->fields.end() || !fi->second.setObjects)
+      f.fail(className + " has no object field \"" + it.key() + "\" (a typo?)");
+    out.refs.push_back(reference(it.key(), fi->second, it.value(), f, r));
+  }
+  return out;
 }
 
 // A template's fields under an object's own: its rect keys, components merged by class, children first.
@@ -160,8 +237,8 @@ json merged(const json& tmpl, const json& obj) {
 }
 
 // `parentPath`: the names from the top down to the parent, "Canvas/MainPanel" (empty at the top).
-ObjectSpec object(const json& raw, const json& templates, const Where& parent, const std::string& parentPath,
-                  int depth) {
+ObjectSpec object(const json& raw, const json& templates, const Where& parent, const std::string& parentPath, int depth,
+                  Reading& r) {
   if (!raw.is_object()) parent.fail("each object should be an object with a \"name\"");
   if (!raw.contains("name") || !raw["name"].is_string() || raw["name"].get<std::string>().empty())
     parent.at("name").fail("an object is missing its name");
@@ -193,11 +270,11 @@ ObjectSpec object(const json& raw, const json& templates, const Where& parent, c
   if (v.contains("components")) {
     if (!v["components"].is_array()) w.at("components").fail("should be a list");
     for (size_t i = 0; i < v["components"].size(); ++i)
-      o.components.push_back(component(v["components"][i], w.at("components[" + std::to_string(i) + "]")));
+      o.components.push_back(component(v["components"][i], w.at("components[" + std::to_string(i) + "]"), r));
   }
   if (v.contains("children")) {
     if (!v["children"].is_array()) w.at("children").fail("should be a list");
-    for (const json& c : v["children"]) o.children.push_back(object(c, templates, w, path, depth + 1));
+    for (const json& c : v["children"]) o.children.push_back(object(c, templates, w, path, depth + 1, r));
   }
   return o;
 }
@@ -229,21 +306,39 @@ const ObjectSpec* findSpec(const std::vector<ObjectSpec>& level, std::string_vie
 }  // namespace
 
 SceneData loadSceneData(const std::filesystem::path& path) {
+  publishGameClasses();
   SceneData d;
   d.file = path.string();
   const Where w{d.file, {}, {}};
   const json doc = readJsonFile<SceneDataError>(path, kMaxSceneFileBytes);
-  onlyKeys(doc, {"objects", "templates"}, w);
+  onlyKeys(doc, {"objects", "templates", "wires"}, w);
+  Reading r;
   const json templates = doc.value("templates", json::object());
   if (!templates.is_object()) w.at("templates").fail("should be an object of named objects");
+  r.inTemplate = true;
   for (auto it = templates.begin(); it != templates.end(); ++it) {
     json t = it.value();
     if (t.is_object() && !t.contains("name")) t["name"] = it.key();
     if (t.is_object() && t.contains("template")) w.at("templates." + it.key()).fail("a template cannot use a template");
-    d.templates[it.key()] = object(t, templates, w, {}, 0);
+    d.templates[it.key()] = object(t, templates, w, {}, 0, r);
   }
+  r.inTemplate = false;
   if (!doc.contains("objects") || !doc["objects"].is_array()) w.at("objects").fail("missing or not a list");
-  for (const json& o : doc["objects"]) d.objects.push_back(object(o, templates, w, {}, 0));
+  for (const json& o : doc["objects"]) d.objects.push_back(object(o, templates, w, {}, 0, r));
+  if (doc.contains("wires")) {
+    if (!doc["wires"].is_object()) w.at("wires").fail("should be an object of component classes");
+    for (auto it = doc["wires"].begin(); it != doc["wires"].end(); ++it)
+      d.wires.push_back(wireSpec(it.key(), it.value(), w.in("wire \"" + shortened(it.key()) + "\""), r));
+  }
+  // Every path names an object of the file, and one that carries the component its field points at.
+  for (const PendingRef& p : r.refs) {
+    const ObjectSpec* target = findSpec(d.objects, p.path);
+    if (!target) p.where.fail("no object \"" + p.path + "\" in the file");
+    if (!p.refClass) continue;
+    bool has = false;
+    for (const ComponentSpec& c : target->components) has = has || c.className == p.refClass->name;
+    if (!has) p.where.fail("object \"" + p.path + "\" has no " + p.refClass->name);
+  }
   return d;
 }
 
@@ -281,6 +376,12 @@ ObjectRef buildObject(const ObjectSpec& spec, ObjectRef parent) {
   return o;
 }
 
+const ObjectSpec& objectSpec(const SceneData& data, std::string_view path) {
+  const ObjectSpec* s = findSpec(data.objects, path);
+  if (!s) throw SceneDataError(data.file + ": object \"" + std::string(path) + "\" is missing");
+  return *s;
+}
+
 std::vector<ObjectRef> buildObjects(const SceneData& data, ObjectRef parent) {
   std::vector<ObjectRef> out;
   for (const ObjectSpec& s : data.objects) out.push_back(buildObject(s, parent));
@@ -308,6 +409,108 @@ ObjectRef child(const SceneData& data, const std::vector<ObjectRef>& roots, cons
   for (ObjectRef r : roots)
     if (r->name() == head) return slash == std::string::npos ? r : child(data, r, path.substr(slash + 1));
   throw SceneDataError(data.file + ": object \"" + path + "\" is missing");
+}
+
+namespace {
+
+// The built objects of a file, by path, with each component spec beside the component it made.
+struct BuiltFile {
+  std::map<std::string, ObjectRef, std::less<>> byPath;
+  std::vector<std::pair<const ComponentSpec*, engine::Component*>> made;
+  std::vector<engine::Component*> all;  // every component on the built objects, for calls
+};
+
+void collect(const ObjectSpec& spec, ObjectRef o, const std::string& path, BuiltFile& out) {
+  out.byPath[path] = o;
+  for (const auto& c : o->components()) out.all.push_back(c.get());
+  // A class may stand twice on one object: the n-th spec of a class made the n-th component of it.
+  std::map<std::string, size_t, std::less<>> seen;
+  for (const ComponentSpec& cs : spec.components) {
+    size_t skip = seen[cs.className]++;
+    for (const auto& c : o->components())
+      if (c->className() == cs.className && skip-- == 0) {
+        out.made.emplace_back(&cs, c.get());
+        break;
+      }
+  }
+  for (const ObjectSpec& child : spec.children)
+    for (ObjectRef k : o->children())
+      if (k->name() == child.name) {
+        collect(child, k, path + "/" + child.name, out);
+        break;
+      }
+}
+
+Where placeOf(const SceneData& data, const SpecPlace& p) { return Where{data.file, p.entry, p.field}; }
+
+void setRefs(const SceneData& data, const BuiltFile& built, engine::Component& c, const std::vector<RefSpec>& refs) {
+  for (const RefSpec& r : refs) {
+    std::vector<ObjectRef> objects;
+    for (const std::string& path : r.paths) {
+      auto it = built.byPath.find(path);
+      if (it == built.byPath.end()) placeOf(data, r.place).fail("object \"" + path + "\" was not built with it");
+      objects.push_back(it->second);
+    }
+    if (std::string why = engine::setReference(c, r.field, objects); !why.empty()) placeOf(data, r.place).fail(why);
+  }
+}
+
+engine::Component& only(const SceneData& data, const SpecPlace& place, const std::string& className,
+                        const BuiltFile& built, const std::vector<engine::Component*>& outside) {
+  engine::Component* found = nullptr;
+  auto look = [&](engine::Component* c) {
+    if (!c || c->className() != className || c == found) return;
+    if (found) placeOf(data, place).fail("two " + className + " components in the scene (which one is meant?)");
+    found = c;
+  };
+  for (engine::Component* c : built.all) look(c);
+  for (engine::Component* c : outside) look(c);
+  if (!found) placeOf(data, place).fail("no " + className + " in the scene");
+  return *found;
+}
+
+}  // namespace
+
+void wire(const SceneData& data, const std::vector<ObjectRef>& roots, const std::vector<engine::Component*>& outside) {
+  BuiltFile built;
+  for (ObjectRef root : roots)
+    for (const ObjectSpec& spec : data.objects)
+      if (spec.name == root->name()) {
+        collect(spec, root, spec.name, built);
+        break;
+      }
+  for (const auto& [spec, comp] : built.made) {
+    setRefs(data, built, *comp, spec->refs);
+    for (const EventSpec& ev : spec->events)
+      for (const CallSpec& call : ev.calls) {
+        engine::Component& target = only(data, ev.place, call.className, built, outside);
+        if (std::string why = engine::bindCall(*comp, ev.event, target, call.op); !why.empty())
+          placeOf(data, ev.place).fail(why);
+      }
+  }
+  for (const WireSpec& w : data.wires) {
+    if (w.refs.empty()) continue;
+    engine::Component& target = only(data, w.refs.front().place, w.className, built, outside);
+    setRefs(data, built, target, w.refs);
+  }
+}
+
+engine::Component& component(const SceneData& data, const std::vector<ObjectRef>& roots, std::string_view className) {
+  engine::Component* found = nullptr;
+  std::vector<ObjectRef> todo = roots;
+  while (!todo.empty()) {
+    ObjectRef o = todo.back();
+    todo.pop_back();
+    for (const auto& c : o->components())
+      if (c->className() == className) {
+        if (found)
+          throw SceneDataError(data.file + ": two " + std::string(className) + " components (the game needs one)");
+        found = c.get();
+      }
+    for (ObjectRef k : o->children()) todo.push_back(k);
+  }
+  if (!found) throw SceneDataError(data.file + ": no " + std::string(className) + " component (the game needs one)");
+  return *found;
 }
 
 void requireObjects(const SceneData& data, std::initializer_list<const char*> paths,

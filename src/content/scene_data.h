@@ -1,6 +1,7 @@
-// Scene files: objects with their rects or transforms, components by class name with fields by name, and
-// children, read from content/ and checked before anything is built. Builders make the objects from them
-// and wire what a file cannot say (bindings to operations, references between components).
+// Scene files: objects with their rects or transforms, components by class name with fields by name, the
+// objects a component refers to and the operations a control calls, and children, read from content/ and
+// checked before anything is built. Builders make the objects from them, `wire` connects them, and the
+// builders set only what a file cannot say (objects made in code, counts, level numbers).
 #pragma once
 
 #include <filesystem>
@@ -37,9 +38,43 @@ struct TransformSpec {
   engine::Vec3 scale{1, 1, 1};
 };
 
+/// Where in its file a reference or a call was written, for messages at wiring time.
+struct SpecPlace {
+  std::string entry;  // object "Canvas/Play"
+  std::string field;  // components[1].onClick
+};
+
+/// An object field set from object paths ("Canvas/Controls/Lever": names from the file's top).
+struct RefSpec {
+  std::string field;
+  std::vector<std::string> paths;
+  SpecPlace place;
+};
+
+/// A call a control makes: the operation `op` of the component of class `className` ("GameManager.OnPauseClick").
+struct CallSpec {
+  std::string className;
+  std::string op;
+};
+
+/// The calls of one event list of a control ("onClick").
+struct EventSpec {
+  std::string event;
+  std::vector<CallSpec> calls;
+  SpecPlace place;
+};
+
 struct ComponentSpec {
   std::string className;
   std::vector<std::pair<std::string, engine::FieldInput>> fields;
+  std::vector<RefSpec> refs;
+  std::vector<EventSpec> events;
+};
+
+/// The references of a component the file does not make (the builder does), by its class.
+struct WireSpec {
+  std::string className;
+  std::vector<RefSpec> refs;
 };
 
 struct ObjectSpec {
@@ -57,6 +92,7 @@ struct SceneData {
   std::string file;
   std::vector<ObjectSpec> objects;
   std::map<std::string, ObjectSpec, std::less<>> templates;
+  std::vector<WireSpec> wires;
 };
 
 /// Reads and checks a scene file. Every mistake throws SceneDataError naming the file and the field.
@@ -66,6 +102,8 @@ const SceneData& sceneData(const std::string& name);
 
 /// Makes the object of `spec` with its children under `parent`.
 engine::ObjectRef buildObject(const ObjectSpec& spec, engine::ObjectRef parent);
+/// The spec of the object at `path` ("Canvas/Controls"); throws naming the file when there is none.
+const ObjectSpec& objectSpec(const SceneData& data, std::string_view path);
 /// Makes every top-level object of the file under `parent`; returns them in file order.
 std::vector<engine::ObjectRef> buildObjects(const SceneData& data, engine::ObjectRef parent = {});
 /// Makes the template `name` under `parent`, named `objectName`.
@@ -77,6 +115,22 @@ engine::ObjectRef buildTemplate(const SceneData& data, std::string_view name, en
 engine::ObjectRef child(const SceneData& data, engine::ObjectRef root, const std::string& path);
 /// The object at `path` among the file's top-level objects `roots`.
 engine::ObjectRef child(const SceneData& data, const std::vector<engine::ObjectRef>& roots, const std::string& path);
+/// Connects what the file says to the built objects `roots` (the file's top-level objects, or some of them):
+/// sets the object fields of their components from paths, binds their controls' calls and sets the `wires`
+/// of the components in `outside`. A call or a wire goes to the one component of its class among the built
+/// objects and `outside`; none or two of them stop with the file, the entry and the field.
+void wire(const SceneData& data, const std::vector<engine::ObjectRef>& roots,
+          const std::vector<engine::Component*>& outside = {});
+
+/// The one component of class `className` on the objects under `roots`; throws naming the file when there
+/// is none or more than one. `component<T>` gives it as a T.
+engine::Component& component(const SceneData& data, const std::vector<engine::ObjectRef>& roots,
+                             std::string_view className);
+template <class T>
+T& component(const SceneData& data, const std::vector<engine::ObjectRef>& roots) {
+  return static_cast<T&>(component(data, roots, engine::classInfo<T>().name));
+}
+
 /// Throws naming the file when any of `paths` (from the top level) or `templates` is missing: the builder
 /// needs them, and a launch should stop before a scene half-builds.
 void requireObjects(const SceneData& data, std::initializer_list<const char*> paths,

@@ -8,6 +8,7 @@ namespace gameplay {
 
 void FadeIn::describe(engine::ClassBuilder<FadeIn>& c) {
   c.name("FadeIn");
+  c.field("image", &FadeIn::image);
   c.value("alpha", std::function<engine::Value(FadeIn&)>([](FadeIn& f) -> engine::Value {
             const engine::UiImage* i = f.image.tryGet();
             return i ? double(i->color.w) : 0.0;

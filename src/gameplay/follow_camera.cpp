@@ -1,18 +1,23 @@
 #include "gameplay/follow_camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "gameplay/route_guide.h"
 #include "gameplay/tunnel_bores.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/render_components.h"
+#include "platform/engine/ui.h"
 
 namespace gameplay {
 
 void FollowCamera::describe(engine::ClassBuilder<FollowCamera>& c) {
   c.name("FollowCamera");
   c.field("target", &FollowCamera::target);
+  c.field("endMenus", &FollowCamera::endMenus);
+  c.field("cards", &FollowCamera::cards);
   c.op("nextView", &FollowCamera::nextView);
   c.value("view",
           std::function<engine::Value(FollowCamera&)>([](FollowCamera& f) { return std::string(viewName(f.view())); }));
@@ -40,7 +45,38 @@ void FollowCamera::onUpdate() {
                                 : engine::kForward;
   const engine::Vec3 left = object().rotation() * engine::Vec3(-1, 0, 0);
   const engine::Vec3 side = glm::normalize(engine::Vec3(left.x, 0, left.z) + engine::Vec3(1e-6f, 0, 0));
-  f->setPosition(tg->position() + flat * focusAhead + engine::Vec3(0, 1.5f, 0) + side * focusShift);
+  const float want = focusDistance * std::tan(glm::radians(clearBearing()));
+  shift_ += (want - shift_) * (1 - std::exp(-3 * float(engine().time().delta)));
+  f->setPosition(tg->position() + flat * focusAhead + engine::Vec3(0, 1.5f, 0) + side * shift_);
+}
+
+float FollowCamera::clearBearing() const {
+  const engine::Ui& ui = engine().ui();
+  const engine::Vec2 px = ui.pixelSize();
+  if (px.x <= 0 || px.y <= 0) return 0;
+  // What covers the screen's middle band, as stretches across it.
+  std::vector<std::pair<float, float>> covered;
+  const float y0 = px.y * 0.3f, y1 = px.y * 0.7f;
+  auto cover = [&](const engine::Rect& r) {
+    if (r.max.y > y0 && r.min.y < y1) covered.push_back({r.min.x, r.max.x});
+  };
+  for (const engine::ObjectRef& c : cards)
+    if (const engine::Object* o = c.tryGet(); o && o->activeInHierarchy()) cover(ui.rectOf(*o));
+  for (const engine::Rect& r : ui.keepClearRects()) cover(r);
+  std::sort(covered.begin(), covered.end());
+  float from = 0, best = -1, middle = px.x / 2;
+  auto gap = [&](float a, float b) {
+    if (b - a > best) best = b - a, middle = (a + b) / 2;
+  };
+  for (const auto& [a, b] : covered) {
+    gap(from, std::min(a, px.x));
+    from = std::max(from, b);
+  }
+  gap(from, px.x);
+  const engine::Camera* cam = object().find<engine::Camera>();
+  const float halfHigh = std::tan(glm::radians((cam ? cam->fov : 60.f) / 2));
+  const float across = (middle - px.x / 2) / (px.x / 2);
+  return glm::degrees(std::atan(across * halfHigh * px.x / px.y));
 }
 
 void FollowCamera::onLateUpdate() {
@@ -94,7 +130,8 @@ void FollowCamera::follow(float t) {
     const engine::Vec3 look = at + engine::Vec3(0, 1.5f, 0) - pos;
     const engine::Vec3 lookFlat = glm::normalize(engine::Vec3(look.x, 0, look.z) + engine::Vec3(1e-6f, 0, 0));
     const engine::Vec3 lookLeft{-lookFlat.z, 0, lookFlat.x};
-    me.setRotation(engine::lookRotation(look + lookLeft * (glm::length(look) * focusShift / 28.f)));
+    me.setRotation(
+        engine::lookRotation(look + lookLeft * (glm::length(look) * std::tan(glm::radians(clearBearing())))));
     return;
   }
   endSet_ = false;

@@ -30,13 +30,17 @@ class FollowCamera final : public engine::Behaviour<FollowCamera> {
   float tracksideAhead = 110, tracksideAside = 12, tracksidePassed = 40;
   // Chase view in and near a tunnel: closer and lower, inside the bore.
   float tunnelBack = 14, tunnelUp = 5.2f;
-  // While one of `endMenus` shows, the view stands ahead and aside of the locomotive, which it keeps
-  // right of the screen's middle (the menus' card sits on the left).
+  // While one of `endMenus` shows, the view stands ahead and aside of the locomotive.
   std::vector<engine::ObjectRef> endMenus;
-  // The finish orbit's target, kept `focusAhead` metres ahead of the train's centre and `focusShift`
-  // metres to the view's left.
+  // Over the end menus the train is kept in the widest stretch across the screen's middle that neither
+  // a shown card of these nor an ad covers.
+  std::vector<engine::ObjectRef> cards;
+  // The finish orbit's target, kept `focusAhead` metres ahead of the train's centre and moved to the
+  // view's left as far as that stretch asks, the orbit being `focusDistance` metres wide.
   engine::ObjectRef focus;
-  float focusAhead = 4, focusShift = 10;
+  float focusAhead = 4, focusDistance = 28;
+  /// Degrees right of the view's middle where the train stands clear of the cards and ads.
+  float clearBearing() const;
 
   View view() const { return view_; }
   static const char* viewName(View v);
@@ -61,6 +65,7 @@ class FollowCamera final : public engine::Behaviour<FollowCamera> {
   engine::Vec3 spot_{0, 0, 0};
   bool spotSet_ = false;
   engine::Vec3 endSpot_{0, 0, 0};
+  float shift_ = 0;  // the orbit focus's shift to the left, eased
   bool endSet_ = false;
 };
 

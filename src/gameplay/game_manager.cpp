@@ -5,7 +5,6 @@
 #include "ads/ad_moments.h"
 #include "gameplay/level_manager.h"
 #include "platform/engine/physics.h"
-#include "state/level_total.h"
 #include "state/progress_keys.h"
 
 namespace gameplay {
@@ -48,7 +47,7 @@ void GameManager::onFocus(bool hasFocus) {
   engine().time().scale = hasFocus ? 1.0 : 0.0;
 }
 
-void GameManager::subStart() { ads::runAdMoment(ads::AdMoment::GameStart); }
+void GameManager::subStart() { ads::runAdMoment(ads::moment::GameStart); }
 
 // Every call schedules one more completion step, so a second call credits again.
 void GameManager::callComplete() { invoke("CoompleteAnim", kShortDelay); }
@@ -63,11 +62,11 @@ void GameManager::CoompleteAnim() {
     state::write(state::kCoins, state::saturatingAdd(state::read(state::kCoins), kCoinReward));
     coin_collect->text = std::to_string(state::read(state::kCoins));
     const int32_t level = state::read(state::kLevelNumber);
-    if (level < state::totalLevel && state::read(state::kLevelPlayed) < level) state::write(state::kLevelPlayed, level);
+    if (level < catalogue.total() && state::read(state::kLevelPlayed) < level) state::write(state::kLevelPlayed, level);
   } catch (const engine::EngineFault& f) {
     engine().logFault(this, "CoompleteAnim", f.what());
   }
-  ads::runAdMoment(ads::AdMoment::GameEnded);
+  ads::runAdMoment(ads::moment::GameEnded);
 }
 
 void GameManager::CallFail() {
@@ -88,14 +87,14 @@ void GameManager::OnResumeClick() {
   engine().time().scale = 1.0;
   pauseMenu->setActive(false);
   startPlayer();
-  ads::runAdMoment(ads::AdMoment::Resume);
+  ads::runAdMoment(ads::moment::Resume);
 }
 
 void GameManager::OnRestartClick() {
   engine().time().scale = 1.0;
   loadingPanel->setActive(true);
   // Without a manager the ads are skipped (the moment's rule), so that the level still reloads.
-  ads::runAdMoment(ads::AdMoment::Restart);
+  ads::runAdMoment(ads::moment::Restart);
   invoke("loadRestartLevel", kRestartDelay);
 }
 
@@ -110,12 +109,12 @@ void GameManager::OnHomeClick() {
   engine().time().scale = 1.0;
   loadingPanel->setActive(true);
   engine().loadSceneAsync(kMenuScene);
-  ads::runAdMoment(ads::AdMoment::Home);
+  ads::runAdMoment(ads::moment::Home);
 }
 
 void GameManager::loadRestartLevel() { engine().loadSceneAsync(kGameplayScene); }
 
-void GameManager::late_time() { ads::runAdMoment(ads::AdMoment::GameEnded); }
+void GameManager::late_time() { ads::runAdMoment(ads::moment::GameEnded); }
 
 void GameManager::stopPlayer() {
   try {

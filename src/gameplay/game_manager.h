@@ -6,6 +6,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
+#include "state/level_catalogue.h"
 
 namespace gameplay {
 
@@ -30,6 +31,8 @@ class GameManager final : public engine::Behaviour<GameManager> {
   int32_t levelNumber = 0;
   engine::Ref<engine::UiText> coin_collect;
   engine::Ref<engine::UiText> Lvl_num;
+  /// The levels there are: finishing one below the last opens the next.
+  state::LevelCatalogue catalogue;
 
   void onCreate() override;
   void onStart() override;

@@ -8,6 +8,17 @@ namespace gameplay {
 
 void KeyControls::describe(engine::ClassBuilder<KeyControls>& c) {
   c.name("KeyControls");
+  c.field("engineButton", &KeyControls::engineButton);
+  c.field("lightsButton", &KeyControls::lightsButton);
+  c.field("cabinLightsButton", &KeyControls::cabinLightsButton);
+  c.field("hornButton", &KeyControls::hornButton);
+  c.field("bellButton", &KeyControls::bellButton);
+  c.field("doorButton", &KeyControls::doorButton);
+  c.field("throttle", &KeyControls::throttle);
+  c.field("maxSpeed", &KeyControls::maxSpeed);
+  c.field("pauseButton", &KeyControls::pauseButton);
+  c.field("resumeButton", &KeyControls::resumeButton);
+  c.field("viewButton", &KeyControls::viewButton);
   c.value("braking", &KeyControls::braking_);
 }
 

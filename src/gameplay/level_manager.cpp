@@ -23,8 +23,8 @@ void LevelManager::describe(engine::ClassBuilder<LevelManager>& c) {
 }
 
 std::optional<LevelManager::EnvironmentRow> LevelManager::environmentOf(int32_t level) const {
-  if (level < 1 || level > 100) return std::nullopt;
-  const auto position = static_cast<size_t>(state::patternPosition(level));
+  if (!catalogue.has(level)) return std::nullopt;
+  const auto position = static_cast<size_t>(catalogue.patternOf(level));
   if (position > cycle.size()) return std::nullopt;
   return cycle[position - 1];
 }

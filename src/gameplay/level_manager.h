@@ -1,5 +1,5 @@
 // Level set-up: shows the chosen level, places the train root at its start pose, shows the chosen train
-// and switches on the level's environment and weather from the 20-level cycle.
+// and switches on the level's environment and weather from the environment cycle.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "state/level_catalogue.h"
 
 namespace gameplay {
 
@@ -25,7 +26,8 @@ class LevelManager final : public engine::Behaviour<LevelManager> {
     Weather weather;
     bool thunder;
   };
-  /// The environment row of level n from `cycle`, or none outside 1 to 100 or past the cycle's end.
+  /// The environment row of level n from `cycle`, or none for a level outside the catalogue or past the
+  /// cycle's end.
   std::optional<EnvironmentRow> environmentOf(int32_t level) const;
 
   static constexpr double kEnvironmentDelay = 0.01;
@@ -35,7 +37,8 @@ class LevelManager final : public engine::Behaviour<LevelManager> {
   std::vector<engine::ObjectRef> startPos;     // element n − 1 is level n's start pose
   std::vector<engine::ObjectRef> players;      // train models by the zero-based "CurrentPlayer"
   std::vector<engine::ObjectRef> Environment;  // environment variants, by index
-  std::vector<EnvironmentRow> cycle;           // by pattern position 1 to 20 (row 0 is position 1)
+  std::vector<EnvironmentRow> cycle;           // by pattern position (row 0 is position 1)
+  state::LevelCatalogue catalogue;             // which levels there are, and each one's pattern position
   engine::ObjectRef player;                    // the train root, with the train's rigid body
   engine::ObjectRef Rain;
   engine::ObjectRef Snow;

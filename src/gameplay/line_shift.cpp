@@ -17,8 +17,8 @@ void LineShift::describe(engine::ClassBuilder<LineShift>& c) {
 }
 
 const LineShift::JunctionRow* LineShift::junctionOf(int32_t level) const {
-  if (level < 1 || level > 100) return nullptr;
-  const int32_t pattern = state::patternPosition(level);
+  if (!catalogue.has(level)) return nullptr;
+  const int32_t pattern = catalogue.patternOf(level);
   for (const JunctionRow& row : junctions)
     if (row.pattern == pattern) return &row;
   return nullptr;

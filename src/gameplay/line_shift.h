@@ -7,6 +7,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
+#include "state/level_catalogue.h"
 
 namespace gameplay {
 
@@ -31,7 +32,7 @@ class LineShift final : public engine::Behaviour<LineShift> {
     bool hasAbove;
     std::array<Switch, 2> above;
   };
-  /// The junction row of level n, or nullptr (no junction, or outside 1 to 100).
+  /// The junction row of level n, or nullptr (no junction, or a level outside the catalogue).
   const JunctionRow* junctionOf(int32_t level) const;
 
   // Scene content, in declaration order.
@@ -43,6 +44,7 @@ class LineShift final : public engine::Behaviour<LineShift> {
   /// The junction table by pattern position, handed in by the scene from the level files. Each level
   /// matches at most one row.
   std::vector<JunctionRow> junctions;
+  state::LevelCatalogue catalogue;  // which levels there are, and each one's pattern position
 
   int32_t level() const { return levelNumber; }
 

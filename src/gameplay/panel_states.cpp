@@ -3,6 +3,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "gameplay/junction_sign.h"
 #include "gameplay/line_shift.h"
 #include "platform/engine/ui.h"
 
@@ -10,6 +11,14 @@ namespace gameplay {
 
 void PanelStates::describe(engine::ClassBuilder<PanelStates>& c) {
   c.name("PanelStates");
+  c.field("engineButton", &PanelStates::engineButton);
+  c.field("lightsButton", &PanelStates::lightsButton);
+  c.field("cabinLightsButton", &PanelStates::cabinLightsButton);
+  c.field("bellButton", &PanelStates::bellButton);
+  c.field("doorButton", &PanelStates::doorButton);
+  c.field("maxSpeed", &PanelStates::maxSpeed);
+  c.field("maxSpeedLabel", &PanelStates::maxSpeedLabel);
+  c.field("leverLabel", &PanelStates::leverLabel);
   c.value("junction", std::function<engine::Value(PanelStates&)>([](PanelStates&) { return junctionSetting(); }));
 }
 
@@ -46,6 +55,8 @@ engine::UiText* textOf(engine::ObjectRef r) {
       if (auto* t = co->find<engine::UiText>()) return t;
   return nullptr;
 }
+
+constexpr engine::Vec4 kPlainLabel{1, 1, 1, 1}, kWayOn{0.45f, 1, 0.5f, 1}, kWayOff{1, 0.68f, 0.25f, 1};
 
 void say(engine::ObjectRef r, const std::string& s) {
   if (engine::UiText* t = textOf(r); t && t->text != s) t->text = s;
@@ -99,6 +110,12 @@ void PanelStates::onUpdate() {
   const std::string way = junctionSetting();
   const LineShift* ls = LineShift::instance.tryGet();
   say(leverLabel, way.empty() ? "JUNCTION" : "JUNCTION\n" + way + (ls && !ls->shift ? " (SET)" : ""));
+  // After the lever springs back its label still tells whether the set way is the one the sign before
+  // the junction points to: green for the way on to the finish, amber for the dead end.
+  if (engine::UiText* t = textOf(leverLabel)) {
+    const std::string on = JunctionSign::current();
+    t->color = way.empty() || on.empty() ? kPlainLabel : way == on ? kWayOn : kWayOff;
+  }
 }
 
 }  // namespace gameplay

@@ -2,7 +2,12 @@
 
 namespace gameplay {
 
-void ScreenWake::describe(engine::ClassBuilder<ScreenWake>& c) { c.name("ScreenWake"); }
+void ScreenWake::describe(engine::ClassBuilder<ScreenWake>& c) {
+  c.name("ScreenWake");
+  c.field("player", &ScreenWake::player);
+  c.field("controls", &ScreenWake::controls);
+  c.field("loadingPanel", &ScreenWake::loadingPanel);
+}
 
 namespace {
 bool shown(const engine::ObjectRef& r) {

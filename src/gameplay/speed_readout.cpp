@@ -19,10 +19,14 @@ void SpeedReadout::onUpdate() {
   // A held train (paused, at a hazard) stands, whatever speed it had when it was stopped.
   const engine::RigidBody* body = loco->object().find<engine::RigidBody>();
   const bool held = !loco->isActiveAndEnabled() || (body && body->isKinematic);
-  const int kmh = held ? 0 : static_cast<int>(std::lround(std::fabs(loco->speedKmh())));
-  if (kmh == shown_) return;
+  const float speed = held ? 0.0f : loco->speedKmh();
+  const int kmh = static_cast<int>(std::lround(std::fabs(speed)));
+  // Reverse is said before the number: rolling backwards, or standing with the throttle set to back up.
+  const bool reverse = kmh > 0 ? speed < 0 : !held && loco->engineOn && loco->throttle < 0;
+  if (kmh == shown_ && reverse == reverseShown_) return;
   shown_ = kmh;
-  text->text = std::to_string(kmh) + " km/h";
+  reverseShown_ = reverse;
+  text->text = (reverse ? "R " : "") + std::to_string(kmh) + " km/h";
 }
 
 }  // namespace gameplay

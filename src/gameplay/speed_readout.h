@@ -1,4 +1,4 @@
-// The speedometer of the driving panel: the locomotive's speed in whole km/h.
+// The speedometer of the driving panel: the locomotive's speed in whole km/h, with an R before it in reverse.
 #pragma once
 
 #include "platform/engine/component.h"
@@ -16,7 +16,8 @@ class SpeedReadout final : public engine::Behaviour<SpeedReadout> {
   void onUpdate() override;
 
  private:
-  int shown_ = -1;  // the text changes only when the number does
+  int shown_ = -1;  // the text changes only when what it says does
+  bool reverseShown_ = false;
 };
 
 }  // namespace gameplay

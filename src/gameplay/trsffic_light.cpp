@@ -20,7 +20,7 @@ void TrsfficLight::onTriggerEnter(engine::Collider& other) {
   if (other.object().tag() != tags::kGameOver) return;
   redLight->setActive(false);
   greenLight->setActive(true);
-  if (isReroutingLevel(levelNumber)) {
+  if (isReroutingLevel(levelNumber, catalogue)) {
     TrafficLane->setActive(false);
     LeftLane->setActive(true);
   }

@@ -5,6 +5,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
+#include "state/level_catalogue.h"
 
 namespace gameplay {
 
@@ -12,14 +13,19 @@ class TrsfficLight final : public engine::Behaviour<TrsfficLight> {
  public:
   static void describe(engine::ClassBuilder<TrsfficLight>& c);
 
-  /// Levels on which the signal also reroutes: multiples of 5 from 5 to 100.
-  static bool isReroutingLevel(int32_t level) { return level >= 5 && level <= 100 && level % 5 == 0; }
+  /// Every this many levels the signal also reroutes.
+  static constexpr int32_t kRerouteEvery = 5;
+  /// Levels on which the signal also reroutes: the catalogue's multiples of kRerouteEvery.
+  static bool isReroutingLevel(int32_t level, const state::LevelCatalogue& c) {
+    return c.has(level) && level % kRerouteEvery == 0;
+  }
 
   // Scene content, in declaration order.
   engine::ObjectRef redLight;
   engine::ObjectRef greenLight;
   engine::ObjectRef TrafficLane;  // switched off on rerouting levels
   engine::ObjectRef LeftLane;     // switched on on rerouting levels
+  state::LevelCatalogue catalogue;
 
   int32_t level() const { return levelNumber; }
 

@@ -11,6 +11,7 @@ void GarageCard::describe(engine::ClassBuilder<GarageCard>& c) {
   c.field("nameLabel", &GarageCard::nameLabel);
   c.field("priceGroup", &GarageCard::priceGroup);
   c.field("ownedLabel", &GarageCard::ownedLabel);
+  c.field("purchaseBtn", &GarageCard::purchaseBtn);
   c.value("affordable", &GarageCard::affordable_);
 }
 
@@ -26,9 +27,10 @@ void GarageCard::onUpdate() {
   if (i < 0 || i >= int32_t(GuiManager::kPrices.size())) return;
   if (engine::Object* n = nameLabel.tryGet())
     if (auto* t = n->find<engine::UiText>(); t && i < int32_t(names.size())) t->text = names[size_t(i)];
-  // Owned as the choose and buy buttons tell it, so the card never disagrees with them.
+  // Owned as the choose and buy buttons tell it, so the card never disagrees with them. The price
+  // stays: "Owned" is shown beside it, never instead.
   const bool owned = state::read(state::playerKey(i).c_str()) == 1;
-  if (engine::Object* p = priceGroup.tryGet(); p && p->activeSelf() == owned) p->setActive(!owned);
+  if (engine::Object* p = priceGroup.tryGet(); p && !p->activeSelf()) p->setActive(true);
   if (engine::Object* o = ownedLabel.tryGet(); o && o->activeSelf() != owned) o->setActive(owned);
   if (engine::Object* b = purchaseBtn.tryGet())
     if (auto* img = b->find<engine::UiImage>()) {

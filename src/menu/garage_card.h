@@ -1,4 +1,4 @@
-// The garage's card for the train in view: its name, and either "Owned" or its labelled price; the
+// The garage's card for the train in view: its name, its labelled price and "Owned" beside it; the
 // buy button looks unavailable while the balance does not cover the price (it still takes the press,
 // which shows why).
 #pragma once

@@ -5,7 +5,6 @@
 #include "ads/ad_moments.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/ui.h"
-#include "state/level_total.h"
 #include "state/progress_keys.h"
 
 namespace menu {
@@ -80,7 +79,7 @@ void GuiManager::describe(engine::ClassBuilder<GuiManager>& c) {
   c.value("privacyLink", &GuiManager::privacyLink);
   c.value("developerLink", &GuiManager::developerLink);
   c.value("totalLevel", std::function<engine::Value(GuiManager&)>(
-                            [](GuiManager&) -> engine::Value { return static_cast<int64_t>(state::totalLevel); }));
+                            [](GuiManager& g) -> engine::Value { return static_cast<int64_t>(g.totalLevel()); }));
   c.value("loadProgress", std::function<engine::Value(GuiManager&)>([](GuiManager& g) -> engine::Value {
             return g.sync ? engine::Value(static_cast<double>(g.sync->progress)) : engine::Value();
           }));
@@ -99,7 +98,6 @@ std::optional<int32_t> balanceAfterPurchase(int32_t coins, int32_t price) {
 
 void GuiManager::onCreate() {
   instance = this;
-  state::totalLevel = static_cast<int32_t>(locks.size()) + 1;
   invoke("startSubMethod", kStartSubDelay);
 }
 
@@ -168,13 +166,13 @@ void GuiManager::vibrateOff() {
 void GuiManager::quit() {
   quitPanel->setActive(true);
   MainMenu->setActive(false);
-  ads::runAdMoment(ads::AdMoment::QuitOpened);
+  ads::runAdMoment(ads::moment::QuitOpened);
 }
 
 void GuiManager::closeQuit() {
   quitPanel->setActive(false);
   MainMenu->setActive(true);
-  ads::runAdMoment(ads::AdMoment::DialogClosed);
+  ads::runAdMoment(ads::moment::DialogClosed);
 }
 
 void GuiManager::quitGame() { engine::engine().app().quit(); }
@@ -182,19 +180,21 @@ void GuiManager::quitGame() { engine::engine().app().quit(); }
 void GuiManager::openSetting() {
   settingPanel->setActive(true);
   MainMenu->setActive(false);
-  ads::runAdMoment(ads::AdMoment::SettingsOpened);
+  ads::runAdMoment(ads::moment::SettingsOpened);
 }
 
 void GuiManager::closeSetting() {
   settingPanel->setActive(false);
   MainMenu->setActive(true);
-  ads::runAdMoment(ads::AdMoment::DialogClosed);
+  ads::runAdMoment(ads::moment::DialogClosed);
 }
 
 void GuiManager::openLink(const std::string& url) {
-  // Offline the links do nothing and say nothing.
+  // Offline the links to the web do nothing and say nothing; the game's own pages (an address without a
+  // scheme, such as the privacy policy) come with the game and open offline too.
   engine::AppServices& app = engine::engine().app();
-  if (app.reachability == engine::Reachability::NotReachable) return;
+  const bool ownPage = url.find("://") == std::string::npos;
+  if (app.reachability == engine::Reachability::NotReachable && !ownPage) return;
   app.openUrl(url);
 }
 
@@ -285,7 +285,7 @@ void GuiManager::closePurchaseWarning() { purchaseWarning->setActive(false); }
 void GuiManager::selectTrain() {
   state::write(state::kCurrentPlayer, currentTrain);
   openLevelPanel();
-  ads::runAdMoment(ads::AdMoment::TrainChosen);
+  ads::runAdMoment(ads::moment::TrainChosen);
 }
 
 // ---- Level selection and loading ----
@@ -294,7 +294,7 @@ void GuiManager::startSubMethod() {
   state::write(state::playerKey(0).c_str(), 1);
   // The banners are hidden even when opening the levels stops early.
   engine::engine().guard(this, "unlockLevels", [&] { unlockLevels(); });
-  ads::runAdMoment(ads::AdMoment::MenuStart);
+  ads::runAdMoment(ads::moment::MenuStart);
 }
 
 void GuiManager::unlockLevels() {
@@ -329,7 +329,7 @@ engine::Routine GuiManager::loadScene() {
   sync->allowSceneActivation = true;
 }
 
-void GuiManager::LoadAd() { ads::runAdMoment(ads::AdMoment::LoadingScreen); }
+void GuiManager::LoadAd() { ads::runAdMoment(ads::moment::LoadingScreen); }
 
 void GuiManager::openLevelPanel() {
   TrainPanel->setActive(false);

@@ -59,6 +59,8 @@ class GuiManager final : public engine::Behaviour<GuiManager> {
 
   // Level selection and loading.
   std::vector<engine::ObjectRef> levels, locks;
+  /// Number of levels the panel offers: its lock marks + 1 (level 1 has none).
+  int32_t totalLevel() const { return static_cast<int32_t>(locks.size()) + 1; }
   engine::ObjectRef LevelPanel, loadPanel;
   /// The pending load of the gameplay scene; empty until the loading routine starts it.
   std::shared_ptr<engine::LoadOperation> sync;

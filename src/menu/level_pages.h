@@ -1,5 +1,5 @@
-// The level panel's pages: one grid of level tiles shown at a time, turned by two arrows, so every level
-// is in reach on any screen with tiles a thumb can hit.
+// The level panel's pages: one grid of level tiles shown at a time, turned by two arrows or a sideways
+// swipe, so every level is in reach on any screen with tiles a thumb can hit.
 #pragma once
 
 #include <vector>
@@ -24,8 +24,14 @@ class LevelPages final : public engine::Behaviour<LevelPages> {
   void showPage(int k);
   /// The panel opens on the page of the furthest level open to the player.
   void onEnable() override;
+  /// A sideways swipe across the panel turns one page, the way the finger pulls it.
+  void onUpdate() override;
   /// Turns to the page holding `descendant`.
   bool revealChild(engine::Object& descendant) override;
+
+ private:
+  engine::Vec2 swipeFrom_{0, 0};
+  bool swiping_ = false;
 };
 
 }  // namespace menu

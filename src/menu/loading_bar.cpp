@@ -7,7 +7,9 @@ namespace menu {
 
 void LoadingBar::describe(engine::ClassBuilder<LoadingBar>& c) {
   c.name("LoadingBar");
+  c.field("menu", &LoadingBar::menu);
   c.field("bar", &LoadingBar::bar);
+  c.field("label", &LoadingBar::label);
 }
 
 float LoadingBar::shown(double waited, float built, double settled) {

@@ -7,6 +7,7 @@ namespace menu {
 void LockNotice::describe(engine::ClassBuilder<LockNotice>& c) {
   c.name("LockNotice");
   c.field("notice", &LockNotice::notice);
+  c.field("text", &LockNotice::text);
   c.op("tell", &LockNotice::tell);
   c.op("hide", &LockNotice::hide);
 }

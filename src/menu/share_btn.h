@@ -11,8 +11,10 @@ class ShareBtn final : public engine::Behaviour<ShareBtn> {
  public:
   static void describe(engine::ClassBuilder<ShareBtn>& c);
 
+  ShareBtn() = default;
   /// `body` is the store page link, the same setting the rate button opens.
   explicit ShareBtn(std::string body) : body_(std::move(body)) {}
+  void setBody(std::string body) { body_ = std::move(body); }
 
   void OnAndroidTextSharingClick();
   /// A fresh share routine: waits for the end of the frame, then builds and starts the chooser at once.
@@ -23,7 +25,7 @@ class ShareBtn final : public engine::Behaviour<ShareBtn> {
 
  private:
   const std::string subject_ = "Quorvel";
-  const std::string body_;
+  std::string body_;
 };
 
 }  // namespace menu

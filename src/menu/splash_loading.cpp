@@ -27,7 +27,7 @@ void splashLoading::loadAds() {
   manager->setEnabled(true);
 }
 
-void splashLoading::showAds() { ads::runAdMoment(ads::AdMoment::SplashBanners); }
+void splashLoading::showAds() { ads::runAdMoment(ads::moment::SplashBanners); }
 
 void splashLoading::loadScene() { engine::engine().loadSceneAsync("MainMenu"); }
 

@@ -49,7 +49,4 @@ inline int32_t saturatingAdd(int32_t a, int64_t b) {
   return static_cast<int32_t>(s);
 }
 
-/// Pattern position of level n in the 20-level cycle: ((n − 1) mod 20) + 1, for n from 1 to 100.
-inline int patternPosition(int32_t n) { return ((n - 1) % 20) + 1; }
-
 }  // namespace state

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -448,6 +449,7 @@ TEST(ScreenOption, ReadsSizeRatioAndTouchAndRefusesTheRest) {
     bool ok;
     float w, h, ratio;
     bool touch;
+    std::array<float, 4> safe{};
   };
   const Case cases[] = {
       {"1280x720", true, 1280, 720, 1, false},
@@ -464,6 +466,17 @@ TEST(ScreenOption, ReadsSizeRatioAndTouchAndRefusesTheRest) {
       {"800x600,mouse", false, 0, 0, 0, false},
       {"100x100", false, 0, 0, 0, false},
       {"nanxinf", false, 0, 0, 0, false},
+      {"873x393@2.75,touch,safe=44:0:44:21", true, 873, 393, 2.75f, true, {44, 0, 44, 21}},
+      {"873x393,safe=0:0:44.5:21,touch", true, 873, 393, 1, true, {0, 0, 44.5f, 21}},
+      {"1280x720,safe=0:24:0:0", true, 1280, 720, 1, false, {0, 24, 0, 0}},
+      {"873x393,safe=44:0:44", false, 0, 0, 0, false},
+      {"873x393,safe=44:0:44:21:3", false, 0, 0, 0, false},
+      {"873x393,safe=44:-1:44:21", false, 0, 0, 0, false},
+      {"873x393,safe=a:0:0:0", false, 0, 0, 0, false},
+      {"873x393,safe=", false, 0, 0, 0, false},
+      {"873x393,touch,touch", false, 0, 0, 0, false},
+      {"873x393,safe=0:0:0:0,safe=1:1:1:1", false, 0, 0, 0, false},
+      {"873x393,safe=400:0:400:0", false, 0, 0, 0, false},  // nothing left between the insets
   };
   for (const Case& c : cases) {
     auto s = app::parseScreen(c.text);
@@ -473,6 +486,7 @@ TEST(ScreenOption, ReadsSizeRatioAndTouchAndRefusesTheRest) {
     EXPECT_EQ(s->size.y, c.h) << c.text;
     EXPECT_EQ(s->ratio, c.ratio) << c.text;
     EXPECT_EQ(s->touch, c.touch) << c.text;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(s->safe[i], c.safe[static_cast<size_t>(i)]) << c.text << " inset " << i;
   }
 }
 

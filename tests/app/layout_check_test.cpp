@@ -22,17 +22,25 @@ struct Shape {
   ScreenInfo screen;
 };
 // Windows driven by a mouse, then phones and tablets driven by a finger.
-const Shape kMouse[] = {{"640x360", {{640, 360}, 1, false, {}}},           {"1280x720", {{1280, 720}, 1, false, {}}},
-                        {"1920x1080", {{1920, 1080}, 1, false, {}}},       {"800x600", {{800, 600}, 1, false, {}}},
-                        {"1024x768", {{1024, 768}, 1, false, {}}},         {"2560x1080", {{2560, 1080}, 1, false, {}}},
+const Shape kMouse[] = {{"640x360", {{640, 360}, 1, false, {}}},
+                        {"1280x720", {{1280, 720}, 1, false, {}}},
+                        {"1920x1080", {{1920, 1080}, 1, false, {}}},
+                        {"1920x1080 rounded corners", {{1920, 1080}, 1, false, {20, 0, 20, 0}}},
+                        {"800x600", {{800, 600}, 1, false, {}}},
+                        {"1024x768", {{1024, 768}, 1, false, {}}},
+                        {"2560x1080", {{2560, 1080}, 1, false, {}}},
                         {"720x1280 portrait", {{720, 1280}, 1, false, {}}}};
-const Shape kTouch[] = {
-    {"844x390@3", {{844, 390}, 3, true, {47, 0, 47, 21}}},  // a notch and the home bar
-    {"915x412@2.625", {{915, 412}, 2.625f, true, {}}},     {"667x375@2", {{667, 375}, 2, true, {}}},
-    {"740x360@4", {{740, 360}, 4, true, {32, 0, 0, 0}}},   {"1180x820@2", {{1180, 820}, 2, true, {0, 24, 0, 20}}},
-    {"1366x1024@2", {{1366, 1024}, 2, true, {}}}};
+const Shape kTouch[] = {{"844x390@3", {{844, 390}, 3, true, {47, 0, 47, 21}}},  // a notch and the home bar
+                        {"915x412@2.625", {{915, 412}, 2.625f, true, {}}},
+                        {"667x375@2", {{667, 375}, 2, true, {}}},
+                        {"740x360@4", {{740, 360}, 4, true, {32, 0, 0, 0}}},
+                        {"1180x820@2", {{1180, 820}, 2, true, {0, 24, 0, 20}}},
+                        {"1366x1024@2", {{1366, 1024}, 2, true, {}}},
+                        {"873x393@2.75", {{873, 393}, 2.75f, true, {44, 0, 44, 21}}},  // a notch on either hand
+                        {"873x393@2.75 notch right", {{873, 393}, 2.75f, true, {0, 0, 44, 21}}},
+                        {"780x360@2", {{780, 360}, 2, true, {}}}};
 
-constexpr float kTouchTarget = 48, kTouchGap = 8, kSlack = 0.5f;
+constexpr float kTouchTarget = 48, kTouchGap = 8, kAdGap = 8, kSlack = 0.5f;
 
 bool control(const app::LayoutElement& el) { return el.kind == "button" || el.kind == "slider" || el.kind == "toggle"; }
 bool overlaps(const app::LayoutElement& a, const app::LayoutElement& b, float gap = 0) {
@@ -46,36 +54,15 @@ std::string where(const app::LayoutElement& el) {
   return buf;
 }
 
-// The largest banner each corner ever holds, as elements: nothing that must be read or tapped goes there.
-std::vector<app::LayoutElement> cornerBanners(engine::Engine& e) {
-  struct Corner {
-    adsdk::AdPosition at;
-    adsdk::AdSize size;
-  };
-  const Corner corners[] = {{adsdk::AdPosition::TopLeft, adsdk::kStandardBanner},
-                            {adsdk::AdPosition::TopRight, adsdk::kStandardBanner},
-                            {adsdk::AdPosition::BottomLeft, adsdk::kMediumRectangle},
-                            {adsdk::AdPosition::BottomRight, adsdk::kMediumRectangle}};
-  std::vector<app::LayoutElement> out;
-  const engine::Vec2 px = e.ui().pixelSize();
-  const float k = e.ui().screen().ratio;
-  for (const Corner& c : corners) {
-    const engine::Rect r = adsdk::bannerRect(c.at, c.size, px, e.ui().scale());
-    app::LayoutElement el;
-    el.name = "corner";
-    el.kind = "banner";
-    el.x = r.min.x / k, el.y = (px.y - r.max.y) / k, el.w = r.size().x / k, el.h = r.size().y / k;
-    out.push_back(el);
-  }
-  return out;
-}
-
 /// The checks of one screen shape; returns how many elements were looked at.
 int checkLayout(engine::Engine& e, const Shape& shape, const std::string& stop) {
   const app::LayoutSnapshot snap = app::layoutSnapshot(e);
   const ScreenInfo& s = snap.screen;
   const std::string at = stop + " on " + shape.name + ": ";
   const float left = s.safe[0], top = s.safe[1], right = s.size.x - s.safe[2], bottom = s.size.y - s.safe[3];
+  // A medium rectangle at a bottom corner moves what it would cover aside: nothing need stay centred then.
+  const bool sideways = std::any_of(snap.elements.begin(), snap.elements.end(),
+                                    [](const app::LayoutElement& el) { return el.kind == "banner" && el.h > 100; });
   std::vector<const app::LayoutElement*> taps, mustSee;
   for (const auto& el : snap.elements) {
     if (el.fullScreen) {
@@ -99,7 +86,7 @@ int checkLayout(engine::Engine& e, const Shape& shape, const std::string& stop) 
       const auto* r = el.object->find<engine::UiRect>();
       const engine::Object* p = el.object->parent().tryGet();
       const bool screenParent = !p || !p->find<engine::UiRect>() || p->get<engine::UiRect>().stretch;
-      if (r && r->anchor.x == 0.5f && r->pivot.x == 0.5f && r->offset.x == 0 && screenParent) {
+      if (r && r->anchor.x == 0.5f && r->pivot.x == 0.5f && r->offset.x == 0 && screenParent && !sideways) {
         EXPECT_NEAR(el.x + el.w / 2, (left + right) / 2, 1) << at << where(el) << " is off centre";
       }
     }
@@ -115,12 +102,43 @@ int checkLayout(engine::Engine& e, const Shape& shape, const std::string& stop) 
       EXPECT_FALSE(overlaps(*taps[i], *taps[j], s.touch ? kTouchGap : 0))
           << at << where(*taps[i]) << " and " << where(*taps[j]) << (s.touch ? " are closer than 8 px" : " overlap");
   }
-  // No banner, shown now or ever shown in that corner, over a control or a label.
-  std::vector<app::LayoutElement> banners = cornerBanners(e);
-  for (const auto& el : snap.elements)
-    if (el.kind == "banner") banners.push_back(el);
-  for (const auto* el : mustSee)
-    for (const auto& b : banners) EXPECT_FALSE(overlaps(*el, b)) << at << where(*el) << " lies under " << where(b);
+  // Banners at the SDK's sizes in logical pixels, inside the safe area; no control or label under one
+  // or within 8 px of it: the layout makes room for what is shown.
+  for (const auto& b : snap.elements) {
+    if (b.kind != "banner") continue;
+    const bool standard = std::abs(b.w - 320) < kSlack && std::abs(b.h - 50) < kSlack;
+    const bool medium = std::abs(b.w - 300) < kSlack && std::abs(b.h - 250) < kSlack;
+    EXPECT_TRUE(standard || medium) << at << where(b) << " is neither 320x50 nor 300x250";
+    EXPECT_TRUE(b.x >= left - kSlack && b.y >= top - kSlack && b.x + b.w <= right + kSlack &&
+                b.y + b.h <= bottom + kSlack)
+        << at << where(b) << " leaves the safe area";
+    const bool atLeft = std::abs(b.x - left) < kSlack, atRight = std::abs(b.x + b.w - right) < kSlack;
+    const bool atTop = std::abs(b.y - top) < kSlack, atBottom = std::abs(b.y + b.h - bottom) < kSlack;
+    EXPECT_TRUE((atLeft || atRight) && (atTop || atBottom)) << at << where(b) << " is in no corner of the safe area";
+    for (const auto* el : mustSee) {
+      // The splash takes no presses, and on a phone its two medium rectangles and two banners leave no
+      // room for its title at any readable size: there only the controls are held to it.
+      if (stop == "splash" && s.size.y < 480 && !control(*el)) continue;
+      EXPECT_FALSE(overlaps(*el, b, kAdGap)) << at << where(*el) << " lies under or within 8 px of " << where(b);
+    }
+  }
+  // The interstitial's close control inside the safe area, a thumb wide on a touch screen.
+  for (const auto& el : snap.elements) {
+    if (el.name != "Interstitial.close") continue;
+    EXPECT_TRUE(el.x >= left - kSlack && el.y >= top - kSlack && el.x + el.w <= right + kSlack &&
+                el.y + el.h <= bottom + kSlack)
+        << at << where(el) << " leaves the safe area";
+    if (s.touch) {
+      EXPECT_GE(el.w, kTouchTarget - kSlack) << at << where(el) << " is too small for a thumb";
+      EXPECT_GE(el.h, kTouchTarget - kSlack) << at << where(el) << " is too small for a thumb";
+    }
+  }
+  // What a control or a label says fits its rect.
+  for (const auto& el : snap.elements) {
+    if (el.hasText && !el.text.empty()) {
+      EXPECT_TRUE(el.fits) << at << where(el) << ": '" << el.text << "' does not fit";
+    }
+  }
   return static_cast<int>(snap.elements.size());
 }
 
@@ -136,6 +154,7 @@ class LayoutCheck : public ::testing::TestWithParam<bool> {
     o.temporaryStore = true;
     o.seed["LevelPlayed"] = 25;  // the list opens on its second page
     o.seed["coin_collect"] = 100;
+    o.adsMode = "fill";  // every banner and interstitial shown where the game asks for one
     o.screen = (GetParam() ? kTouch : kMouse)[0].screen;
     return o;
   }

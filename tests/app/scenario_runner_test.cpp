@@ -476,12 +476,27 @@ TEST(ScenarioRunner, LayoutWritesWhatIsOnScreenInLogicalPixels) {
   EXPECT_EQ(back["kind"], "button");
   EXPECT_TRUE(back["taps"].get<bool>());
   EXPECT_GE(back["rect"][2].get<double>(), 48);
-  EXPECT_NEAR(back["rect"][0].get<double>() + back["rect"][2].get<double>() / 2, 422, 0.5);  // centred
   EXPECT_FALSE(byName.count("Canvas/MainPanel/MainMenu/PlayButton") &&
                byName["Canvas/MainPanel/MainMenu/PlayButton"]["taps"].get<bool>());
-  EXPECT_EQ(byName.at("Canvas/SettingPanel/Heading")["kind"], "label");
+  const auto& heading = byName.at("Canvas/SettingPanel/Heading");
+  EXPECT_EQ(heading["kind"], "label");
+  EXPECT_EQ(heading["text"], "Settings");
+  EXPECT_EQ(heading["fits"], true);
+  EXPECT_EQ(back["text"], "Back");
+  EXPECT_EQ(back["fits"], true);
+  EXPECT_FALSE(byName.at("Canvas/SettingPanel/Card").contains("text")) << "an image shows no text";
+  // The settings show a medium rectangle at the bottom-right, in the safe area's corner: the card
+  // moves aside, its Back button 8 px clear of it.
   int banners = 0;
-  for (const auto& el : doc["elements"]) banners += el["kind"] == "banner";
-  EXPECT_GT(banners, 0);  // the menu's banners are on screen by then
+  for (const auto& el : doc["elements"]) {
+    if (el["kind"] != "banner") continue;
+    ++banners;
+    const auto& b = el["rect"];
+    if (b[3].get<double>() != 250) continue;
+    EXPECT_NEAR(b[0].get<double>() + b[2].get<double>(), 844 - 47, 0.01);
+    EXPECT_NEAR(b[1].get<double>() + b[3].get<double>(), 390 - 21, 0.01);
+    EXPECT_LE(back["rect"][0].get<double>() + back["rect"][2].get<double>() + 8, b[0].get<double>() + 0.01);
+  }
+  EXPECT_GT(banners, 2);  // the menu's two banners and the settings' medium rectangle are on screen by then
   std::filesystem::remove(file);
 }

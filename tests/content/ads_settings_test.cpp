@@ -56,14 +56,14 @@ TEST_F(AdsSettingsFile, MistakesNameTheFileAndTheEntry) {
     std::function<void(json&)> edit;
     const char* message;
   } cases[] = {
-      {"missing app id", [](json& d) { d.erase("appId"); }, "entry \"appId\" is missing or not a text"},
-      {"number as unit", [](json& d) { d["bannerUnit"] = 12; }, "entry \"bannerUnit\" is missing or not a text"},
-      {"empty unit", [](json& d) { d["interstitialUnit"] = ""; }, "entry \"interstitialUnit\" is empty"},
-      {"space in unit", [](json& d) { d["testBannerUnit"] = "a b"; }, "entry \"testBannerUnit\" contains white space"},
+      {"missing app id", [](json& d) { d.erase("appId"); }, "appId: missing or not a text"},
+      {"number as unit", [](json& d) { d["bannerUnit"] = 12; }, "bannerUnit: missing or not a text"},
+      {"empty unit", [](json& d) { d["interstitialUnit"] = ""; }, "interstitialUnit: should not be empty"},
+      {"space in unit", [](json& d) { d["testBannerUnit"] = "a b"; }, "testBannerUnit: contains white space"},
       {"test unit is ours", [](json& d) { d["testInterstitialUnit"] = d["interstitialUnit"]; },
-       "\"testInterstitialUnit\" is the game's own interstitial unit"},
-      {"test mode as text", [](json& d) { d["testMode"] = "yes"; }, "entry \"testMode\" needs true or false"},
-      {"typo", [](json& d) { d["banerUnit"] = "x"; }, "unknown entry \"banerUnit\""},
+       "testInterstitialUnit: is the game's own interstitial unit"},
+      {"test mode as text", [](json& d) { d["testMode"] = "yes"; }, "testMode: should be true or false"},
+      {"typo", [](json& d) { d["banerUnit"] = "x"; }, "banerUnit: unknown field"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -108,14 +108,13 @@ TEST_F(AdsSettingsFile, HouseAdCardsAreReadAndCheckedEntryByEntry) {
     const char* card;
     const char* message;
   } cases[] = {
-      {R"({"line": "L", "action": "A", "top": [1, 2, 3], "bottom": [4, 5, 6]})",
-       "houseAds[0]\": \"title\" needs a text"},
+      {R"({"line": "L", "action": "A", "top": [1, 2, 3], "bottom": [4, 5, 6]})", "houseAds[0].title: needs a text"},
       {R"({"title": "T", "line": "L", "action": "A", "top": [1, 2], "bottom": [4, 5, 6]})",
-       "\"top\" needs [red, green, blue]"},
+       "houseAds[0].top: needs [red, green, blue]"},
       {R"({"title": "T", "line": "L", "action": "A", "top": [1, 2, 3], "bottom": [4, 5, 256]})",
-       "\"bottom\" needs [red"},
+       "houseAds[0].bottom: needs [red"},
       {R"({"title": "T", "line": "L", "action": "A", "top": [1, 2, 3], "bottom": [4, 5, 6], "colour": 1})",
-       "unknown entry \"colour\""},
+       "houseAds[0].colour: unknown field"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.card);

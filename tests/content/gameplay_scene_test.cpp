@@ -13,6 +13,7 @@
 #include "content/level_geometry.h"
 #include "content/train_models.h"
 #include "gameplay/follow_camera.h"
+#include "gameplay/junction_sign.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/line_shift.h"
 #include "gameplay/rg_rotate_around.h"
@@ -43,7 +44,7 @@ float distanceToRoute(const content::LevelLayout& l, const Vec3& p) {
 }
 
 TEST(GameplayScene, RoutesAreWholeAndHazardsStayOffTheWayToTheFinish) {
-  for (int n = 1; n <= content::kLevelCount; ++n) {
+  for (int n = 1; n <= content::levelCatalogue().total(); ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
     const content::LevelLayout& l = content::layoutOf(n);
     for (size_t i = 1; i < l.route.size(); ++i) ASSERT_LT(glm::length(l.route[i] - l.route[i - 1]), 400.f);
@@ -92,12 +93,13 @@ class EveryLevel : public ::testing::Test {
 };
 
 TEST_F(EveryLevel, SetsUpOnItsOwnTrackWithItsEnvironment) {
-  for (int n = 1; n <= content::kLevelCount; ++n) {
+  for (int n = 1; n <= content::levelCatalogue().total(); ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
     load(n, (n - 1) % state::kTrainCount);
     auto* lm = gameplay::LevelManager::instance.tryGet();
     ASSERT_NE(lm, nullptr);
-    for (int k = 1; k <= content::kLevelCount; ++k) ASSERT_EQ(lm->levels[size_t(k - 1)]->activeSelf(), k == n) << k;
+    for (int k = 1; k <= content::levelCatalogue().total(); ++k)
+      ASSERT_EQ(lm->levels[size_t(k - 1)]->activeSelf(), k == n) << k;
     auto& loco = lm->player->get<rail::Locomotive>();
     ASSERT_TRUE(loco.onTrack());
     // The train stands on a piece of this level, near its start pose.
@@ -121,6 +123,28 @@ TEST_F(EveryLevel, SetsUpOnItsOwnTrackWithItsEnvironment) {
     EXPECT_EQ(lm->players[size_t((n - 1) % 4)]->activeSelf(), true);
     EXPECT_EQ(faults(), 0u) << game.engine().app().log.lines().back();
   }
+}
+
+TEST_F(EveryLevel, TheSignBeforeEachJunctionPointsTheWayToTheFinish) {
+  int signs = 0;
+  for (int n = 1; n <= content::levelCatalogue().total(); ++n) {
+    const content::LevelLayout& l = content::layoutOf(n);
+    if (l.switchAt < 0) continue;
+    SCOPED_TRACE("level " + std::to_string(n));
+    load(n);
+    // Where the way to the finish goes past the junction, seen from the switch.
+    const content::Pose at = l.at(l.switchAt);
+    const float aside = glm::dot(l.at(l.junctionEnd).pos - at.pos, at.right());
+    const std::string way = aside > 3 ? "RIGHT" : aside < -3 ? "LEFT" : "STRAIGHT";
+    EXPECT_EQ(gameplay::JunctionSign::current(), way);
+    engine::ObjectRef board = gameplay::LevelManager::instance->levels[size_t(n - 1)]->findDescendant("JunctionSign");
+    ASSERT_TRUE(board && board->activeInHierarchy());
+    const float s = l.progress(board->position(), l.junctionStart);
+    EXPECT_LT(s, l.junctionStart - 20) << "the sign must stand well before the junction";
+    EXPECT_GT(s, l.junctionStart - 120);
+    ++signs;
+  }
+  EXPECT_GT(signs, 50);
 }
 
 TEST_F(EveryLevel, PanelAndMenusKeepOutOfTheBannerCorners) {
@@ -224,7 +248,7 @@ TEST_F(EveryLevel, TheTracksideViewKeepsTheTrainInSightPastHousesAndTrees) {
     float from, to;
   };
   std::vector<Stretch> picked;
-  for (int n = 1; n <= content::kLevelCount && picked.size() < 10; ++n) {
+  for (int n = 1; n <= content::levelCatalogue().total() && picked.size() < 10; ++n) {
     const content::LevelLayout& l = content::layoutOf(n);
     float open = l.finishAt - 80;
     for (const auto& sg : l.signals) open = std::min(open, sg.s - 120);

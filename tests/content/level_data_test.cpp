@@ -56,7 +56,7 @@ class LevelFiles : public ::testing::Test {
 TEST(LevelData, ShippedSetHoldsEveryLevelWithItsTutorialsAndSignals) {
   const content::LevelSet set = content::loadLevels(shippedDir());
   std::set<int> junctionPatterns;
-  for (int n = 1; n <= content::kLevelCount; ++n) {
+  for (int n = 1; n <= content::levelCatalogue().total(); ++n) {
     const content::LevelSpec& l = set.level(n);
     EXPECT_EQ(l.level, n);
     EXPECT_FALSE(l.stations.empty()) << n;

@@ -84,7 +84,7 @@ float nearestOn(const std::vector<engine::Vec3>& pts, const engine::Vec3& p) {
 // mouth at `at` to the one at `at + length` along the way, bore pieces all along, a portal at each end.
 TEST(LevelScenery, EveryTunnelOfTheLevelFilesStandsOverItsStretch) {
   int tunnels = 0;
-  for (int n = 1; n <= content::kLevelCount; ++n) {
+  for (int n = 1; n <= content::levelCatalogue().total(); ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
     const content::LevelLayout& l = content::layoutOf(n);
     const content::LevelSpec& spec = content::levels().level(n);
@@ -117,7 +117,7 @@ TEST(LevelScenery, EveryTunnelOfTheLevelFilesStandsOverItsStretch) {
 TEST(LevelScenery, NoLevelRunsThroughALongEmptyPlain) {
   float worst = 0;
   int worstLevel = 0;
-  for (int n = 1; n <= content::kLevelCount; ++n) {
+  for (int n = 1; n <= content::levelCatalogue().total(); ++n) {
     const content::LevelLayout& l = content::layoutOf(n);
     const content::SceneryLayout s = content::sceneryOf(l, content::levels().level(n), "tree-round");
     std::vector<engine::Vec3> seen;
@@ -138,7 +138,7 @@ TEST(LevelScenery, NoLevelRunsThroughALongEmptyPlain) {
 // What stands along the open line never lands on a rail: knolls, rocks and bushes keep off every
 // piece of the level, the junction's pieces and the goods lines.
 TEST(LevelScenery, TheOpenLinesScenerySparesEveryRail) {
-  for (int n = 1; n <= content::kLevelCount; ++n) {
+  for (int n = 1; n <= content::levelCatalogue().total(); ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
     const content::LevelLayout& l = content::layoutOf(n);
     const content::SceneryLayout s = content::sceneryOf(l, content::levels().level(n), "tree-round");

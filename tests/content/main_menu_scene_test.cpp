@@ -14,7 +14,7 @@
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
-#include "state/level_total.h"
+#include "state/progress_keys.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ TEST_F(MenuScene, EachControlCallsItsOperation) {
 TEST_F(MenuScene, HundredLevelButtonsNinetyNineLocksEachButtonItsNumber) {
   ASSERT_EQ(gm->levels.size(), 100u);
   EXPECT_EQ(gm->locks.size(), 99u);
-  EXPECT_EQ(state::totalLevel, 100);
+  EXPECT_EQ(gm->totalLevel(), 100);
   for (size_t k = 0; k < gm->levels.size(); ++k) {
     const auto& bind = gm->levels[k]->get<engine::UiButton>().onClick.at(0);
     EXPECT_EQ(bind.op, "selectLevel");
@@ -111,6 +111,24 @@ TEST_F(MenuScene, HundredLevelButtonsNinetyNineLocksEachButtonItsNumber) {
       EXPECT_EQ(e.ui().rectOf(*gm->levels[k]).center(), e.ui().rectOf(*gm->locks[k - 1]).center()) << k;
     }
   }
+}
+
+TEST_F(MenuScene, FinishedLevelsCarryATickOpenOnesDoNot) {
+  e.store().write(state::kLevelPlayed, 3);
+  run(0.5);  // the menu opens levels 1 to 4
+  auto ticked = [&](size_t k) {
+    ObjectRef done = gm->levels[k]->findDescendant("Done");
+    return done && done->activeInHierarchy();
+  };
+  gm->LevelPanel->setActive(true);
+  for (size_t k = 0; k < 6; ++k) EXPECT_EQ(ticked(k), k < 3) << "level " << k + 1;
+  EXPECT_TRUE(gm->levels[3]->activeInHierarchy()) << "level 4 is open, only not finished";
+  // Level 4 finished meanwhile: the panel shows it when it opens next.
+  gm->LevelPanel->setActive(false);
+  e.store().write(state::kLevelPlayed, 4);
+  gm->LevelPanel->setActive(true);
+  EXPECT_TRUE(ticked(3));
+  EXPECT_FALSE(ticked(4));
 }
 
 TEST_F(MenuScene, GarageHoldsFourTrainsAndTheCameraEveryMove) {

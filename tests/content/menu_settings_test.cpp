@@ -37,20 +37,20 @@ TEST(MenuSettings, MistakesNameTheFileAndTheEntry) {
     std::function<void(json&)> spoil;
     const char* message;
   } cases[] = {
-      {"no links", [](json& j) { j.erase("links"); }, "entry \"links\" is missing"},
-      {"store not text", [](json& j) { j["links"]["store"] = 3; }, "entry \"links.store\" is missing or not a text"},
+      {"no links", [](json& j) { j.erase("links"); }, "links: missing"},
+      {"store not text", [](json& j) { j["links"]["store"] = 3; }, "links.store: missing or not a text"},
       {"store not https", [](json& j) { j["links"]["store"] = "http://x/store/apps/details?id=a"; },
-       "entry \"links.store\" is not an https://"},
+       "links.store: is not an https://"},
       {"store wrong path", [](json& j) { j["links"]["store"] = "https://x/apps?id=a"; },
-       "\"links.store\" should contain \"/store/apps/details?id=\""},
+       "links.store: should contain \"/store/apps/details?id=\""},
       {"developer with space", [](json& j) { j["links"]["developer"] = "https://x/store/apps/developer?id=A B"; },
-       "\"links.developer\" contains a space"},
-      {"no privacy", [](json& j) { j["links"].erase("privacy"); }, "entry \"links.privacy\" is missing"},
+       "links.developer: contains a space"},
+      {"no privacy", [](json& j) { j["links"].erase("privacy"); }, "links.privacy: missing"},
       {"privacy page not shipped", [](json& j) { j["links"]["privacy"] = "gone.html"; },
-       "\"links.privacy\" names the page gone.html, which is not in"},
-      {"levels text", [](json& j) { j["levels"] = "100"; }, "entry \"levels\" is missing or not a whole number"},
-      {"levels zero", [](json& j) { j["levels"] = 0; }, "entry \"levels\" should lie between 1 and 100"},
-      {"levels too many", [](json& j) { j["levels"] = 101; }, "entry \"levels\" should lie between 1 and 100"},
+       "links.privacy: names the page gone.html, which is not in"},
+      {"levels text", [](json& j) { j["levels"] = "100"; }, "levels: missing or not a whole number"},
+      {"levels zero", [](json& j) { j["levels"] = 0; }, "levels: should lie between 1 and 100"},
+      {"levels too many", [](json& j) { j["levels"] = 101; }, "levels: should lie between 1 and 100"},
   };
   for (const auto& c : cases) {
     json j = good;

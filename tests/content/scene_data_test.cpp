@@ -7,12 +7,47 @@
 #include <string>
 
 #include "content/scene_data.h"
+#include "platform/engine/class_registry.h"
 #include "platform/engine/render_components.h"
 #include "platform/engine/ui.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// A component a file can make, refer from and call, as the game's own do.
+class Dial final : public engine::Behaviour<Dial> {
+ public:
+  static void describe(engine::ClassBuilder<Dial>& c) {
+    c.name("TestDial");
+    c.field("knob", &Dial::knob);
+    c.field("marks", &Dial::marks);
+    c.field("label", &Dial::label);
+    c.op("turn", std::function<void(Dial&, const engine::Args&)>([](Dial& d, const engine::Args&) { ++d.turns; }));
+  }
+  engine::ObjectRef knob;
+  std::vector<engine::ObjectRef> marks;
+  engine::Ref<engine::UiText> label;
+  int turns = 0;
+};
+
+// Made by a builder, outside the file; the file calls and wires it.
+class Lamp final : public engine::Behaviour<Lamp> {
+ public:
+  static void describe(engine::ClassBuilder<Lamp>& c) {
+    c.name("TestLamp");
+    c.field("switchObject", &Lamp::switchObject);
+    c.op("flip", std::function<void(Lamp&, const engine::Args&)>([](Lamp& l, const engine::Args&) { l.on = !l.on; }));
+  }
+  engine::ObjectRef switchObject;
+  bool on = false;
+};
+
+const bool kPublished = [] {
+  engine::publishClass<Dial>();
+  engine::publishClass<Lamp>();
+  return true;
+}();
 
 fs::path write(const std::string& text) {
   static int n = 0;
@@ -77,7 +112,66 @@ TEST(SceneData, BuildsObjectsRectsComponentsFieldsChildrenAndTemplates) {
   fs::remove(file);
 }
 
+TEST(SceneData, ReferencesAndCallsWrittenInTheFileAreWiredAfterTheBuild) {
+  ASSERT_TRUE(kPublished);
+  const fs::path file = write(R"({
+    "objects": [
+      {"name": "Panel", "rect": {"stretch": true},
+       "components": [{"class": "TestDial", "knob": "Panel/Knob", "marks": ["Panel/Knob", "Panel/Label"],
+                       "label": "Panel/Label"}],
+       "children": [
+        {"name": "Knob", "rect": {"size": [10, 10]},
+         "components": [{"class": "Button", "onClick": ["TestDial.turn", "TestLamp.flip"]}]},
+        {"name": "Label", "rect": {"size": [10, 10]}, "components": [{"class": "Text", "text": "0"}]}
+      ]}
+    ],
+    "wires": {"TestLamp": {"switchObject": "Panel/Knob"}}})");
+  const content::SceneData data = content::loadSceneData(file);
+  engine::Engine e;
+  auto roots = content::buildObjects(data);
+  Lamp& lamp = e.createObject("Lamp")->add<Lamp>();
+  content::wire(data, roots, {&lamp});
+
+  const engine::ObjectRef knob = content::child(data, roots, "Panel/Knob");
+  const engine::ObjectRef label = content::child(data, roots, "Panel/Label");
+  Dial& dial = roots[0]->get<Dial>();
+  EXPECT_EQ(dial.knob, knob);
+  EXPECT_EQ(dial.marks, (std::vector<engine::ObjectRef>{knob, label}));
+  EXPECT_EQ(dial.label.tryGet(), &label->get<engine::UiText>());
+  EXPECT_EQ(lamp.switchObject, knob);
+  const auto& calls = knob->get<engine::UiButton>().onClick;
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].target, dial.id());
+  EXPECT_EQ(calls[0].op, "turn");
+  EXPECT_EQ(calls[1].target, lamp.id());
+  EXPECT_EQ(calls[1].op, "flip");
+
+  // A call with no component of its class to go to, or two of them, stops the wiring naming the place.
+  auto wireFails = [&](const std::vector<engine::Component*>& outside, const std::string& what) {
+    engine::Engine again;
+    auto built = content::buildObjects(data);
+    try {
+      content::wire(data, built, outside);
+      ADD_FAILURE() << "wired without " << what;
+    } catch (const content::SceneDataError& err) {
+      const std::string msg = err.what();
+      EXPECT_NE(msg.find(R"(object "Panel/Knob": components[0].onClick)"), std::string::npos) << msg;
+      EXPECT_NE(msg.find(what), std::string::npos) << msg;
+    }
+  };
+  wireFails({}, "no TestLamp in the scene");
+  {
+    engine::Engine other;
+    Lamp& a = other.createObject("A")->add<Lamp>();
+    Lamp& b = other.createObject("B")->add<Lamp>();
+    auto built = content::buildObjects(data);
+    EXPECT_THROW(content::wire(data, built, {&a, &b}), content::SceneDataError);
+  }
+  fs::remove(file);
+}
+
 TEST(SceneData, MistakesNameTheFileTheObjectAndTheField) {
+  ASSERT_TRUE(kPublished);
   struct Case {
     const char* text;
     const char* message;
@@ -110,6 +204,34 @@ TEST(SceneData, MistakesNameTheFileTheObjectAndTheField) {
       {R"({"objects": {}})", R"(objects: missing or not a list)"},
       {R"({"objects": [)", R"(JSON)"},
       {R"({"objects": [{"name": "A", "transform": {"position": [1e400, 0, 0]}}]})", R"(out of range)"},
+      // References and calls.
+      {R"({"objects": [{"name": "A", "components": [{"class": "Button", "onClick": "TestDial.spin"}]}]})",
+       R"(object "A": components[0].onClick: TestDial has no operation "spin")"},
+      {R"({"objects": [{"name": "A", "components": [{"class": "Button", "onClick": "Dial.turn"}]}]})",
+       R"(components[0].onClick: no component class "Dial")"},
+      {R"({"objects": [{"name": "A", "components": [{"class": "Button", "onClick": ["TestDial.turn", "turn"]}]}]})",
+       R"(components[0].onClick[1]: should be "Class.operation")"},
+      {R"({"objects": [{"name": "A", "components": [{"class": "Slider", "onClick": "TestDial.turn"}]}]})",
+       R"(components[0].onClick: Slider has no field "onClick")"},
+      {R"({"objects": [{"name": "A", "components": [{"class": "TestDial", "knob": "A/Knob"}]}]})",
+       R"(object "A": components[0].knob: no object "A/Knob" in the file)"},
+      {R"({"objects": [{"name": "A", "components": [{"class": "TestDial", "label": "A"}]}]})",
+       R"(components[0].label: object "A" has no Text)"},
+      {R"({"objects": [{"name": "A", "components": [{"class": "TestDial", "marks": "A"}]}]})",
+       R"(components[0].marks: should be a list of object paths)"},
+      {R"({"objects": [{"name": "A", "components": [{"class": "TestDial", "marks": ["A", 3]}]}]})",
+       R"(components[0].marks[1]: should be an object path)"},
+      {R"({"objects": [{"name": "A", "components": [{"class": "TestDial", "knob": ["A"]}]}]})",
+       R"(components[0].knob: should be an object path)"},
+      {R"({"templates": {"T": {"components": [{"class": "Button", "onClick": "TestDial.turn"}]}}, "objects": []})",
+       R"(a template's calls are bound by the builder that makes it)"},
+      {R"({"templates": {"T": {"components": [{"class": "TestDial", "knob": "A"}]}}, "objects": [{"name": "A"}]})",
+       R"(a template's references are set by the builder that makes it)"},
+      {R"({"objects": [{"name": "A"}], "wires": {"TestLamp": {"switch": "A"}}})",
+       R"(wire "TestLamp": switch: TestLamp has no object field "switch")"},
+      {R"({"objects": [{"name": "A"}], "wires": {"TestLamp": {"switchObject": "B"}}})",
+       R"(wire "TestLamp": switchObject: no object "B" in the file)"},
+      {R"({"objects": [{"name": "A"}], "wires": {"Lampp": {}}})", R"(wire "Lampp": no component class "Lampp")"},
   };
   for (const Case& c : cases) {
     const fs::path file = write(c.text);

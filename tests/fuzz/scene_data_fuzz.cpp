@@ -1,4 +1,5 @@
-// A scene file: any bytes either fail with SceneDataError or read as objects that then build.
+// A scene file: any bytes either fail with SceneDataError or read as objects that then build and wire
+// (a wiring that finds no component to call fails with SceneDataError too).
 #include "content/scene_data.h"
 #include "fuzz_input.h"
 #include "platform/engine/engine.h"
@@ -11,6 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   engine::Engine e;
-  content::buildObjects(scene);
+  const auto roots = content::buildObjects(scene);
+  try {
+    content::wire(scene, roots);
+  } catch (const content::SceneDataError&) {
+  }
   return 0;
 }

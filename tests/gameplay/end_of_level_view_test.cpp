@@ -1,8 +1,8 @@
 // What the player sees when a level ends: the train, whose root the end switches off, stays on screen
 // as a copy posed as it was (and goes when the train is back); a crash throws the shown model off the
 // rails; the fade panel darkens gradually to a veil; over the fail menu, whose card sits on the left,
-// the view turns so the train stands right of the screen's middle; the coins earned appear beside the
-// balance.
+// the view turns so the train stands in the middle of what the card leaves free; the coins earned
+// appear beside the balance.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -149,6 +149,14 @@ TEST_F(EndOfLevel, OverTheFailMenuTheTrainStandsRightOfTheMiddle) {
   auto& follow = cam->add<gameplay::FollowCamera>();
   follow.target = train;
   follow.endMenus = {menu};
+  // The menu's card on the screen's left, as the panel's file places it.
+  ObjectRef card = e.createObject("Card");
+  auto& rect = card->add<engine::UiRect>();
+  rect.anchor = {0, 0.5f};
+  rect.offset = {264, 0};
+  rect.size = {480, 420};
+  follow.cards = {card};
+  e.ui().setPixelSize({1280, 720});
   seconds(1);
   auto bearing = [&] {  // degrees right of the view's middle, and whether the train is ahead
     const Vec3 to = train->position() + Vec3(0, 1.5f, 0) - cam->position();
@@ -159,9 +167,13 @@ TEST_F(EndOfLevel, OverTheFailMenuTheTrainStandsRightOfTheMiddle) {
   train->setActive(false);       // the end switches the root off
   menu->setActive(true);
   seconds(3);
-  EXPECT_GT(bearing(), 12);
-  EXPECT_LT(bearing(), 28);  // within a view 60 degrees high on a wide screen
+  // The middle of what the card leaves free, x = 892 of 1280: atan(0.39 × tan 30° × 16 / 9) = 22°.
+  EXPECT_NEAR(follow.clearBearing(), 22, 1);
+  EXPECT_NEAR(bearing(), 22, 3);
   EXPECT_LT(glm::distance(cam->position(), train->position()), 40.f);
+  // With the card gone (the complete menu's orbit before its card shows) the train stands in the middle.
+  card->setActive(false);
+  EXPECT_NEAR(follow.clearBearing(), 0, 0.01);
 }
 
 TEST_F(EndOfLevel, TheCoinsEarnedAreShownBesideTheBalanceOnceTheMenuShows) {

@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "gameplay_fixture.h"
-#include "state/level_total.h"
 
 namespace gameplaytest {
 namespace {
@@ -30,7 +29,6 @@ TEST_F(LevelFlow, SceneStartShowsTheLevelAndHidesLargeBannersATenthLater) {
 }
 
 TEST_F(LevelFlow, LabelShowsAStoredNumberBeyondTheLevelTotal) {
-  state::totalLevel = 100;
   start(101);
   EXPECT_EQ(s.levelLabel->text, "101");
 }
@@ -44,15 +42,15 @@ TEST_F(LevelFlow, CompletionCreditsCoinsAndRaisesProgressOnlyBelowTheTotal) {
       {1, 0, 20, 1},   // first finish of level 1
       {5, 7, 20, 7},   // an earlier level: progress never decreases
       {20, 5, 20, 5},  // the last level opens nothing
-      {3, 0, 0, 0},    // no menu in this launch: never recorded
+      {3, 0, 0, 0},    // no levels known: never recorded
       {6, 5, 100, 6},
   };
   for (const ProgressCase& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + " total " + std::to_string(c.total));
-    state::totalLevel = c.total;
     store.write(state::kCoins, 40);
     store.write(state::kLevelPlayed, c.played);
     start(c.level);
+    gm().catalogue = {c.total, 1};
     seconds(0.2);
     ads->calls.clear();
     gm().callComplete();

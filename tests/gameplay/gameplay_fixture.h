@@ -13,6 +13,7 @@
 #include "ads/ads_manager.h"
 #include "content/environments.h"
 #include "content/junction_table.h"
+#include "content/level_data.h"
 #include "gameplay/demo_ui_v3.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_manager.h"
@@ -23,7 +24,6 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/ui.h"
-#include "state/level_total.h"
 #include "state/progress_keys.h"
 
 namespace gameplaytest {
@@ -95,7 +95,6 @@ class GameplayTest : public ::testing::Test {
     gameplay::LineShift::instance = {};
     ads::Ads_Manager::Instance = {};
     gameplay::RG_RotateAround::isDrag = false;
-    state::totalLevel = 100;
     e.addScene({"GamePlay", "Gameplay"}, [this](engine::SceneBuild& b) { b.step([this] { make(); }); });
     e.addScene({"MainMenu"}, [](engine::SceneBuild& b) { b.step([] { engine::engine().createObject("menu"); }); });
   }
@@ -234,6 +233,7 @@ class GameplayTest : public ::testing::Test {
     s.lm->players = s.players;
     s.lm->Environment = s.env;
     s.lm->cycle = content::environments().cycle;
+    s.lm->catalogue = content::levelCatalogue();
     s.lm->player = s.train;
     s.lm->Rain = s.rain;
     s.lm->Snow = s.snow;
@@ -249,12 +249,14 @@ class GameplayTest : public ::testing::Test {
     s.gm->pauseMenu = s.pauseMenu;
     s.gm->coin_collect = s.coinLabel;
     s.gm->Lvl_num = s.levelLabel;
+    s.gm->catalogue = content::levelCatalogue();
 
     s.lever = &s.managers->add<gameplay::LineShift>();
     s.lever->RightLane = s.right;
     s.lever->LeftLane = s.left;
     s.lever->StraightLane = s.straight;
     s.lever->junctions = content::junctionTable(content::levels());
+    s.lever->catalogue = content::levelCatalogue();
     s.lever->BrakeSlider = s.brake;
 
     s.collision->fadepanel = s.fade;
@@ -273,6 +275,7 @@ class GameplayTest : public ::testing::Test {
     s.signal = e.createObject("Signal");
     s.signal->add<engine::Collider>().simulated = false;
     s.light = &s.signal->add<gameplay::TrsfficLight>();
+    s.light->catalogue = content::levelCatalogue();
     s.light->redLight = e.createObject("red", s.signal);
     s.light->greenLight = hidden("green", s.signal);
     s.light->TrafficLane = e.createObject("TrafficLane");

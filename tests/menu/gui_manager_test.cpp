@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "menu_fixture.h"
-#include "state/level_total.h"
 #include "state/progress_keys.h"
 
 namespace menutest {
@@ -115,7 +114,7 @@ TEST_P(GuiManagerLocks, OpensLevelsUpToPlayedPlusOne) {
   const LockCase& c = GetParam();
   MenuFixture f({c.levels, c.locks});
   f.start([&](engine::Store& s) { s.write(state::kLevelPlayed, c.played); });
-  EXPECT_EQ(state::totalLevel, c.locks + 1);
+  EXPECT_EQ(f.gm->totalLevel(), c.locks + 1);
   f.run(0.25);
   for (int k = 1; k < c.levels; ++k) ASSERT_TRUE(f.gm->levels[size_t(k)]->activeSelf()) << "before startSubMethod";
   f.run(0.1);
@@ -147,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GuiManagerLevels, TotalLevelCountsLocksWhateverTheButtons) {
   MenuFixture f({3, 41});
   f.start();
-  EXPECT_EQ(state::totalLevel, 42);
+  EXPECT_EQ(f.gm->totalLevel(), 42);
   EXPECT_EQ(GuiManager::instance.tryGet(), f.gm);
 }
 
@@ -352,6 +351,17 @@ TEST(GuiManagerMenu, LinksOpenOnlyWhileReachable) {
   EXPECT_EQ(f.e.app().lastOpened(), "https://store.test/developer?id=T+T");
   f.gm->privacy();
   EXPECT_EQ(f.e.app().lastOpened(), "https://privacy.test/");
+}
+
+TEST(GuiManagerMenu, TheGamesOwnPrivacyPageOpensOffline) {
+  MenuFixture f;
+  f.start();
+  f.gm->privacyLink = "privacy.html";  // the page that comes with the game
+  f.e.app().reachability = engine::Reachability::NotReachable;
+  f.gm->rateUs();
+  EXPECT_EQ(f.e.app().lastOpened(), "");
+  f.gm->privacy();
+  EXPECT_EQ(f.e.app().lastOpened(), "privacy.html");
 }
 
 }  // namespace

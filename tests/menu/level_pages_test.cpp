@@ -1,5 +1,6 @@
 // The level panel's pages: one shown at a time, arrows only where there is a page to turn to, a level
-// on another page paged to when a player goes for it, and the panel opening where play goes on.
+// on another page paged to when a player goes for it, the panel opening where play goes on, and a
+// sideways swipe turning one page the way the finger pulls it.
 #include <gtest/gtest.h>
 
 #include "menu/level_pages.h"
@@ -61,6 +62,42 @@ TEST_F(Pages, OpensOnTheFurthestOpenLevelAndPagesToAHiddenOne) {
   EXPECT_EQ(shown(), 2);
   panel->setActive(false);
   EXPECT_FALSE(e.ui().reveal(tiles[0]->child(0)));  // the closed panel is not a page to turn
+}
+
+TEST_F(Pages, ASidewaysSwipeTurnsOnePageAndNothingElseDoes) {
+  panel->setActive(true);
+  e.frame(engine::Time::kFixedStep);
+  struct Case {
+    const char* what;
+    engine::Vec2 from, to;
+    int page;  // shown after the gesture, starting from page 1 (index 1)
+  };
+  const Case cases[] = {
+      {"pulled to the left", {800, 360}, {500, 380}, 2},
+      {"pulled to the right", {500, 360}, {800, 340}, 0},
+      {"too short (a tap that wobbled)", {600, 360}, {700, 360}, 1},
+      {"mostly upwards", {600, 200}, {760, 500}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pages->showPage(1);
+    e.input().pointerMove(c.from);
+    e.input().pointerDown(c.from);
+    e.frame(engine::Time::kFixedStep);
+    e.input().pointerMove((c.from + c.to) * 0.5f);
+    e.frame(engine::Time::kFixedStep);
+    e.input().pointerMove(c.to);
+    e.input().pointerUp(c.to);
+    e.frame(engine::Time::kFixedStep);
+    EXPECT_EQ(shown(), c.page);
+  }
+  // A second finger's sweep is not a swipe: it is the first finger that turns pages.
+  pages->showPage(1);
+  e.input().pointerDown({800, 360}, 1);
+  e.frame(engine::Time::kFixedStep);
+  e.input().pointerUp({400, 360}, 1);
+  e.frame(engine::Time::kFixedStep);
+  EXPECT_EQ(shown(), 1);
 }
 
 }  // namespace

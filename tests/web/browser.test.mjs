@@ -227,7 +227,7 @@ test("a lost graphics context comes back and the drive goes on where it was", as
   assert.deepEqual(pageErrors, []);
 });
 
-test("the safe area, a rotation and a resize reach the layout; upright, the turn notice covers the page", async () => {
+test("the safe area, a rotation and a resize reach the layout; upright, the turn notice covers the page and holds the game", async () => {
   // A notch on the left, as a phone held sideways has it (env() is 0 in headless chromium).
   await page.addStyleTag({ content: "#safe { padding-left: 44px !important; padding-bottom: 21px !important; }" });
   await page.setViewportSize({ width: 740, height: 360 });
@@ -238,6 +238,11 @@ test("the safe area, a rotation and a resize reach the layout; upright, the turn
     `the pause button is outside the safe area: ${JSON.stringify(pause)}`);
 
   await page.setViewportSize({ width: 360, height: 740 });
+  // Held upright, the player sees only the notice: the game holds (time and sound), the train with it.
+  await page.waitForFunction(() => window.quorvel.timeScale() === 0, null, { timeout: 10000 });
+  const held = Number(await t.value("Locomotive", "odometer"));
+  await t.frames(30);
+  assert.ok(Number(await t.value("Locomotive", "odometer")) - held < 0.5, "the train drove on behind the turn notice");
   const cover = await page.evaluate(() => {
     const turn = document.getElementById("turn");
     const r = turn.getBoundingClientRect();
@@ -250,8 +255,20 @@ test("the safe area, a rotation and a resize reach the layout; upright, the turn
   assert.deepEqual(cover.hits, [true, true, true, true, true], "something shows through the turn notice");
   await t.shot("phone-portrait.png");
 
+  // Hidden while upright, then turned sideways: still hidden, still held; shown again, the drive goes on.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, "visibilityState", { value: h ? "hidden" : "visible", configurable: true });
+    Object.defineProperty(document, "hidden", { value: h, configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
   await page.setViewportSize(phone.viewport);
   assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display), "none");
   await page.waitForFunction(() => window.quorvel.screen().width === 844, null, { timeout: 10000 });
+  await t.frames(10);
+  assert.equal(await page.evaluate(() => window.quorvel.timeScale()), 0, "a hidden page runs the game");
+  await setHidden(false);
+  await page.waitForFunction(() => window.quorvel.timeScale() === 1, null, { timeout: 10000 });
+  await t.until("Locomotive", "odometer", `Number(v) > ${held + 1}`);
   assert.deepEqual(pageErrors, []);
 });

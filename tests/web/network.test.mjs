@@ -1,5 +1,6 @@
-// The page follows the connection while it runs: when it goes, the game's links do nothing and no ad is
-// shown; when it comes back, the links open and the ads return. The browser's own offline switch is
+// The page follows the connection while it runs: when it goes, the game's links to the web do nothing
+// (its own privacy page still opens, from the offline copy) and no ad is shown; when it comes back, the
+// links open and the ads return. The browser's own offline switch is
 // used (its online and offline events, navigator.onLine), with the game started from the offline copy.
 import { test } from "node:test";
 import assert from "node:assert/strict";
@@ -38,13 +39,24 @@ test("offline and back online while the game runs: links and ads follow the conn
     await t.scene("MainMenu");
     assert.equal(await page.evaluate(() => window.quorvel.reachable()), false, "an offline start counts as reachable");
 
-    // Offline: the privacy link opens nothing.
+    // Offline: a link to the web opens nothing; the privacy policy, the game's own page, opens from the
+    // offline copy.
     await t.press("SettingsButton");
     const offlineTabs = await opened(async () => {
-      await t.press("PrivacyButton");
+      await t.press("RateButton");
       await t.frames(30);
     });
-    assert.equal(offlineTabs.length, 0, "a link opened with no connection");
+    assert.equal(offlineTabs.length, 0, "a link to the web opened with no connection");
+    let offlinePrivacy;
+    await opened(async () => {
+      const next = context.waitForEvent("page", { timeout: 10000 });
+      await t.press("PrivacyButton");
+      offlinePrivacy = await next;
+    });
+    await offlinePrivacy.waitForLoadState();
+    assert.equal(new URL(offlinePrivacy.url()).pathname, "/privacy.html");
+    assert.match(await offlinePrivacy.title(), /privacy/i, "the privacy page did not come from the offline copy");
+    await offlinePrivacy.close();
 
     // The connection comes back while the menu is shown: the same link opens the game's own page.
     await context.setOffline(false);

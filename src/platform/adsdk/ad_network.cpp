@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/adsdk/ad_layout.h"
 #include "platform/adsdk/interstitial.h"
 #include "platform/adsdk/network_core.h"
 #include "platform/engine/engine.h"
@@ -166,6 +167,9 @@ AdNetwork::AdNetwork(engine::Engine& e, NetworkMode mode)
     // A shown interstitial covers the game as a full-screen ad's own screen does on a phone.
     e.setCovered(c->screen.interstitialShowing());
   });
+  // The UI lays itself out round the banners on screen, whichever network shows them.
+  const engine::Ui& ui = e.ui();
+  e.ui().setKeepClear([&ui] { return bannerRects(ui); });
 }
 
 AdNetwork::~AdNetwork() {

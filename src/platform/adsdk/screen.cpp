@@ -13,6 +13,11 @@ std::vector<BannerOnScreen> Screen::visibleBanners() const {
   return out;
 }
 
+void Screen::forEachBanner(const std::function<void(AdPosition, AdSize)>& fn) const {
+  for (const BannerView* b : banners_)
+    if (b->onScreen()) fn(b->position(), b->size());
+}
+
 const HouseAd* Screen::houseAdFor(const std::string& unit, int place) const {
   if (houseAds_.empty()) return nullptr;
   uint32_t h = 2166136261u;  // FNV-1a

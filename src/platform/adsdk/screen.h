@@ -2,6 +2,7 @@
 // The renderer reads this and forwards the player's taps and the close control here.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ class Screen {
 
   /// The banners on screen, in creation order (banners at one corner overlap in this order).
   std::vector<BannerOnScreen> visibleBanners() const;
+  /// The same without copies, for what asks every frame (the layout).
+  void forEachBanner(const std::function<void(AdPosition, AdSize)>& fn) const;
   bool interstitialShowing() const { return showing_ != nullptr; }
   /// The unit of the interstitial on screen, "" when none is.
   std::string interstitialUnit() const;

@@ -61,4 +61,28 @@ Component& addComponent(Object& o, std::string_view name) {
   return c->make(o);
 }
 
+std::string setReference(Component& c, std::string_view field, const std::vector<ObjectRef>& objects) {
+  const ClassInfo& info = c.info();
+  auto f = info.fields.find(field);
+  if (f == info.fields.end() || !f->second.setObjects)
+    return info.name + " has no object field \"" + std::string(field) + "\"";
+  if (!f->second.isArray && objects.size() != 1) return "should name one object";
+  if (f->second.setObjects(c, objects)) return {};
+  std::string names;
+  for (ObjectRef o : objects)
+    if (Object* p = o.tryGet(); p && f->second.refClass && !p->findByClass(f->second.refClass->name))
+      names += (names.empty() ? "\"" : ", \"") + p->name() + "\"";
+  return "object " + names + " has no " + (f->second.refClass ? f->second.refClass->name : "such component");
+}
+
+std::string bindCall(Component& source, std::string_view event, const Component& target, std::string_view op,
+                     Args args) {
+  const ClassInfo& info = source.info();
+  auto e = info.events.find(event);
+  if (e == info.events.end()) return info.name + " makes no calls named \"" + std::string(event) + "\"";
+  if (!target.info().ops.count(op)) return target.className() + " has no operation \"" + std::string(op) + "\"";
+  e->second(source).push_back({target.id(), std::string(op), std::move(args)});
+  return {};
+}
+
 }  // namespace engine

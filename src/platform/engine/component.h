@@ -17,6 +17,7 @@ namespace engine {
 class Collider;
 class Routine;
 struct GuiEvent;
+struct ClassInfo;
 
 /// What a scene file may write into a field: one plain value, or a list of numbers (vectors, colours).
 struct FieldInput {
@@ -29,7 +30,7 @@ struct FieldInput {
 enum class FieldKind { None, Bool, Integer, Number, Text, Vec2, Vec3, Vec4, Choice };
 
 /// A published field: the scene objects it refers to (one, or an array), or a plain value; value fields
-/// published with `value` can also be set by name.
+/// published with `value` can also be set by name, and object fields from objects.
 struct FieldInfo {
   bool isArray = false;
   std::function<std::vector<ObjectRef>(Component&)> objects;  // set for object-like fields
@@ -37,6 +38,10 @@ struct FieldInfo {
   FieldKind kind = FieldKind::None;                           // None: cannot be set
   std::vector<std::string> choices;                           // the words a Choice field takes
   std::function<void(Component&, const FieldInput&)> set;     // takes input already checked against `kind`
+  /// Sets an object field (one object unless `isArray`); false when an object lacks the component
+  /// `refClass` names.
+  std::function<bool(Component&, const std::vector<ObjectRef>&)> setObjects;
+  const ClassInfo* refClass = nullptr;  // the component an object field points at; nullptr: the object itself
 };
 
 /// Why `in` does not fit a field of `f`'s kind, or "" when it does.
@@ -51,20 +56,29 @@ enum HookBits : uint32_t {
   kHookFocus = 1u << 4,
 };
 
-/// What a component class publishes under exact names: operations and fields.
-struct ClassInfo {
-  std::string name;
-  uint32_t hooks = ~0u;  // the HookBits the class overrides (all, when it cannot be told)
-  std::map<std::string, std::function<void(Component&, const Args&)>, std::less<>> ops;
-  std::map<std::string, FieldInfo, std::less<>> fields;
-};
-
 /// A checked handle to any component: index + generation in the engine's component table.
 struct ComponentId {
   uint32_t index = 0;
   uint32_t generation = 0;
   Component* tryGet() const;
   bool operator==(const ComponentId&) const = default;
+};
+
+/// A call of a published operation, bound to a control in the scene.
+struct Binding {
+  ComponentId target;
+  std::string op;
+  Args args;
+};
+
+/// What a component class publishes under exact names: operations and fields.
+struct ClassInfo {
+  std::string name;
+  uint32_t hooks = ~0u;  // the HookBits the class overrides (all, when it cannot be told)
+  std::map<std::string, std::function<void(Component&, const Args&)>, std::less<>> ops;
+  std::map<std::string, FieldInfo, std::less<>> fields;
+  /// The lists of calls a control makes (a button's "onClick"), by name.
+  std::map<std::string, std::function<std::vector<Binding>&(Component&)>, std::less<>> events;
 };
 
 /// The base of every component. Hooks run on the main thread; a fault thrown in one is logged
@@ -153,6 +167,9 @@ struct Ref {
   }
 };
 
+template <class T>
+const ClassInfo& classInfo();
+
 /// Collects the operations and fields that class T publishes, in T::describe.
 template <class T>
 class ClassBuilder {
@@ -180,32 +197,61 @@ class ClassBuilder {
   }
 
   void field(const char* n, ObjectRef T::*m) {
-    ci_.fields[n] = FieldInfo{false, [m](Component& c) { return std::vector<ObjectRef>{static_cast<T&>(c).*m}; },
-                              {},    FieldKind::None,
-                              {},    {}};
+    FieldInfo f;
+    f.objects = [m](Component& c) { return std::vector<ObjectRef>{static_cast<T&>(c).*m}; };
+    f.setObjects = [m](Component& c, const std::vector<ObjectRef>& v) {
+      static_cast<T&>(c).*m = v.empty() ? ObjectRef{} : v.front();
+      return true;
+    };
+    ci_.fields[n] = std::move(f);
   }
   void field(const char* n, std::vector<ObjectRef> T::*m) {
-    ci_.fields[n] = FieldInfo{true, [m](Component& c) { return static_cast<T&>(c).*m; }, {}, FieldKind::None, {}, {}};
+    FieldInfo f;
+    f.isArray = true;
+    f.objects = [m](Component& c) { return static_cast<T&>(c).*m; };
+    f.setObjects = [m](Component& c, const std::vector<ObjectRef>& v) {
+      static_cast<T&>(c).*m = v;
+      return true;
+    };
+    ci_.fields[n] = std::move(f);
   }
   template <class U>
   void field(const char* n, Ref<U> T::*m) {
-    ci_.fields[n] =
-        FieldInfo{false, [m](Component& c) { return std::vector<ObjectRef>{(static_cast<T&>(c).*m).object()}; },
-                  {},    FieldKind::None,
-                  {},    {}};
+    FieldInfo f;
+    f.objects = [m](Component& c) { return std::vector<ObjectRef>{(static_cast<T&>(c).*m).object()}; };
+    f.setObjects = [m](Component& c, const std::vector<ObjectRef>& v) {
+      U* u = v.empty() || !v.front() ? nullptr : v.front()->template find<U>();
+      static_cast<T&>(c).*m = u;
+      return u != nullptr;
+    };
+    f.refClass = &classInfo<U>();
+    ci_.fields[n] = std::move(f);
   }
   template <class U>
   void field(const char* n, std::vector<Ref<U>> T::*m) {
-    ci_.fields[n] = FieldInfo{true,
-                              [m](Component& c) {
-                                std::vector<ObjectRef> out;
-                                for (auto& r : static_cast<T&>(c).*m) out.push_back(r.object());
-                                return out;
-                              },
-                              {},
-                              FieldKind::None,
-                              {},
-                              {}};
+    FieldInfo f;
+    f.isArray = true;
+    f.objects = [m](Component& c) {
+      std::vector<ObjectRef> out;
+      for (auto& r : static_cast<T&>(c).*m) out.push_back(r.object());
+      return out;
+    };
+    f.setObjects = [m](Component& c, const std::vector<ObjectRef>& v) {
+      std::vector<Ref<U>> out;
+      for (ObjectRef o : v) {
+        U* u = o ? o->template find<U>() : nullptr;
+        if (!u) return false;
+        out.push_back(u);
+      }
+      static_cast<T&>(c).*m = std::move(out);
+      return true;
+    };
+    f.refClass = &classInfo<U>();
+    ci_.fields[n] = std::move(f);
+  }
+  /// A list of calls a control makes, which a scene file can fill by naming operations.
+  void event(const char* n, std::vector<Binding> T::*m) {
+    ci_.events[n] = [m](Component& c) -> std::vector<Binding>& { return static_cast<T&>(c).*m; };
   }
   /// A field read and set by name (bool, whole or real number, text, or a 2-, 3- or 4-vector).
   template <class V>
@@ -273,7 +319,9 @@ class ClassBuilder {
   }
   /// A value computed by the component.
   void value(const char* n, std::function<Value(T&)> f) {
-    ci_.fields[n] = FieldInfo{false, {}, [f](Component& c) { return f(static_cast<T&>(c)); }, FieldKind::None, {}, {}};
+    FieldInfo fi;
+    fi.value = [f](Component& c) { return f(static_cast<T&>(c)); };
+    ci_.fields[n] = std::move(fi);
   }
 
  private:

@@ -164,7 +164,12 @@ void Engine::stepPlatformEvents() {
       if (c->listed_) guard(c, "onFocus", [&] { c->onFocus(f); });
     }
   }
-  ui_->processPointer(input_);
+  // A full-screen ad over the game takes every key and touch: none of it reaches the game.
+  input_.setWithheld(covered_);
+  if (covered_)
+    ui_->cancelPointers();
+  else
+    ui_->processPointer(input_);
 }
 
 void Engine::stepStart() {

@@ -5,13 +5,14 @@
 namespace engine {
 
 float Input::axis(std::string_view name) const {
+  if (withheld_) return 0;
   if (name == "Mouse X") return mouseDelta_.x * 0.1f;
   if (name == "Mouse Y") return mouseDelta_.y * 0.1f;
   return 0;
 }
 
 const Touch& Input::touch(size_t i) const {
-  if (i >= touches_.size()) throw EngineFault("no such touch");
+  if (i >= touches().size()) throw EngineFault("no such touch");
   return touches_[i];
 }
 

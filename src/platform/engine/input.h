@@ -30,20 +30,27 @@ struct GuiEvent {
 class Input {
  public:
   // Polled by game code. Key names are those of the key-binding help text: "E", "Space", "Alpha2", ...
-  bool key(std::string_view name) const { return held_.count(std::string(name)) != 0; }
-  bool keyDown(std::string_view name) const { return down_.count(std::string(name)) != 0; }
-  bool keyUp(std::string_view name) const { return up_.count(std::string(name)) != 0; }
+  // While withheld (something covers the game) every key, touch and drag reads as none.
+  bool key(std::string_view name) const { return !withheld_ && held_.count(std::string(name)) != 0; }
+  bool keyDown(std::string_view name) const { return !withheld_ && down_.count(std::string(name)) != 0; }
+  bool keyUp(std::string_view name) const { return !withheld_ && up_.count(std::string(name)) != 0; }
   /// Whether any key is held or was let go in this frame (a cheap test before asking for keys by name).
-  bool anyKey() const { return !held_.empty() || !up_.empty(); }
+  bool anyKey() const { return !withheld_ && (!held_.empty() || !up_.empty()); }
   /// "Mouse X" and "Mouse Y": the pointer's movement in this frame (pixels × 0.1); other names read 0.
   float axis(std::string_view name) const;
   const Vec2& mousePosition() const { return mouse_; }
-  bool mouseButton() const { return mouseHeld_; }
-  const std::vector<Touch>& touches() const { return touches_; }
-  size_t touchCount() const { return touches_.size(); }
+  bool mouseButton() const { return !withheld_ && mouseHeld_; }
+  const std::vector<Touch>& touches() const { return withheld_ ? none_ : touches_; }
+  size_t touchCount() const { return touches().size(); }
   /// The first touch; faults when no finger touches the screen.
   const Touch& touch(size_t i) const;
-  const std::vector<GuiEvent>& guiEvents() const { return gui_; }
+  const std::vector<GuiEvent>& guiEvents() const { return withheld_ ? noEvents_ : gui_; }
+
+  /// The game gets no input while something covers it (a full-screen ad): the platform's input is
+  /// still followed, so what is held when the cover goes reads as held, but no edge of the covered
+  /// frames reaches the game.
+  void setWithheld(bool on) { withheld_ = on; }
+  bool withheld() const { return withheld_; }
 
   // Fed by the platform (window, browser, scenario runner).
   void pressKey(const std::string& name);
@@ -76,6 +83,9 @@ class Input {
   std::vector<GuiEvent> gui_;
   std::vector<PointerEvent> pointer_;
   std::map<int, Vec2> others_;  // where the fingers other than the primary one are
+  bool withheld_ = false;
+  static inline const std::vector<Touch> none_{};
+  static inline const std::vector<GuiEvent> noEvents_{};
 };
 
 }  // namespace engine

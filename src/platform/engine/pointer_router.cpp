@@ -5,8 +5,8 @@
 
 namespace engine {
 
-void PointerRouter::down(Engine& e, Vec2 pos, Vec2 screen, int pointer) {
-  if (overlay_ && overlay_(pos, screen, e.ui().scale())) {
+void PointerRouter::down(Engine& e, Vec2 pos, int pointer) {
+  if (overlay_ && overlay_(pos, e.ui())) {
     taken_.insert(pointer);
     return;
   }

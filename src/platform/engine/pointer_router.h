@@ -11,17 +11,18 @@
 namespace engine {
 
 class Engine;
+class Ui;
 
 class PointerRouter {
  public:
-  /// Looks at a press at `pos` on a drawable of `screen` pixels, the UI's `scale` (device pixels per
-  /// reference unit); true when the press was the overlay's.
-  using Overlay = std::function<bool(Vec2 pos, Vec2 screen, float scale)>;
+  /// Looks at a press at `pos` (device pixels) on the screen `ui` lays out for; true when the press was
+  /// the overlay's.
+  using Overlay = std::function<bool(Vec2 pos, const Ui& ui)>;
 
   explicit PointerRouter(Overlay overlay) : overlay_(std::move(overlay)) {}
 
-  /// A press of `pointer` at `pos` (screen pixels, origin bottom-left) on a drawable of `screen` pixels.
-  void down(Engine& e, Vec2 pos, Vec2 screen, int pointer = Input::kPrimaryPointer);
+  /// A press of `pointer` at `pos` (screen pixels, origin bottom-left).
+  void down(Engine& e, Vec2 pos, int pointer = Input::kPrimaryPointer);
   void move(Engine& e, Vec2 pos, int pointer = Input::kPrimaryPointer);
   void up(Engine& e, Vec2 pos, int pointer = Input::kPrimaryPointer);
   /// Whether `pointer` is held down on the overlay.

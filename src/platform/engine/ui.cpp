@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/engine/engine.h"
 
@@ -32,6 +33,7 @@ void UiText::describe(ClassBuilder<UiText>& c) {
 void UiButton::describe(ClassBuilder<UiButton>& c) {
   c.name("Button");
   c.value("interactable", &UiButton::interactable);
+  c.event("onClick", &UiButton::onClick);
 }
 void UiSlider::describe(ClassBuilder<UiSlider>& c) {
   c.name("Slider");
@@ -41,12 +43,19 @@ void UiSlider::describe(ClassBuilder<UiSlider>& c) {
   c.value("wholeNumbers", &UiSlider::wholeNumbers);
   c.value("interactable", &UiSlider::interactable);
   c.choice("direction", &UiSlider::direction, {"left-to-right", "bottom-to-top"});
+  c.event("onChanged", &UiSlider::onChanged);
+  c.event("onRelease", &UiSlider::onRelease);
 }
 void UiToggle::describe(ClassBuilder<UiToggle>& c) {
   c.name("Toggle");
   c.value("isOn", &UiToggle::isOn);
+  c.event("onChanged", &UiToggle::onChanged);
 }
-void UiPointerEvents::describe(ClassBuilder<UiPointerEvents>& c) { c.name("EventTrigger"); }
+void UiPointerEvents::describe(ClassBuilder<UiPointerEvents>& c) {
+  c.name("EventTrigger");
+  c.event("onEnter", &UiPointerEvents::onEnter);
+  c.event("onLeave", &UiPointerEvents::onLeave);
+}
 void UiGroup::describe(ClassBuilder<UiGroup>& c) {
   c.name("CanvasGroup");
   c.value("alpha", &UiGroup::alpha);
@@ -95,10 +104,30 @@ Rect Ui::safeRect() const {
   return r;
 }
 
-float Ui::scale() const {
-  const Vec2 safe = safeRect().size();
-  return std::max(1e-3f, std::min(safe.x / kReference.x, safe.y / kReference.y));
+namespace {
+float fitScale(const Rect& r) {
+  const Vec2 s = r.size();
+  return std::min(s.x / Ui::kReference.x, s.y / Ui::kReference.y);
 }
+bool sameRects(const std::vector<Rect>& a, const std::vector<Rect>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const Rect& x, const Rect& y) {
+           return x.min == y.min && x.max == y.max;
+         });
+}
+}  // namespace
+
+const std::vector<Rect>& Ui::keepClearRects() const {
+  std::vector<Rect> clear = keepClear_ ? keepClear_() : std::vector<Rect>{};
+  if (areaVersion_ == version_ && sameRects(clear, areaClear_)) return grown_;
+  areaVersion_ = version_;
+  areaClear_ = std::move(clear);
+  grown_.clear();
+  const float gap = kClearGap * screen_.ratio;
+  for (const Rect& c : areaClear_) grown_.push_back({c.min - Vec2{gap, gap}, c.max + Vec2{gap, gap}});
+  return grown_;
+}
+
+float Ui::scale() const { return std::max(1e-3f, fitScale(safeRect())); }
 
 namespace {
 Rect intersect(const Rect& a, const Rect& b) {
@@ -114,14 +143,132 @@ bool takesTaps(const Object& o) {
 }
 }  // namespace
 
+namespace {
+bool within(const Rect& m, const Rect& area) {
+  return m.min.x >= area.min.x - 0.01f && m.min.y >= area.min.y - 0.01f && m.max.x <= area.max.x + 0.01f &&
+         m.max.y <= area.max.y + 0.01f;
+}
+Rect moved(const Rect& r, Vec2 d) { return {r.min + d, r.max + d}; }
+Rect grownBy(const Rect& r, float g) { return {r.min - Vec2{g, g}, r.max + Vec2{g, g}}; }
+
+// The smallest move (along one axis or both) that takes `r` clear of every rect of `keep` and leaves it
+// inside `area` ({0, 0} when it is clear already); none when no such move exists.
+std::optional<Vec2> clearingMove(const Rect& r, const std::vector<Rect>& keep, const Rect& area) {
+  auto clear = [&](Vec2 d) {
+    const Rect m = moved(r, d);
+    return within(m, area) && std::none_of(keep.begin(), keep.end(), [&](const Rect& k) { return k.overlaps(m); });
+  };
+  if (clear({0, 0})) return Vec2{0, 0};
+  std::vector<float> dx{0}, dy{0};
+  for (const Rect& k : keep) {
+    dx.push_back(k.min.x - r.max.x);
+    dx.push_back(k.max.x - r.min.x);
+    dy.push_back(k.min.y - r.max.y);
+    dy.push_back(k.max.y - r.min.y);
+  }
+  std::optional<Vec2> best;
+  float bestLength = 0;
+  for (float x : dx)
+    for (float y : dy) {
+      const float length = std::abs(x) + std::abs(y);
+      if ((!best || length < bestLength) && clear({x, y})) best = Vec2{x, y}, bestLength = length;
+    }
+  return best;
+}
+}  // namespace
+
 Rect Ui::rectOf(const Object& o) const {
+  if (batch_) return rectIn(o, *batch_, nullptr);
+  Placing p{keepClearRects(), scale(), {}, {}};
+  return rectIn(o, p, nullptr);
+}
+
+Ui::Batch::Batch(const Ui& ui) : ui_(ui), placing_{ui.keepClearRects(), ui.scale(), {}, {}}, outer_(ui.batch_) {
+  if (!outer_) ui_.batch_ = &placing_;
+}
+
+Ui::Batch::~Batch() {
+  if (!outer_) ui_.batch_ = nullptr;
+}
+
+Rect Ui::rectIn(const Object& o, Placing& pl, bool* placedAbove) const {
   Rect parent{{0, 0}, pixelSize()};
-  if (Object* p = o.parent().tryGet(); p && p->find<UiRect>()) parent = rectOf(*p);
+  bool inPlaced = false;
+  if (Object* p = o.parent().tryGet(); p && p->find<UiRect>()) parent = rectIn(*p, pl, &inPlaced);
   const UiRect* r = o.find<UiRect>();
-  if (!r) return parent;
-  const float s = scale();
-  // Backdrops stretch over the whole parent, under notches too; what is placed stays in the safe area.
-  if (r->stretch) return {parent.min + r->offset * s, parent.max - r->offset * s};
+  if (!r) {
+    if (placedAbove) *placedAbove = inPlaced;
+    return parent;
+  }
+  const float s = pl.scale;
+  // Backdrops stretch over the whole parent, under notches and ads too; what is placed stays in the
+  // safe area and out of the way of the ads.
+  if (r->stretch) {
+    if (placedAbove) *placedAbove = inPlaced;
+    return {parent.min + r->offset * s, parent.max - r->offset * s};
+  }
+  if (placedAbove) *placedAbove = true;
+  const Rect placed = placeIn(o, *r, parent, s);
+  // The first placed rect from the screen down moves clear of the ads (its children go with it).
+  if (inPlaced || pl.keep.empty()) return placed;
+  return clearOfAds(o, placed, parent, pl);
+}
+
+Rect Ui::clearOfAds(const Object& o, const Rect& placed, const Rect& parent, Placing& pl) const {
+  for (const auto& [done, rect] : pl.done)
+    if (done == &o) return rect;
+  const Rect area = intersect(parent, safeRect());
+  // The rects placed beside it under the same parent, itself among them, as they were placed, and the
+  // move they take as one block (worked out once a parent).
+  const Object* p = o.parent().tryGet();
+  size_t at = 0;
+  while (at < pl.blocks.size() && (!p || pl.blocks[at].parent != p)) ++at;
+  if (at == pl.blocks.size()) {
+    Placing::Block b{p, {}, std::nullopt};
+    if (p)
+      for (const ObjectRef& c : p->children())
+        if (const Object* sib = c.tryGet(); sib && sib->activeSelf())
+          if (const UiRect* sr = sib->find<UiRect>(); sr && !sr->stretch)
+            b.rects.emplace_back(sib, sib == &o ? placed : placeIn(*sib, *sr, parent, pl.scale));
+    if (b.rects.empty()) b.rects.emplace_back(&o, placed);
+    Rect all = b.rects.front().second;
+    for (const auto& [sib, rect] : b.rects) all = {glm::min(all.min, rect.min), glm::max(all.max, rect.max)};
+    b.move = clearingMove(all, pl.keep, area);
+    pl.blocks.push_back(std::move(b));
+  }
+  // Copied: working out a sibling below may add blocks.
+  const std::vector<std::pair<const Object*, Rect>> block = pl.blocks[at].rects;
+  const std::optional<Vec2> blockMove = pl.blocks[at].move;
+  Rect result = placed;
+  if (const std::optional<Vec2>& d = blockMove) {
+    // A panel's card and everything on it move together.
+    result = moved(placed, *d);
+  } else if (const std::optional<Vec2> d = clearingMove(placed, pl.keep, area)) {
+    // Spread over the screen (a driving panel): each moves on its own, and a control that moves keeps
+    // clear of the controls beside it, those before it where they went, the later ones where placed.
+    Vec2 use = *d;
+    if (use != Vec2{0, 0} && takesTaps(o)) {
+      std::vector<Rect> around = pl.keep;
+      const float gap = kClearGap * screen_.ratio;
+      bool before = true;
+      for (const auto& [sib, rect] : block) {
+        if (sib == &o) {
+          before = false;
+          continue;
+        }
+        if (!takesTaps(*sib)) continue;
+        around.push_back(grownBy(before ? clearOfAds(*sib, rect, parent, pl) : rect, gap));
+      }
+      if (const std::optional<Vec2> apart = clearingMove(placed, around, area)) use = *apart;
+    }
+    result = moved(placed, use);
+  }
+  pl.done.emplace_back(&o, result);
+  return result;
+}
+
+Rect Ui::placeIn(const Object& o, const UiRect& rr, const Rect& parent, float s) const {
+  const UiRect* r = &rr;
   const Rect area = intersect(parent, safeRect());
   Vec2 at = area.min + area.size() * r->anchor + r->offset * s;
   Vec2 size = r->size * s;
@@ -145,11 +292,19 @@ Rect Ui::rectOf(const Object& o) const {
     const Vec2 min = at - size * 0.5f;
     return {min, min + size};
   }
+  Vec2 min = at - size * r->pivot;
   if (screen_.touch && takesTaps(o)) {
+    // A thumb-sized target grows round its place, then moves back inside the area it was placed in,
+    // so it never reaches under what the layout keeps clear of.
     const float least = kMinTouchTarget * screen_.ratio;
-    size = {std::max(size.x, least), std::max(size.y, least)};
+    const Vec2 grown{std::max(size.x, least), std::max(size.y, least)};
+    min -= (grown - size) * r->pivot;
+    size = grown;
+    for (int axis = 0; axis < 2; ++axis) {
+      if (size[axis] > area.size()[axis]) continue;
+      min[axis] = std::clamp(min[axis], area.min[axis], area.max[axis] - size[axis]);
+    }
   }
-  const Vec2 min = at - size * r->pivot;
   return {min, min + size};
 }
 
@@ -199,6 +354,7 @@ Object* controlOf(Object* o) {
 }  // namespace
 
 ObjectRef Ui::hit(const Vec2& p) const {
+  const Batch batch(*this);
   ObjectRef top;
   for (ObjectRef r : drawList()) {
     Object& o = r.get();
@@ -257,7 +413,11 @@ void Ui::processPointer(const Input& input) {
   // Enter and leave follow the pointer over the rects that listen for them.
   const Vec2 p = input.mousePosition();
   for (auto* pe : engine_.liveComponents<UiPointerEvents>()) {
-    const bool in = rectOf(pe->object()).contains(p);
+    bool in = false;
+    {
+      const Batch batch(*this);  // let go before the bindings change the UI
+      in = rectOf(pe->object()).contains(p);
+    }
     if (in == pe->inside) continue;
     pe->inside = in;
     ComponentId id = pe->id();

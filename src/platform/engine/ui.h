@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,13 +12,6 @@
 #include "platform/engine/input.h"
 
 namespace engine {
-
-/// A call of a published operation, bound to a control in the scene.
-struct Binding {
-  ComponentId target;
-  std::string op;
-  Args args;
-};
 
 /// Screen rectangle in pixels, origin bottom-left.
 struct Rect {
@@ -129,6 +124,20 @@ struct ScreenInfo {
 /// Lays widgets out for the screen and hands pointer input to them. Rects are in device pixels with the
 /// origin at the bottom-left, the space the renderer and the pointer use.
 class Ui {
+  // One rect query (or a batch of them): the keep-clear rects, the scale, the rects already moved clear
+  // of them and, by parent, the rects placed side by side and the move they take as one block.
+  struct Placing {
+    std::vector<Rect> keep;
+    float scale = 1;
+    std::vector<std::pair<const Object*, Rect>> done;
+    struct Block {
+      const Object* parent;
+      std::vector<std::pair<const Object*, Rect>> rects;
+      std::optional<Vec2> move;
+    };
+    std::vector<Block> blocks;
+  };
+
  public:
   explicit Ui(Engine& e) : engine_(e) {}
   /// Layout reference: 1280 × 720 units fitted into the safe area, so a layout made for that shape fits any.
@@ -145,6 +154,16 @@ class Ui {
   Vec2 pixelSize() const { return screen_.size * screen_.ratio; }
   /// The safe area in device pixels.
   Rect safeRect() const;
+  /// What is drawn over the UI by others (the ads' banners), in device pixels: the layout keeps clear of
+  /// it. Each rect placed from the screen down (a rect whose parents all stretch) that would come within
+  /// the gap of one moves the least way, along one axis or both, that takes it clear while it stays in
+  /// the safe area; its children go with it.
+  using KeepClear = std::function<std::vector<Rect>()>;
+  void setKeepClear(KeepClear f) { keepClear_ = std::move(f); }
+  /// The gap, in logical pixels, kept between a widget and what the layout keeps clear of.
+  static constexpr float kClearGap = 8;
+  /// The keep-clear rects grown by the gap, device pixels.
+  const std::vector<Rect>& keepClearRects() const;
   /// Device pixels per reference unit: the reference fitted into the safe area.
   float scale() const;
   /// Bumped on every screen change, for components that arrange themselves by the screen's shape.
@@ -152,12 +171,28 @@ class Ui {
 
   /// The object's rect on the screen (through its parents' rects).
   Rect rectOf(const Object& o) const;
+  /// While one lives, rect queries share their work (what moves clear of the ads is worked out once):
+  /// for a pass over many widgets in which the UI does not change (drawing, a hit test, a dump).
+  class Batch {
+   public:
+    explicit Batch(const Ui& ui);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    const Ui& ui_;
+    Placing placing_;
+    Placing* outer_;
+  };
   /// Active widget objects in drawing order (later ones on top).
   std::vector<ObjectRef> drawList() const;
 
   /// Pointer events of this frame: presses, drags and releases of buttons, sliders and toggles. Each
   /// pointer (the mouse, every finger) holds its own control from its press to its release.
   void processPointer(const Input& input);
+  /// Lets go of every held control without a click (the game lost the screen to something over it).
+  void cancelPointers() { pressed_.clear(); }
   /// Whether some pointer holds the control on `o` pressed.
   bool pressed(const Object& o) const;
 
@@ -188,6 +223,9 @@ class Ui {
 
  private:
   bool touchable(const Object& o) const;
+  Rect rectIn(const Object& o, Placing& pl, bool* placedAbove) const;
+  Rect clearOfAds(const Object& o, const Rect& placed, const Rect& parent, Placing& pl) const;
+  Rect placeIn(const Object& o, const UiRect& r, const Rect& parent, float scale) const;
   ObjectRef hit(const Vec2& p) const;
   void setSliderFromPointer(UiSlider& s, const Vec2& p);
   Engine& engine_;
@@ -195,6 +233,11 @@ class Ui {
   ScreenInfo screen_;
   uint64_t version_ = 0;
   uint64_t clicks_ = 0;
+  KeepClear keepClear_;
+  // The keep-clear rects last asked for, on the screen they were asked on, and grown by the gap.
+  mutable uint64_t areaVersion_ = ~uint64_t{0};
+  mutable std::vector<Rect> areaClear_, grown_;
+  mutable Placing* batch_ = nullptr;
 };
 
 }  // namespace engine

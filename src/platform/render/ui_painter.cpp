@@ -53,6 +53,18 @@ void lockMark(ImDrawList& dl, const Box& b, ImU32 col) {
   fillCircle(dl, {c.x, bodyMin.y + bh * 0.4f}, s * 0.06f, IM_COL32(20, 20, 28, 220));
 }
 
+void tick(ImDrawList& dl, const Box& b, ImU32 col) {
+  // A badge: a disc in the image's colour with a white tick, edged so it stands off a tile of any colour.
+  const float s = std::min(b.w(), b.h());
+  const ImVec2 c = b.c();
+  const int a = static_cast<int>((col >> IM_COL32_A_SHIFT) & 0xFF);
+  fillCircle(dl, c, s * 0.5f, IM_COL32(255, 255, 255, a), 28);
+  fillCircle(dl, c, s * 0.42f, col, 28);
+  const ImVec2 p[3] = {
+      {c.x - s * 0.22f, c.y + s * 0.01f}, {c.x - s * 0.06f, c.y + s * 0.17f}, {c.x + s * 0.23f, c.y - s * 0.16f}};
+  dl.AddPolyline(p, 3, IM_COL32(255, 255, 255, a), 0, s * 0.11f);
+}
+
 void hand(ImDrawList& dl, const Box& b, ImU32 col) {
   // A pointing hand: palm, an index finger up, a thumb to the side.
   const float s = std::min(b.w(), b.h());
@@ -346,9 +358,11 @@ void UiPainter::text(ImDrawList& dl, const std::string& s, float size, float x0,
 
 void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
   engine::Ui& ui = e.ui();
+  const engine::Ui::Batch batch(ui);
   const float scale = ui.scale();
   const engine::Vec2 mouse = e.input().mousePosition();
   const bool held = e.input().mouseButton();
+  const bool touch = ui.screen().touch;
   for (engine::ObjectRef ref : ui.drawList()) {
     const engine::Object* o = ref.tryGet();
     if (!o) continue;
@@ -371,7 +385,7 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
           c.w *= 0.45f;
         else if (ui.pressed(*o))
           c = shade(c, 0.8f);
-        else if (over && !held)
+        else if (over && !held && !touch)  // a finger leaves no pointer behind to hover
           c = shade(c, 1.15f);
       }
       const ImU32 col = rgba(c);
@@ -385,6 +399,8 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
         lockMark(dl, b, col);
       } else if (shape == "hand") {
         hand(dl, b, col);
+      } else if (shape == "check") {
+        tick(dl, b, col);
       } else if (shape.rfind("arrow-", 0) == 0) {
         fillRoundRect(dl, b.min, b.max, col, s * 0.25f);
         const int dir = shape == "arrow-left" ? 0 : shape == "arrow-right" ? 1 : shape == "arrow-up" ? 2 : 3;
@@ -415,12 +431,22 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
         fillRoundRect(dl, {track.min.x, std::min(a, c)}, {track.max.x, std::max(a, c)}, fill, barT * 0.5f);
       else
         fillRoundRect(dl, {a, track.min.y}, {c, track.max.y}, fill, barT * 0.5f);
+      // The zero mark stands out on any ground: a white bar edged in dark across the whole control,
+      // with a notch pointing in from each side, so "stopped" can be found without looking twice.
       if (z > 0) {
-        const float m = along(z);
-        if (vertical)
-          dl.AddLine({b.min.x, m}, {b.max.x, m}, faded(255, 255, 255, 160), 2);
-        else
-          dl.AddLine({m, b.min.y}, {m, b.max.y}, faded(255, 255, 255, 160), 2);
+        const float m = along(z), w = std::max(2.0f, thick * 0.035f), n = thick * 0.12f;
+        const ImU32 edge = faded(15, 18, 26, 230), mark = faded(255, 255, 255, 245);
+        if (vertical) {
+          dl.AddRectFilled({b.min.x, m - w - 1.5f}, {b.max.x, m + w + 1.5f}, edge);
+          dl.AddRectFilled({b.min.x, m - w}, {b.max.x, m + w}, mark);
+          dl.AddTriangleFilled({b.min.x, m - n}, {b.min.x + n, m}, {b.min.x, m + n}, mark);
+          dl.AddTriangleFilled({b.max.x, m - n}, {b.max.x - n, m}, {b.max.x, m + n}, mark);
+        } else {
+          dl.AddRectFilled({m - w - 1.5f, b.min.y}, {m + w + 1.5f, b.max.y}, edge);
+          dl.AddRectFilled({m - w, b.min.y}, {m + w, b.max.y}, mark);
+          dl.AddTriangleFilled({m - n, b.min.y}, {m, b.min.y + n}, {m + n, b.min.y}, mark);
+          dl.AddTriangleFilled({m - n, b.max.y}, {m, b.max.y - n}, {m + n, b.max.y}, mark);
+        }
       }
       if (sl->interactable) {
         const float p = along(t);
@@ -453,12 +479,13 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
   }
 }
 
-void UiPainter::ads(ImDrawList& dl, float width, float height, float scale, bool touch) {
+void UiPainter::ads(ImDrawList& dl, const engine::Ui& ui, float width, float height, bool touch) {
   adsdk::Screen* screen = adsdk::screen();
   if (!screen) return;
-  const engine::Vec2 size{width, height};
+  // Banners come at their logical sizes: what is drawn on them follows the device's pixel ratio.
+  const float k = ui.screen().ratio;
   for (const adsdk::BannerOnScreen& banner : screen->visibleBanners()) {
-    const Box b = toImGui(bannerRect(banner.position, banner.size, size, scale), height);
+    const Box b = toImGui(bannerRect(banner.position, banner.size, ui), height);
     const adsdk::HouseAd* served =
         screen->houseAdFor(banner.unitId, static_cast<int>(banner.position) * 2 + (banner.size.height > 100));
     const adsdk::HouseAd& ad = served ? *served : kPlainCard;
@@ -467,24 +494,26 @@ void UiPainter::ads(ImDrawList& dl, float width, float height, float scale, bool
     const bool tall = banner.size.height > banner.size.width / 2;
     if (tall) {
       trainPicture(dl, {b.min.x + b.w() * 0.22f, b.min.y + b.h() * 0.62f}, b.w() * 0.35f, IM_COL32(240, 240, 245, 255));
-      text(dl, ad.title, 34 * scale, b.min.x, b.min.y + b.h() * 0.06f, b.max.x, b.min.y + b.h() * 0.26f,
+      text(dl, ad.title, 30 * k, b.min.x, b.min.y + b.h() * 0.06f, b.max.x, b.min.y + b.h() * 0.26f,
            IM_COL32(255, 255, 255, 255), 1);
-      text(dl, ad.line, 17 * scale, b.min.x, b.min.y + b.h() * 0.74f, b.max.x, b.min.y + b.h() * 0.9f,
+      text(dl, ad.line, 15 * k, b.min.x, b.min.y + b.h() * 0.74f, b.max.x, b.min.y + b.h() * 0.9f,
            IM_COL32(230, 235, 245, 255), 1);
     } else {
       trainPicture(dl, {b.min.x + b.h() * 0.35f, b.min.y + b.h() * 0.62f}, b.h() * 0.55f, IM_COL32(240, 240, 245, 255));
-      text(dl, ad.title, 20 * scale, b.min.x + b.h() * 1.45f, b.min.y, b.max.x, b.min.y + b.h() * 0.55f,
+      text(dl, ad.title, 18 * k, b.min.x + b.h() * 1.45f, b.min.y, b.max.x, b.min.y + b.h() * 0.55f,
            IM_COL32(255, 255, 255, 255), 0);
-      text(dl, ad.line, 13 * scale, b.min.x + b.h() * 1.45f, b.min.y + b.h() * 0.5f, b.max.x, b.max.y,
+      text(dl, ad.line, 12 * k, b.min.x + b.h() * 1.45f, b.min.y + b.h() * 0.5f, b.max.x, b.max.y,
            IM_COL32(230, 235, 245, 255), 0);
     }
     // The ad mark every ad carries.
-    const ImVec2 m{b.max.x - 26 * scale, b.min.y};
-    dl.AddRectFilled(m, {b.max.x, b.min.y + 16 * scale}, IM_COL32(250, 200, 40, 255));
-    text(dl, "Ad", 12 * scale, m.x, m.y, b.max.x, b.min.y + 16 * scale, IM_COL32(20, 20, 20, 255), 1);
+    const ImVec2 m{b.max.x - 22 * k, b.min.y};
+    dl.AddRectFilled(m, {b.max.x, b.min.y + 14 * k}, IM_COL32(250, 200, 40, 255));
+    text(dl, "Ad", 11 * k, m.x, m.y, b.max.x, b.min.y + 14 * k, IM_COL32(20, 20, 20, 255), 1);
   }
 
   if (screen->interstitialShowing()) {
+    // The card fills the screen whatever the banners under it keep clear.
+    const float scale = std::min(width / engine::Ui::kReference.x, height / engine::Ui::kReference.y);
     const adsdk::HouseAd* served = screen->houseAdFor(screen->interstitialUnit());
     const adsdk::HouseAd& ad = served ? *served : kPlainCard;
     dl.AddRectFilledMultiColor({0, 0}, {width, height}, colour(ad.top), colour(ad.top), colour(ad.bottom),
@@ -498,20 +527,24 @@ void UiPainter::ads(ImDrawList& dl, float width, float height, float scale, bool
     // "Tap" is for touch screens; a mouse clicks.
     const std::string& action = touch || ad.clickAction.empty() ? ad.action : ad.clickAction;
     text(dl, action, 26 * scale, 0, height * 0.84f, width, height * 0.9f, IM_COL32(250, 210, 80, 255), 1);
-    const Box close = toImGui(adsdk::interstitialCloseRect(size, scale), height);
+    const Box close = toImGui(adsdk::interstitialCloseRect(ui), height);
     fillCircle(dl, close.c(), close.w() / 2, IM_COL32(0, 0, 0, 170), 32);
     const float k = close.w() * 0.22f;
     const ImVec2 c = close.c();
     dl.AddLine({c.x - k, c.y - k}, {c.x + k, c.y + k}, IM_COL32(255, 255, 255, 255), close.w() * 0.08f);
     dl.AddLine({c.x - k, c.y + k}, {c.x + k, c.y - k}, IM_COL32(255, 255, 255, 255), close.w() * 0.08f);
-    const ImVec2 m{12 * scale, 12 * scale};
-    dl.AddRectFilled(m, {m.x + 40 * scale, m.y + 24 * scale}, IM_COL32(250, 200, 40, 255));
-    text(dl, "Ad", 18 * scale, m.x, m.y, m.x + 40 * scale, m.y + 24 * scale, IM_COL32(20, 20, 20, 255), 1);
+    // The ad mark at the safe area's top-left, clear of a notch.
+    const engine::Rect safe = ui.safeRect();
+    const float px = ui.screen().ratio;
+    const ImVec2 m{safe.min.x + 12 * px, height - safe.max.y + 12 * px};
+    dl.AddRectFilled(m, {m.x + 34 * px, m.y + 20 * px}, IM_COL32(250, 200, 40, 255));
+    text(dl, "Ad", 15 * px, m.x, m.y, m.x + 34 * px, m.y + 20 * px, IM_COL32(20, 20, 20, 255), 1);
   }
 }
 
 bool UiPainter::screenCovered(engine::Engine& e, int width, int height) {
   engine::Ui& ui = e.ui();
+  const engine::Ui::Batch batch(ui);
   for (engine::ObjectRef ref : ui.drawList()) {
     const engine::Object* o = ref.tryGet();
     if (!o || o->find<engine::UiButton>()) continue;  // buttons change their tone
@@ -543,7 +576,7 @@ void UiPainter::paint(engine::Engine& e, int width, int height, double dt) {
   ImDrawList& dl = *ImGui::GetBackgroundDrawList();
   const float h = static_cast<float>(height);
   widgets(e, dl, h);
-  ads(dl, static_cast<float>(width), h, e.ui().scale(), e.app().platform == engine::PlatformKind::Mobile);
+  ads(dl, e.ui(), static_cast<float>(width), h, e.app().platform == engine::PlatformKind::Mobile);
   if (e.app().noticeSeconds > 0 && !e.app().notice.empty()) {
     // The platform's own passing notice, over everything, low in the middle, as a phone's toast.
     const float s = e.ui().scale(), w = static_cast<float>(width);

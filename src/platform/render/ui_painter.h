@@ -36,7 +36,7 @@ class UiPainter {
 
  private:
   void widgets(engine::Engine& e, ImDrawList& dl, float height);
-  void ads(ImDrawList& dl, float width, float height, float scale, bool touch);
+  void ads(ImDrawList& dl, const engine::Ui& ui, float width, float height, bool touch);
   void text(ImDrawList& dl, const std::string& s, float size, float x0, float y0, float x1, float y1, unsigned color,
             int align, bool outlined = false);
   /// False when the font file cannot be read.

@@ -21,3 +21,7 @@ quorvelPage.vibrate = function(ms) {};
 /** @return {boolean} */
 quorvelPage.online = function() {};
 quorvelPage.running = function() {};
+/** @return {boolean} */
+quorvelPage.held = function() {};
+/** @param {string} text */
+quorvelPage.copy = function(text) {};

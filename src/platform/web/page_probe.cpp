@@ -56,6 +56,14 @@ EMSCRIPTEN_KEEPALIVE int quorvel_reachable() {
   return e->app().reachability == engine::Reachability::NotReachable ? 0 : 1;
 }
 
+/// The passing notice on screen now (e.g. what went to the clipboard), "" when none is shown.
+EMSCRIPTEN_KEEPALIVE const char* quorvel_notice() {
+  static std::string text;
+  engine::Engine* e = engine::Engine::currentOrNull();
+  text = e && e->app().noticeSeconds > 0 ? e->app().notice : "";
+  return text.c_str();
+}
+
 /// Frames drawn so far; they stop while the graphics context is lost and go on once it is back.
 EMSCRIPTEN_KEEPALIVE int quorvel_frames() { return web::framesDrawn(); }
 
@@ -79,7 +87,7 @@ EMSCRIPTEN_KEEPALIVE const char* quorvel_rect(const char* name) {
   if (std::string(name) == "ad:close") {
     adsdk::Screen* ads = adsdk::screen();
     if (!ads || !ads->interstitialShowing()) return "";
-    return writeRect(adsdk::interstitialCloseRect(screen, e->ui().scale()), screen);
+    return writeRect(adsdk::interstitialCloseRect(e->ui()), screen);
   }
   engine::ObjectRef o = findActive(*e, name);
   if (!o) return "";

@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include "platform/engine/fault.h"
+#include "platform/engine/engine.h"
 
 namespace web {
 
@@ -31,12 +31,16 @@ std::string extra(const bridge::RecordingBackend::Started& s, const char* field)
 }  // namespace
 
 void ShareBackend::call(bridge::Handle obj, const std::string& method, const bridge::Args& args) {
-  if (method == "startActivity" && !qv_can_share()) throw engine::EngineFault("this browser has no share sheet");
   const size_t before = model_.started().size();
   model_.call(obj, method, args);
   if (model_.started().size() == before) return;
   const auto& s = model_.started().back();
-  qv_share(extra(s, "EXTRA_SUBJECT").c_str(), extra(s, "EXTRA_TEXT").c_str());
+  if (qv_can_share()) {
+    qv_share(extra(s, "EXTRA_SUBJECT").c_str(), extra(s, "EXTRA_TEXT").c_str());
+    return;
+  }
+  // No share sheet (most desktop browsers): the link goes to the clipboard, and the notice says so.
+  if (engine::Engine* e = engine::Engine::currentOrNull(); e) e->app().copyText(extra(s, "EXTRA_TEXT"));
 }
 
 }  // namespace web

@@ -1,5 +1,6 @@
 // The share sheet in the browser: the game builds its share intent through the bridge as it would on
-// a phone's platform; when the chooser is started, its subject and text go to navigator.share.
+// a phone's platform; when the chooser is started, its subject and text go to navigator.share, or, in a
+// browser without one, the text to the clipboard.
 #pragma once
 
 #include "platform/android/bridge.h"
@@ -8,7 +9,7 @@
 namespace web {
 
 /// Keeps the platform's intent model (a recording of it) and hands each started share to the page.
-/// Where the browser has no navigator.share, starting it fails as a bridge call does (logged fault).
+/// Where the browser has no navigator.share, the shared text is copied through the engine's clipboard.
 class ShareBackend final : public bridge::Backend {
  public:
   bridge::Handle findClass(const std::string& name) override { return model_.findClass(name); }

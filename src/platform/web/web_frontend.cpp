@@ -41,6 +41,8 @@ EM_JS(void, qv_safe_area, (float* out), {
 EM_JS(void, qv_set_driving, (int on), { if (window.quorvelPage) quorvelPage.setDriving(on !== 0); });
 EM_JS(void, qv_vibrate, (int ms), { if (window.quorvelPage) quorvelPage.vibrate(ms); });
 EM_JS(int, qv_can_vibrate, (), { return window.quorvelPage && quorvelPage.canVibrate() ? 1 : 0; });
+// The page is hidden or the turn-sideways notice covers it: the player cannot see the game.
+EM_JS(int, qv_page_held, (), { return window.quorvelPage && quorvelPage.held() ? 1 : 0; });
 // The page follows the browser's online and offline events; without it, what the browser says now.
 EM_JS(int, qv_online, (), {
   if (window.quorvelPage) return quorvelPage.online() ? 1 : 0;
@@ -49,6 +51,8 @@ EM_JS(int, qv_online, (), {
 
 // Only http and https addresses leave the game, in a new tab that cannot reach back into the page. The
 // game's own pages (a bare name such as "privacy.html") are pages of this site, beside the game's page.
+EM_JS(void, qv_copy, (const char* text), { if (window.quorvelPage) quorvelPage.copy(UTF8ToString(text)); });
+
 EM_JS(void, qv_open_url, (const char* url), {
   var u;
   try { u = new URL(UTF8ToString(url), document.baseURI); } catch (e) { u = null; }
@@ -114,6 +118,7 @@ class WebFrontend final : public engine::Frontend {
     if (engine_ && engine::Engine::currentOrNull() == engine_) {
       engine_->drawHook = nullptr;
       engine_->app().opener = nullptr;
+      engine_->app().clipboard = nullptr;
       engine_->app().drivingChanged = nullptr;
       engine_->app().vibrator = nullptr;
     }
@@ -129,6 +134,7 @@ class WebFrontend final : public engine::Frontend {
     // A phone's browser is a mobile platform: the game shows its touch controls there.
     e.app().platform = touchFirst_ ? engine::PlatformKind::Mobile : engine::PlatformKind::Desktop;
     e.app().opener = [](const std::string& url) { qv_open_url(url.c_str()); };
+    e.app().clipboard = [](const std::string& text) { qv_copy(text.c_str()); };
     e.app().drivingChanged = [](bool on) { qv_set_driving(on ? 1 : 0); };
     e.app().canVibrate = qv_can_vibrate() != 0;
     if (e.app().canVibrate) e.app().vibrator = [](int ms) { qv_vibrate(ms); };
@@ -150,6 +156,7 @@ class WebFrontend final : public engine::Frontend {
       output_.openSound(e);
     }
     updateScreen();
+    followHold();
     followNetwork(e);
     handOverTouches(e);
     return true;
@@ -199,9 +206,7 @@ class WebFrontend final : public engine::Frontend {
     return {static_cast<float>(x * pixelScale_), static_cast<float>(fbH_ - y * pixelScale_)};
   }
 
-  void press(const engine::Vec2& p, int pointer) {
-    router_.down(*engine_, p, {static_cast<float>(fbW_), static_cast<float>(fbH_)}, pointer);
-  }
+  void press(const engine::Vec2& p, int pointer) { router_.down(*engine_, p, pointer); }
   void release(const engine::Vec2& p, int pointer) { router_.up(*engine_, p, pointer); }
   void move(const engine::Vec2& p, int pointer) { router_.move(*engine_, p, pointer); }
 
@@ -283,12 +288,14 @@ class WebFrontend final : public engine::Frontend {
 
   static EM_BOOL onFocus(int type, const EmscriptenFocusEvent*, void* user) {
     WebFrontend& f = self(user);
-    f.setFocus(type == EMSCRIPTEN_EVENT_FOCUS);
+    f.windowFocused_ = type == EMSCRIPTEN_EVENT_FOCUS;
+    f.followHold();
     return false;
   }
 
-  static EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* ev, void* user) {
-    self(user).setFocus(!ev->hidden);
+  // At once, not at the next frame: a hidden page gets no animation frames, and its sound must stop.
+  static EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent*, void* user) {
+    self(user).followHold();
     return false;
   }
 
@@ -324,7 +331,10 @@ class WebFrontend final : public engine::Frontend {
     e.app().log.write(now ? "network: online" : "network: offline");
   }
 
-  void setFocus(bool on) {
+  // The game has focus only while the player can see and reach it: the window focused, the page shown
+  // and not covered by the turn notice. Otherwise it holds as any unfocused game does (time and sound).
+  void followHold() {
+    const bool on = windowFocused_ && qv_page_held() == 0;
     if (!engine_ || on == focused_) return;
     focused_ = on;
     engine_->setFocus(on);
@@ -382,7 +392,8 @@ class WebFrontend final : public engine::Frontend {
   int nextPointer_ = 1;  // the pointer id of the next finger that is not the primary one
   bool mouseDown_ = false;
   engine::PointerRouter router_{adsdk::tapAds};
-  bool focused_ = true;
+  bool focused_ = true;        // what the engine was last told
+  bool windowFocused_ = true;  // the browser's focus and blur events
   bool drewOnce_ = false;
   bool announced_ = false;
   bool contextLost_ = false;

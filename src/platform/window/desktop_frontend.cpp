@@ -83,7 +83,7 @@ class DesktopFrontend final : public Frontend {
     e.app().platform = e.ui().screen().touch ? PlatformKind::Mobile : PlatformKind::Desktop;
     e.app().opener = [&e](const std::string& url) {
       std::string error;
-      if (!window::openUrl(url, error)) e.app().log.write("open: " + error);
+      if (!window::openUrl(url, error, "xdg-open", e.app().pageRoot)) e.app().log.write("open: " + error);
     };
     e.app().clipboard = [w = win_](const std::string& text) { glfwSetClipboardString(w, text.c_str()); };
     if (opts_.followNetwork) watchNetwork(e);
@@ -207,7 +207,7 @@ class DesktopFrontend final : public Frontend {
   void button(int b, int action) {
     if (!engine_ || b != GLFW_MOUSE_BUTTON_LEFT) return;
     if (action == GLFW_PRESS)
-      router_.down(*engine_, pointer_, {static_cast<float>(fbW_), static_cast<float>(fbH_)});
+      router_.down(*engine_, pointer_);
     else if (action == GLFW_RELEASE)
       router_.up(*engine_, pointer_);
   }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 extern char** environ;
@@ -16,11 +17,24 @@ std::vector<pid_t>& children() {
   static std::vector<pid_t> c;
   return c;
 }
+
+// One of the game's own pages: a plain file inside the pages' folder, reached without "..", so that an
+// address can never make the opener show some other file of the machine.
+bool ownPage(const std::string& url, const std::string& ownPages) {
+  constexpr std::string_view kFile = "file://";
+  if (ownPages.empty() || !url.starts_with(kFile) || !ownPages.starts_with(kFile)) return false;
+  const std::string root = ownPages.substr(kFile.size());
+  const std::filesystem::path file = std::filesystem::path(url.substr(kFile.size())).lexically_normal();
+  const std::filesystem::path rel = file.lexically_relative(std::filesystem::path(root).lexically_normal());
+  if (rel.empty() || *rel.begin() == "..") return false;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(file, ec);
+}
 }  // namespace
 
-bool openUrl(const std::string& url, std::string& error, const char* program) {
+bool openUrl(const std::string& url, std::string& error, const char* program, const std::string& ownPages) {
   const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-  if (!web) {
+  if (!web && !ownPage(url, ownPages)) {
     error = "'" + url + "' is not a web address (http or https)";
     return false;
   }

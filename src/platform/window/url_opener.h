@@ -7,8 +7,10 @@
 namespace window {
 
 /// Starts `program` (found on PATH) with `url` as its only argument. Only http and https addresses
-/// are opened; false with the reason otherwise or when the program cannot start.
-bool openUrl(const std::string& url, std::string& error, const char* program = "xdg-open");
+/// are opened, and file:// addresses of existing files inside `ownPages` (a file:// folder: the game's
+/// own pages); false with the reason otherwise or when the program cannot start.
+bool openUrl(const std::string& url, std::string& error, const char* program = "xdg-open",
+             const std::string& ownPages = "");
 
 /// Collects openers that have finished, so none is left as a zombie.
 void reapOpeners();

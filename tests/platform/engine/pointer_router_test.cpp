@@ -75,15 +75,15 @@ TEST(PointerRouter, TheOverlayTakesThePressesOnItWithTheRestOfTheirPointers) {
     e.ui().setScreen({{200, 100}, 1.0f, false, {0, 0, 0, 0}});
     int presses = 0;
     engine::Vec2 seenScreen{0, 0};
-    engine::PointerRouter router([&](engine::Vec2 p, engine::Vec2 screen, float) {
-      seenScreen = screen;
+    engine::PointerRouter router([&](engine::Vec2 p, const engine::Ui& ui) {
+      seenScreen = ui.pixelSize();
       if (p.x < 100) return false;
       ++presses;
       return true;
     });
     for (const Event& ev : c.events) {
       if (ev.kind == Kind::Down)
-        router.down(e, ev.at, {200, 100}, ev.pointer);
+        router.down(e, ev.at, ev.pointer);
       else if (ev.kind == Kind::Move)
         router.move(e, ev.at, ev.pointer);
       else
@@ -104,10 +104,10 @@ TEST(PointerRouter, APressTakenByTheOverlayClicksNoButtonUnderIt) {
   button->add<engine::UiImage>();
   button->add<engine::UiButton>().onClick.push_back({target.id(), "ping", {}});
   bool adShown = true;
-  engine::PointerRouter router([&](engine::Vec2, engine::Vec2, float) { return adShown; });
+  engine::PointerRouter router([&](engine::Vec2, const engine::Ui&) { return adShown; });
   const engine::Vec2 centre = e.ui().rectOf(*button).center();
   auto tap = [&] {
-    router.down(e, centre, e.ui().pixelSize());
+    router.down(e, centre);
     e.frame(1.0 / 60);
     router.up(e, centre);
     e.frame(1.0 / 60);

@@ -564,9 +564,7 @@ namespace {
 
 // The file's only fault is a value another tool stored with the table's checks switched off.
 TEST_F(OpenProgressStoreTest, AValueOutOfRangeIsDroppedAloneAndListedAsStored) {
-  const struct {
-    const char* stored;
-  } cases[] = {{"5000000000"}, {"-2147483649"}, {"9223372036854775807"}};
+  const struct { const char* stored; } cases[] = {{"5000000000"}, {"-2147483649"}, {"9223372036854775807"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
     const fs::path data = dir_ / c.stored;
@@ -596,8 +594,8 @@ TEST_F(OpenProgressStoreTest, AValueOutOfRangeIsDroppedAloneAndListedAsStored) {
     opened.store->write("coin_collect", 300);
     opened.store.reset();
     EXPECT_EQ(openProgressStore(data).dropped.size(), 0u);
-    EXPECT_EQ(listProgress(data).keys, (std::vector<StoreValue>{
-                                           {"LevelPlayed", 3}, {"Player2", 1}, {"Sound", 0}, {"coin_collect", 300}}));
+    EXPECT_EQ(listProgress(data).keys,
+              (std::vector<StoreValue>{{"LevelPlayed", 3}, {"Player2", 1}, {"Sound", 0}, {"coin_collect", 300}}));
   }
   EXPECT_TRUE(std::none_of(fs::recursive_directory_iterator(dir_), fs::recursive_directory_iterator(),
                            [](const fs::directory_entry& e) { return isDatedAsideName(e.path().filename()); }));

@@ -1,6 +1,6 @@
 // No banner covers a control: the game is walked headless through its screens, and at each one the
-// controls on show are checked against the banners on show and against the space each corner keeps for
-// its largest banner, at 1280×720 and at a phone's 640×360.
+// controls on show are checked against the banners on show (the layout makes room for them), at
+// 1280×720 and at a phone's 640×360; and every panel makes room for all four corners at once.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,11 +22,6 @@ struct Corner {
   adsdk::AdSize size;
   const char* name;
 };
-// The largest banner each corner ever holds: standard banners at the top, medium rectangles below.
-const Corner kCorners[] = {{AdPosition::TopLeft, adsdk::kStandardBanner, "top-left 320x50"},
-                           {AdPosition::TopRight, adsdk::kStandardBanner, "top-right 320x50"},
-                           {AdPosition::BottomLeft, adsdk::kMediumRectangle, "bottom-left 300x250"},
-                           {AdPosition::BottomRight, adsdk::kMediumRectangle, "bottom-right 300x250"}};
 const Vec2 kScreens[] = {{1280, 720}, {640, 360}};
 
 bool isControl(const engine::Object& o) {
@@ -82,29 +77,33 @@ class BannerLayout : public ::testing::Test {
     return i < objs.size() ? objs[i] : engine::ObjectRef{};
   }
 
-  /// Checks the controls on show against every corner and every banner on show; returns how many.
+  /// Checks the controls on show against every banner on show, with the gap the layout keeps; returns how many.
   int checkScreen(const std::string& where) {
     int controls = 0;
     adsdk::Screen* screen = adsdk::screen();
-    const Vec2 saved = e().ui().pixelSize();
+    const engine::ScreenInfo saved = e().ui().screen();
     for (Vec2 size : kScreens) {
-      e().ui().setPixelSize(size);
-      const float scale = e().ui().scale();
+      engine::ScreenInfo s = saved;
+      s.size = size;
+      s.ratio = 1;
+      e().ui().setScreen(s);
+      const float gap = engine::Ui::kClearGap - 0.5f;
       std::vector<std::pair<engine::Rect, std::string>> ads;
-      for (const Corner& c : kCorners) ads.push_back({adsdk::bannerRect(c.position, c.size, size, scale), c.name});
       if (screen)
-        for (const auto& b : screen->visibleBanners())
-          ads.push_back({adsdk::bannerRect(b.position, b.size, size, scale), "banner " + b.unitId});
+        for (const auto& b : screen->visibleBanners()) {
+          const engine::Rect r = adsdk::bannerRect(b.position, b.size, e().ui());
+          ads.push_back({{r.min - Vec2{gap, gap}, r.max + Vec2{gap, gap}}, "banner " + b.unitId});
+        }
       everyObject(e(), [&](engine::Object& o) {
         if (!o.activeInHierarchy() || !isControl(o)) return;
         ++controls;
         const engine::Rect r = e().ui().rectOf(o);
         for (auto& [ad, name] : ads)
           EXPECT_FALSE(r.overlaps(ad)) << where << " at " << size.x << "x" << size.y << ": control '" << o.name()
-                                       << "' " << text(r) << " lies under the " << name << " corner " << text(ad);
+                                       << "' " << text(r) << " lies within 8 px of the " << name << " " << text(ad);
       });
     }
-    e().ui().setPixelSize(saved);
+    e().ui().setScreen(saved);
     return controls;
   }
 
@@ -164,23 +163,35 @@ TEST_F(BannerLayout, GameplayHudAndMenusKeepTheirControlsOutOfTheAdCorners) {
   EXPECT_GT(checkScreen("fail menu"), 1);
 }
 
-TEST_F(BannerLayout, EveryControlOfEveryPanelStaysOutOfTheCornersShownOrNot) {
-  // Panels hidden now are shown at some moment with banners around them: check them all at once.
+// The most the game shows while controls take presses (pause, fail, complete; the quit dialog and the
+// settings show less): standard banners at three corners and a medium rectangle at the bottom-right.
+// Only the splash and the loading screen, which take no presses, hold two medium rectangles.
+const Corner kMostWhileLive[] = {{AdPosition::TopLeft, adsdk::kStandardBanner, "top-left 320x50"},
+                                 {AdPosition::TopRight, adsdk::kStandardBanner, "top-right 320x50"},
+                                 {AdPosition::BottomLeft, adsdk::kStandardBanner, "bottom-left 320x50"},
+                                 {AdPosition::BottomRight, adsdk::kMediumRectangle, "bottom-right 300x250"}};
+
+TEST_F(BannerLayout, EveryControlOfEveryPanelMakesRoomForTheMostBannersShownWithControls) {
+  // Panels hidden now are shown at some moment with banners around them: with the most the game
+  // shows at once over controls, every control of every panel keeps clear of all of them.
   auto every = [&](const std::string& where) {
     int n = 0;
     for (Vec2 size : kScreens) {
       e().ui().setPixelSize(size);
+      std::vector<engine::Rect> corners;
+      for (const Corner& c : kMostWhileLive) corners.push_back(adsdk::bannerRect(c.position, c.size, e().ui()));
+      e().ui().setKeepClear([corners] { return corners; });
       everyObject(e(), [&](engine::Object& o) {
         if (!isControl(o)) return;
         ++n;
         const engine::Rect r = e().ui().rectOf(o);
-        for (const Corner& c : kCorners) {
-          const engine::Rect ad = adsdk::bannerRect(c.position, c.size, size, e().ui().scale());
-          EXPECT_FALSE(r.overlaps(ad)) << where << " at " << size.x << "x" << size.y << ": control '" << o.name()
-                                       << "' " << text(r) << " lies under the " << c.name << " corner " << text(ad);
-        }
+        for (size_t i = 0; i < corners.size(); ++i)
+          EXPECT_FALSE(r.overlaps(corners[i]))
+              << where << " at " << size.x << "x" << size.y << ": control '" << o.name() << "' " << text(r)
+              << " lies under the " << kMostWhileLive[i].name << " corner " << text(corners[i]);
       });
     }
+    e().ui().setKeepClear([&ui = e().ui()] { return adsdk::bannerRects(ui); });
     e().ui().setPixelSize({1280, 720});
     return n;
   };
@@ -191,25 +202,33 @@ TEST_F(BannerLayout, EveryControlOfEveryPanelStaysOutOfTheCornersShownOrNot) {
   EXPECT_GT(every("gameplay scene"), 10);
 }
 
-TEST(BannerRect, SitsInItsCornerAtItsScaledSize) {
+TEST(BannerRect, SitsInItsCornerAtItsLogicalSize) {
   struct Case {
     AdPosition corner;
     adsdk::AdSize size;
-    Vec2 screen;
-    engine::Rect want;
+    engine::ScreenInfo screen;
+    engine::Rect want;  // device pixels, origin bottom-left
   };
   const Case cases[] = {
-      {AdPosition::TopLeft, adsdk::kStandardBanner, {1280, 720}, {{0, 670}, {320, 720}}},
-      {AdPosition::TopRight, adsdk::kStandardBanner, {1280, 720}, {{960, 670}, {1280, 720}}},
-      {AdPosition::BottomLeft, adsdk::kMediumRectangle, {1280, 720}, {{0, 0}, {300, 250}}},
-      {AdPosition::BottomRight, adsdk::kMediumRectangle, {1280, 720}, {{980, 0}, {1280, 250}}},
-      {AdPosition::BottomRight, adsdk::kMediumRectangle, {640, 360}, {{490, 0}, {640, 125}}},
-      {AdPosition::TopLeft, adsdk::kStandardBanner, {640, 360}, {{0, 335}, {160, 360}}},
+      {AdPosition::TopLeft, adsdk::kStandardBanner, {{1280, 720}, 1, false, {}}, {{0, 670}, {320, 720}}},
+      {AdPosition::TopRight, adsdk::kStandardBanner, {{1280, 720}, 1, false, {}}, {{960, 670}, {1280, 720}}},
+      {AdPosition::BottomLeft, adsdk::kMediumRectangle, {{1280, 720}, 1, false, {}}, {{0, 0}, {300, 250}}},
+      {AdPosition::BottomRight, adsdk::kMediumRectangle, {{1280, 720}, 1, false, {}}, {{980, 0}, {1280, 250}}},
+      {AdPosition::BottomRight, adsdk::kMediumRectangle, {{640, 360}, 1, false, {}}, {{340, 0}, {640, 250}}},
+      {AdPosition::TopLeft, adsdk::kStandardBanner, {{1920, 1080}, 1, false, {}}, {{0, 1030}, {320, 1080}}},
+      // Twice the pixels on a phone at ratio 2, inside its notch and home bar.
+      {AdPosition::TopLeft, adsdk::kStandardBanner, {{844, 390}, 2, true, {47, 0, 47, 21}}, {{94, 680}, {734, 780}}},
+      {AdPosition::BottomRight,
+       adsdk::kStandardBanner,
+       {{844, 390}, 2, true, {47, 0, 47, 21}},
+       {{954, 42}, {1594, 142}}},
   };
   for (const Case& c : cases) {
-    const engine::Rect r = adsdk::bannerRect(c.corner, c.size, c.screen, c.screen.y / 720);
-    EXPECT_EQ(r.min, c.want.min) << adsdk::positionName(c.corner) << " at " << c.screen.x;
-    EXPECT_EQ(r.max, c.want.max) << adsdk::positionName(c.corner) << " at " << c.screen.x;
+    engine::Engine e;
+    e.ui().setScreen(c.screen);
+    const engine::Rect r = adsdk::bannerRect(c.corner, c.size, e.ui());
+    EXPECT_EQ(r.min, c.want.min) << adsdk::positionName(c.corner) << " at " << c.screen.size.x;
+    EXPECT_EQ(r.max, c.want.max) << adsdk::positionName(c.corner) << " at " << c.screen.size.x;
   }
 }
 

@@ -65,4 +65,39 @@ TEST_F(Opener, SaysWhenTheOpenerCannotStart) {
   EXPECT_NE(error.find("cannot start"), std::string::npos) << error;
 }
 
+TEST_F(Opener, OpensTheGamesOwnPagesAndNoOtherFile) {
+  const fs::path pages = dir_ / "content";
+  fs::create_directories(pages / "sub");
+  std::ofstream(pages / "privacy.html") << "<title>Privacy</title>";
+  std::ofstream(dir_ / "outside.html") << "x";
+  const std::string root = "file://" + pages.string();
+  struct Case {
+    std::string url;
+    bool opens;
+  };
+  const Case cases[] = {
+      {root + "/privacy.html", true},
+      {root + "/sub/../privacy.html", true},
+      {root + "/missing.html", false},
+      {root + "/sub", false},              // a folder, not a page
+      {root + "/../outside.html", false},  // beside the pages, not among them
+      {"file://" + dir_.string() + "/outside.html", false},
+      {"file:///etc/passwd", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    fs::remove(dir_ / "args");
+    std::string error;
+    EXPECT_EQ(window::openUrl(c.url, error, program_.c_str(), root), c.opens) << error;
+    if (c.opens) {
+      EXPECT_EQ(args(), c.url + "\n");
+    } else {
+      EXPECT_FALSE(error.empty());
+    }
+  }
+  // Without the pages' folder no file address opens at all.
+  std::string error;
+  EXPECT_FALSE(window::openUrl(root + "/privacy.html", error, program_.c_str()));
+}
+
 }  // namespace

@@ -1,0 +1,16 @@
+#include "gameplay/junction_sign.h"
+
+namespace gameplay {
+
+void JunctionSign::describe(engine::ClassBuilder<JunctionSign>& c) {
+  c.name("JunctionSign");
+  c.value("leadsOn", &JunctionSign::leadsOn);
+}
+
+std::string JunctionSign::current() {
+  for (JunctionSign* s : engine::engine().liveComponents<JunctionSign>())
+    if (s->isActiveAndEnabled()) return s->leadsOn;
+  return {};
+}
+
+}  // namespace gameplay
