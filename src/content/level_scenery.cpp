@@ -30,13 +30,7 @@ class Placer {
   bool clear(float s) const {
     for (const SignalLayout& sg : l_.signals)
       if (s > sg.s - 60 && s < sg.s + 230) return false;
-    if (l_.junctionStart >= 0 && s > l_.junctionStart - 20 && s < l_.junctionEnd + 90) return false;
-    for (const StationLayout& st : l_.stations)
-      if (s > st.s0 - 15 && s < st.s1 + 15) return false;
-    for (const ScenerySpec& sc : spec_.scenery)
-      if ((sc.kind == Kind::Bridge || sc.kind == Kind::Tunnel) && s > sc.at - 25 && s < sc.at + sc.length + 25)
-        return false;
-    return s > 0 && s < l_.length;
+    return open(s);
   }
   /// Whether open-line scenery may stand at `s`: as `clear`, but the signals' stretches are judged apart.
   bool open(float s) const {

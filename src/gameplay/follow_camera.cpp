@@ -258,38 +258,31 @@ engine::Vec3 FollowCamera::tracksideSpot(const engine::Vec3& at, const engine::V
   auto line = [&](float ahead) {
     return guide ? guide->pointAt(s0 + ahead) + engine::Vec3(0, at.y, 0) : at + flat * ahead;
   };
+  // A spot `ahead` metres on and `aside` off the line, from which the line from `from` to `to` times
+  // `ahead` is in plain view, and nothing hides the view within a few metres of it (a wall, a crown).
+  auto spotClear = [&](float ahead, float aside, float from, float to, engine::Vec3& spot) {
+    engine::Vec3 side = right;
+    if (guide) {
+      const engine::Vec3 d = line(ahead + 2) - line(ahead - 2);
+      if (glm::length(engine::Vec3(d.x, 0, d.z)) > 1e-3f) side = glm::normalize(engine::Vec3(d.z, 0, -d.x));
+    }
+    spot = line(ahead) + side * aside + eye;
+    if (viewBlocked(spot, spot, 4)) return false;
+    for (float f = from; f <= to; f += 0.1f)
+      if (viewBlocked(spot, line(ahead * f) + body)) return false;
+    return true;
+  };
+  engine::Vec3 spot;
   // The first spot from which the train is in plain view all the way in: now, as it comes and as it
   // passes.
   for (const float ahead : {tracksideAhead, tracksideAhead * 0.75f, tracksideAhead * 1.3f, tracksideAhead * 0.5f})
-    for (const float aside : {tracksideAside, -tracksideAside, tracksideAside * 1.8f, -tracksideAside * 1.8f}) {
-      engine::Vec3 side = right;
-      if (guide) {
-        const engine::Vec3 d = line(ahead + 2) - line(ahead - 2);
-        if (glm::length(engine::Vec3(d.x, 0, d.z)) > 1e-3f) side = glm::normalize(engine::Vec3(d.z, 0, -d.x));
-      }
-      const engine::Vec3 spot = line(ahead) + side * aside;
-      // Not against a wall or in a tree's crown: nothing that hides a view within a few metres.
-      bool clear = !viewBlocked(spot + eye, spot + eye, 4);
-      for (float f = 0; f <= 1.3f && clear; f += 0.1f)
-        if (viewBlocked(spot + eye, line(ahead * f) + body)) clear = false;
-      if (clear) return spot + eye;
-    }
+    for (const float aside : {tracksideAside, -tracksideAside, tracksideAside * 1.8f, -tracksideAside * 1.8f})
+      if (spotClear(ahead, aside, 0, 1.3f, spot)) return spot;
   // No such spot (the train in or before a tunnel, whose hill hides it): one past the far mouth,
   // watching the line the train comes out on.
   for (const float ahead : {1.4f, 1.7f, 2.0f, 2.4f, 2.8f})
-    for (const float aside : {tracksideAside, -tracksideAside}) {
-      const float at = tracksideAhead * ahead;
-      engine::Vec3 side = right;
-      if (guide) {
-        const engine::Vec3 d = line(at + 2) - line(at - 2);
-        if (glm::length(engine::Vec3(d.x, 0, d.z)) > 1e-3f) side = glm::normalize(engine::Vec3(d.z, 0, -d.x));
-      }
-      const engine::Vec3 spot = line(at) + side * aside;
-      bool clear = !viewBlocked(spot + eye, spot + eye, 4);
-      for (float f = 0.6f; f <= 1.2f && clear; f += 0.1f)
-        if (viewBlocked(spot + eye, line(at * f) + body)) clear = false;
-      if (clear) return spot + eye;
-    }
+    for (const float aside : {tracksideAside, -tracksideAside})
+      if (spotClear(tracksideAhead * ahead, aside, 0.6f, 1.2f, spot)) return spot;
   return line(tracksideAhead) + right * tracksideAside + eye;
 }
 
