@@ -3,6 +3,7 @@
 // of the banner corners.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -271,7 +272,7 @@ TEST_F(EveryLevel, TheTracksideViewKeepsTheTrainInSightPastHousesAndTrees) {
     auto& loco = lm->player->get<rail::Locomotive>();
     lm->player->get<engine::RigidBody>().isKinematic = false;
     loco.engineOn = true;
-    loco.maxSpeed = 70;
+    loco.maxSpeed = 110;
     loco.throttle = 1;
     auto* follow = e.liveComponents<gameplay::FollowCamera>().front();
     follow->nextView();
@@ -287,6 +288,10 @@ TEST_F(EveryLevel, TheTracksideViewKeepsTheTrainInSightPastHousesAndTrees) {
       const float length = glm::length(b - a);
       for (const auto& p : scenery->pieces) {
         const std::string& mesh = scenery->meshes[p.mesh];
+        // Only what stands within reach of the view's line can hide it (no piece is 30 m across).
+        const glm::vec2 c(p.position.x, p.position.z), ab = b - a;
+        const float along = std::clamp(glm::dot(c - a, ab) / std::max(1e-6f, glm::dot(ab, ab)), 0.f, 1.f);
+        if (glm::length(c - (a + ab * along)) > 30) continue;
         // Not against a wall nor in a crown, where one would fill half the view.
         ASSERT_FALSE(hides(mesh, p, a, 3)) << mesh << " at (" << p.position.x << ", " << p.position.z
                                            << ") right beside the view at (" << eye.x << ", " << eye.z << ")";
