@@ -1,8 +1,10 @@
 #include "content/game_classes.h"
 
 #include "gameplay/campaign_end.h"
+#include "gameplay/coins_earned.h"
 #include "gameplay/demo_ui_v3.h"
 #include "gameplay/drive_info.h"
+#include "gameplay/fade_in.h"
 #include "gameplay/fail_reason.h"
 #include "gameplay/follow_camera.h"
 #include "gameplay/game_manager.h"
@@ -57,6 +59,8 @@ void publishGameClasses() {
   engine::publishClass<gameplay::PanelStates>();
   engine::publishClass<gameplay::SpeedReadout>();
   engine::publishClass<gameplay::DriveInfo>();
+  engine::publishClass<gameplay::CoinsEarned>();
+  engine::publishClass<gameplay::FadeIn>();
   engine::publishClass<gameplay::TouchVariant>();
   engine::publishClass<gameplay::GameManager>();
   engine::publishClass<gameplay::LevelManager>();

@@ -36,6 +36,7 @@
 #include "gameplay/crossing_train.h"
 #include "gameplay/demo_ui_v3.h"
 #include "gameplay/engine_hum.h"
+#include "gameplay/fade_in.h"
 #include "gameplay/fail_reason.h"
 #include "gameplay/finish_celebration.h"
 #include "gameplay/follow_camera.h"
@@ -46,6 +47,7 @@
 #include "gameplay/level_crossing.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/line_shift.h"
+#include "gameplay/night_sky.h"
 #include "gameplay/panel_states.h"
 #include "gameplay/player_collision.h"
 #include "gameplay/rg_rotate_around.h"
@@ -55,8 +57,10 @@
 #include "gameplay/stop_cue.h"
 #include "gameplay/thunderstorm.h"
 #include "gameplay/train_effects.h"
+#include "gameplay/train_stand_in.h"
 #include "gameplay/trigger_tags.h"
 #include "gameplay/trsffic_light.h"
+#include "gameplay/tunnel_bores.h"
 #include "gameplay/tutorial_coach.h"
 #include "gameplay/wheel_spin.h"
 #include "platform/engine/audio_source.h"
@@ -221,10 +225,25 @@ void buildTrain(Built& b) {
   effects.train = b.loco;
   ObjectRef sparks = make("Sparks");
   auto& burst = sparks->add<gameplay::Burst>();
-  burst.count = 60;
+  burst.count = 70;
   burst.speed = 8;
+  burst.size = 0.3f;
   burst.colors = {{1, 0.75f, 0.25f, 1}, {1, 0.5f, 0.1f, 1}, {1, 0.95f, 0.7f, 1}};
   effects.sparks = sparks;
+  ObjectRef smoke = make("Smoke");
+  auto& puffs = smoke->add<gameplay::Burst>();
+  puffs.count = 28;
+  puffs.speed = 2.2f;
+  puffs.up = 0.85f;
+  puffs.gravity = -0.6f;  // it rises
+  puffs.life = 4;
+  puffs.size = 1.1f;
+  puffs.grow = 2.5f;
+  puffs.glow = false;
+  puffs.spin = false;
+  puffs.mesh = "sphere";
+  puffs.colors = {{0.32f, 0.31f, 0.3f, 1}, {0.45f, 0.44f, 0.42f, 1}, {0.22f, 0.21f, 0.21f, 1}};
+  effects.smoke = smoke;
   ObjectRef crash = make("CrashSound", b.train);
   effects.crashSound = &sound(crash, "crash", 2.0, false);
   effects.crashSound->playOnEnable = false;
@@ -246,6 +265,16 @@ void buildTrain(Built& b) {
     b.models.push_back(m);
   }
   b.train->add<gameplay::WheelSpin>().train = b.loco;
+  effects.models = b.models;
+  // While the train root is off (pause, the end of a level) a copy of the shown model keeps its place.
+  auto& standIn = make("TrainStandIn")->add<gameplay::TrainStandIn>();
+  standIn.train = b.train;
+  standIn.models = b.models;
+  standIn.build = [](int i, ObjectRef parent) {
+    ObjectRef m = buildTrainModel(i, parent);
+    m->setActive(false);
+    return m;
+  };
 
   b.camera = make("Main Camera");
   auto& cam = b.camera->add<engine::Camera>();
@@ -253,8 +282,11 @@ void buildTrain(Built& b) {
   cam.farClip = 4000;
   b.camera->setPosition({0, 8, -20});
   b.orbit = &b.camera->add<gameplay::RG_RotateAround>();
-  b.orbit->target = b.train;
-  b.orbit->distance = 24;
+  // The orbit circles a point at the locomotive's front half that the follow camera keeps beside the
+  // train, so the train stands clear of the complete menu's card.
+  ObjectRef focus = make("OrbitFocus");
+  b.orbit->target = focus;
+  b.orbit->distance = 28;
   b.orbit->xSpeed = 100;
   b.orbit->ySpeed = 60;
   b.orbit->yMinLimit = 5;
@@ -264,6 +296,7 @@ void buildTrain(Built& b) {
   auto& follow = b.camera->add<FollowCamera>();
   follow.target = b.train;
   follow.yieldTo = b.orbit->id();
+  follow.focus = focus;
   // Close behind and above the locomotive, over the first car's roof: the locomotive fills the middle of
   // the view and the line ahead shows above it.
   follow.back = 15;
@@ -319,7 +352,8 @@ const char* treeMesh(const std::string& scenery) {
 }
 
 // Returns the red lamp.
-ObjectRef buildSignal(Built& b, const SignalLayout& sg, ObjectRef level, const std::vector<rail::TrackPiece*>& pieces) {
+ObjectRef buildSignal(Built& b, const SignalLayout& sg, ObjectRef level, const std::vector<rail::TrackPiece*>& pieces,
+                      bool night) {
   ObjectRef s = make("Signal", level);
   s->setPosition(sg.post.pos);
   s->setRotation(sg.post.rotation());
@@ -385,7 +419,8 @@ ObjectRef buildSignal(Built& b, const SignalLayout& sg, ObjectRef level, const s
       ObjectRef band = make("Band", goods);
       band->setLocalPosition({side * 1.52f, 1.6f, z});
       band->setLocalScale({0.04f, 0.18f, wagonLength - 1.4f});
-      mesh(band, "box", {0.95f, 0.9f, 0.75f, 1}, {0.35f, 0.32f, 0.22f, 1});
+      // By night the bands are lit windows of light along the wagons.
+      mesh(band, "box", {0.95f, 0.9f, 0.75f, 1}, night ? Vec4{1, 0.85f, 0.55f, 1} : Vec4{0.35f, 0.32f, 0.22f, 1});
     }
     for (float end : {-1.f, 1.f}) {
       ObjectRef axle = make("Wheel", goods);
@@ -402,16 +437,30 @@ ObjectRef buildSignal(Built& b, const SignalLayout& sg, ObjectRef level, const s
     const Vec4 glow = end < 0 ? Vec4{1, 0.15f, 0.1f, 1} : Vec4{1, 0.95f, 0.8f, 1};
     mesh(lamp, "sphere", glow, glow);
   }
+  if (night) {
+    // Its headlamp's beam and the pool of light it throws on the line ahead of it.
+    const float front = len / 2;
+    ObjectRef beam = make("GoodsBeam", goods);
+    beam->setLocalPosition({0, 2.6f, front + 12});
+    beam->setLocalRotation(engine::fromEuler({-90, 0, 0}));
+    beam->setLocalScale({3.5f, 22, 2});
+    mesh(beam, "cone", {1, 0.9f, 0.65f, 0.16f}).additive = true;
+    ObjectRef pool = make("GoodsLightPool", goods);
+    pool->setLocalPosition({0, 0.06f, front + 14});
+    pool->setLocalScale({10, 1, 26});
+    mesh(pool, "light-pool", {1, 0.88f, 0.6f, 0.45f}).additive = true;
+  }
   return red;
 }
 
 Vec4 tinted(const PropLayout& p, const EnvironmentVariant& st) {
   using Tint = PropLayout::Tint;
-  const Vec3 k = p.tint == Tint::Leaf   ? st.leaf
-                 : p.tint == Tint::Crop ? st.crop
-                 : p.tint == Tint::Wall ? st.wall
-                 : p.tint == Tint::Coat ? st.coat
-                                        : Vec3(1);
+  const Vec3 k = p.tint == Tint::Leaf     ? st.leaf
+                 : p.tint == Tint::Crop   ? st.crop
+                 : p.tint == Tint::Wall   ? st.wall
+                 : p.tint == Tint::Coat   ? st.coat
+                 : p.tint == Tint::Ground ? st.groundColor
+                                          : Vec3(1);
   return {p.color.x * k.x, p.color.y * k.y, p.color.z * k.z, p.color.w};
 }
 
@@ -577,7 +626,11 @@ void buildLevel(Built& b, int n) {
   guide.finishAt = l.finishAt;
   guide.train = b.train;
   for (const StationLayout& st : l.stations) guide.stations.push_back({st.s0, st.s1});
-  for (const SignalLayout& sg : l.signals) guide.signals.push_back({sg.s, buildSignal(b, sg, level, pieces)});
+  const Environments& envs = environments();
+  const auto& row = envs.cycle.at(size_t(n - 1) % envs.cycle.size());
+  const EnvironmentVariant& style = envs.variants.at(size_t(row.environment));
+  for (const SignalLayout& sg : l.signals)
+    guide.signals.push_back({sg.s, buildSignal(b, sg, level, pieces, style.night > 0.5f)});
   if (l.stopTutorial >= 0) buildStopCue(b, l, guide, level);
   for (const StationLayout& st : l.stations) {
     Pose p = st.mid;
@@ -590,15 +643,21 @@ void buildLevel(Built& b, int n) {
     prop("Buffer", level, "box", {buf.pos + Vec3(0, 0.6f, 0), buf.heading}, {3.2f, 1.2f, 0.8f}, {0.8f, 0.1f, 0.1f, 1});
   // Everything that stands still beside the line is one scenery component, merged when drawn.
   const SceneryLayout scenery = sceneryOf(l, set.level(n), treeMesh(pattern.scenery));
-  const Environments& envs = environments();
-  const auto& row = envs.cycle.at(size_t(n - 1) % envs.cycle.size());
-  const EnvironmentVariant& style = envs.variants.at(size_t(row.environment));
   ObjectRef still = make("Scenery", level);
   auto& standing = still->add<engine::StaticScenery>();
   standing.pieces.reserve(scenery.props.size());
   for (const PropLayout& p : scenery.props)
     standing.pieces.push_back({standing.meshId(p.mesh), p.pose.pos, p.pose.heading, p.scale, tinted(p, style)});
   for (const RoadCrossingLayout& c : scenery.crossings) buildCrossing(b, c, level, n);
+  if (!scenery.tunnels.empty()) still->add<gameplay::TunnelBores>().lines = scenery.tunnels;
+  if (style.night > 0.5f) {
+    // The moon a little above the horizon, the way from the start to the finish.
+    Vec3 ahead = l.at(l.finishAt).pos - l.start.pos;
+    ahead.y = 0;
+    if (glm::length(ahead) < 1) ahead = l.start.forward();
+    ahead = glm::normalize(Vec3(ahead.x, 0, ahead.z));
+    level->add<gameplay::NightSky>().moonDirection = ahead * 0.997f + Vec3(0, 0.08f, 0);
+  }
 }
 
 // ---- Step 12: environments and weather ----

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace content {
 
@@ -29,6 +30,10 @@ class Placer {
   bool clear(float s) const {
     for (const SignalLayout& sg : l_.signals)
       if (s > sg.s - 60 && s < sg.s + 230) return false;
+    return open(s);
+  }
+  /// Whether open-line scenery may stand at `s`: as `clear`, but the signals' stretches are judged apart.
+  bool open(float s) const {
     if (l_.junctionStart >= 0 && s > l_.junctionStart - 20 && s < l_.junctionEnd + 90) return false;
     for (const StationLayout& st : l_.stations)
       if (s > st.s0 - 15 && s < st.s1 + 15) return false;
@@ -140,16 +145,138 @@ void bridge(Placer& p, const ScenerySpec& sc, const LevelLayout& l) {
 }
 
 void tunnel(Placer& p, const ScenerySpec& sc, const LevelLayout& l) {
+  std::vector<Vec3> line;
   for (float s = sc.at; s < sc.at + sc.length; s += 5) {
     Pose t = l.at(s + 2.5f);
     t.pos.y = 0;
     p.add("tunnel", t, {1, 1, 5.05f});
+    p.add("tunnel-hill", t, {1, 1, 5.05f}, {1.05f, 1.05f, 1.05f, 1}, PropLayout::Tint::Ground);
+    Vec3 c = l.at(s).pos;
+    c.y = 0;
+    line.push_back(c);
   }
+  Vec3 end = l.at(sc.at + sc.length).pos;
+  end.y = 0;
+  line.push_back(end);
+  p.out.tunnels.push_back(std::move(line));
   Pose in = l.at(sc.at), out = l.at(sc.at + sc.length);
   in.pos.y = out.pos.y = 0;
   in.heading += kPi;  // each mouth faces away from the bore
-  p.add("portal", in, {1, 1, 1});
-  p.add("portal", out, {1, 1, 1});
+  for (const Pose& mouth : {in, out}) {
+    p.add("portal", mouth, {1, 1, 1});
+    p.add("portal-face", mouth, {1, 1, 1}, {1, 1, 1, 1}, PropLayout::Tint::Ground);
+  }
+}
+
+/// Where rails run: every piece of the level, the junction's and the goods lines, on a grid of 8 m cells,
+/// so that what stands beside one stretch of line never lands on another.
+class RailCells {
+ public:
+  explicit RailCells(const LevelLayout& l, const LevelSpec& spec) {
+    for (const PieceLayout& piece : l.pieces) addLine(piece.points);
+    const PatternSpec& pattern = levels().patternOf(spec.level);
+    if (pattern.junction) {
+      const SiteLayout site = buildSite(*pattern.junction);
+      for (const PieceLayout* piece : {&site.entry, &site.left, &site.right}) addLine(piece->points);
+    }
+    for (const SignalLayout& sg : l.signals) {
+      const float reach = 3 * sg.freight.length + 40;
+      addLine({sg.crossing - sg.crossDir * reach, sg.crossing + sg.crossDir * reach});
+    }
+  }
+  /// Whether anything `radius` metres round `p` on the ground comes within 6 m of a rail.
+  bool near(const Vec3& p, float radius) const {
+    const int r = int(std::ceil((radius + 6) / kCell));
+    const int cx = cell(p.x), cz = cell(p.z);
+    for (int i = -r; i <= r; ++i)
+      for (int j = -r; j <= r; ++j)
+        if (cells_.count(key(cx + i, cz + j))) return true;
+    return false;
+  }
+
+ private:
+  static constexpr float kCell = 8;
+  static int cell(float v) { return int(std::floor(v / kCell)); }
+  static int64_t key(int x, int z) { return (int64_t(x) << 32) ^ uint32_t(z); }
+  void addLine(const std::vector<Vec3>& pts) {
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+      const Vec3 a = pts[i], b = pts[i + 1];
+      const int steps = std::max(1, int(glm::length(b - a) / (kCell / 2)));
+      for (int k = 0; k <= steps; ++k) {
+        const Vec3 q = a + (b - a) * (float(k) / float(steps));
+        cells_.insert(key(cell(q.x), cell(q.z)));
+      }
+    }
+  }
+  std::unordered_set<int64_t> cells_;
+};
+
+/// Whether one of the level file's forests, fields or towns already stands on that side at `s`.
+bool entryCovers(const LevelSpec& spec, float s, int side) {
+  for (const ScenerySpec& sc : spec.scenery) {
+    const bool lineside = sc.kind == Kind::Forest || sc.kind == Kind::Field || sc.kind == Kind::Town;
+    if (lineside && (sc.side == 0 || sc.side == side) && s > sc.at - 30 && s < sc.at + sc.length + 30) return true;
+  }
+  return false;
+}
+
+/// The open line between the level file's entries: knolls, rocks, bushes and clumps of the pattern's
+/// trees on either side, so that no stretch of the line runs through an empty plain. Off the platforms,
+/// the junction, the signals' view and goods lines, and every rail.
+void openLine(Placer& p, const LevelLayout& l, const LevelSpec& spec, const char* tree) {
+  const RailCells rails(l, spec);
+  auto signalClear = [&](float s) {
+    for (const SignalLayout& sg : l.signals) {
+      // The driver's view of the lamp and the goods line across the track are kept clear (a reroute's
+      // closed line, which veers off, is a rail like any other).
+      const float cross = l.progress(sg.crossing, sg.s + sg.freight.length);
+      if (s > sg.s - 70 && s < cross + 30) return false;
+    }
+    return true;
+  };
+  auto place = [&](const char* mesh, float s, float aside, float radius, Vec3 scale, Vec4 color,
+                   PropLayout::Tint tint) {
+    Pose at = p.beside(s, aside);
+    if (rails.near(at.pos, radius)) return;
+    at.heading = 2 * kPi * p.rnd();
+    p.add(mesh, at, scale, color, tint);
+  };
+  for (float s = 45; s < l.length - 30; s += 30 + 20 * p.rnd()) {
+    if (!p.open(s) || !signalClear(s)) continue;
+    for (int side : {-1, 1}) {
+      if (entryCovers(spec, s, side)) continue;
+      const float f = float(side), pick = p.rnd();
+      if (pick < 0.3f) {
+        const int n = 2 + int(3 * p.rnd());
+        const float centre = 20 + 25 * p.rnd();
+        for (int i = 0; i < n; ++i) {
+          const float k = 0.7f + 0.5f * p.rnd();
+          place(tree, s + 12 * (p.rnd() - 0.5f), f * (centre + 10 * (p.rnd() - 0.5f)), 3.5f * k, {k, k, k},
+                {1, 1, 1, 1}, PropLayout::Tint::Leaf);
+        }
+      } else if (pick < 0.6f) {
+        const int n = 2 + int(2 * p.rnd());
+        for (int i = 0; i < n; ++i) {
+          const float k = 1.6f + 1.6f * p.rnd();
+          place("bush", s + 10 * (p.rnd() - 0.5f), f * (10 + 22 * p.rnd()), k, {k, k * 0.8f, k}, {1, 1, 1, 1},
+                PropLayout::Tint::Leaf);
+        }
+      } else if (pick < 0.85f) {
+        const int n = 1 + int(3 * p.rnd());
+        for (int i = 0; i < n; ++i) {
+          const float k = 0.8f + 2.2f * p.rnd();
+          place("rock", s + 10 * (p.rnd() - 0.5f), f * (9 + 26 * p.rnd()), k, {k, k * (0.6f + 0.5f * p.rnd()), k},
+                {1, 1, 1, 1}, PropLayout::Tint::None);
+        }
+      }
+      // A low knoll or dune farther out, lighter or darker than the plain round it.
+      if (p.rnd() < 0.45f) {
+        const float w = 30 + 40 * p.rnd(), shade = 0.8f + 0.45f * p.rnd();
+        place("hill", s, f * (45 + w / 2 + 30 * p.rnd()), w * 0.62f,
+              {w, 2.5f + 5 * p.rnd(), w * (0.7f + 0.6f * p.rnd())}, {shade, shade, shade, 1}, PropLayout::Tint::Ground);
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -180,6 +307,7 @@ SceneryLayout sceneryOf(const LevelLayout& l, const LevelSpec& spec, const char*
     const float k = 0.8f + 0.15f * float(i % 5);
     p.add(tree, l.trees[i], {k, k, k}, {1, 1, 1, 1}, PropLayout::Tint::Leaf);
   }
+  openLine(p, l, spec, tree);
   // Telegraph poles on the left of the line, where nothing else stands.
   for (float s = 30; s < l.length - 20; s += 50)
     if (p.clear(s)) p.add("pole", p.beside(s, -4.6f), {1, 1, 1});

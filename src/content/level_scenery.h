@@ -12,7 +12,7 @@ namespace content {
 
 struct PropLayout {
   /// Which of the environment's colours the prop takes on top of its own.
-  enum class Tint { None, Leaf, Crop, Wall, Coat };
+  enum class Tint { None, Leaf, Crop, Wall, Coat, Ground };
   const char* mesh = "box";
   Pose pose;
   engine::Vec3 scale{1};
@@ -29,6 +29,8 @@ struct RoadCrossingLayout {
 struct SceneryLayout {
   std::vector<PropLayout> props;
   std::vector<RoadCrossingLayout> crossings;
+  /// Each tunnel's centre line at ground level, in the direction of travel, 5 m apart.
+  std::vector<std::vector<engine::Vec3>> tunnels;
 };
 
 /// The scenery of one level; `tree` is the mesh of the pattern's trees.

@@ -20,7 +20,7 @@ void Burst::fire(const engine::Vec3& at) {
     o->setPosition(at);
     o->setLocalScale(engine::Vec3(size));
     auto& m = o->add<engine::MeshRenderer>();
-    m.mesh = "box";
+    m.mesh = mesh;
     m.color = colors.empty() ? engine::Vec4(1) : colors[static_cast<size_t>(i) % colors.size()];
     if (glow) m.emissive = m.color;
     const float a = 6.2831853f * random_.unit(), lift = up + (1 - up) * random_.unit();
@@ -46,9 +46,9 @@ void Burst::onUpdate() {
     engine::Vec3 p = o->position() + b.velocity * dt;
     if (p.y < 0.05f) p.y = 0.05f, b.velocity *= 0.4f, b.velocity.y = std::fabs(b.velocity.y);  // skips off the ground
     o->setPosition(p);
-    o->setLocalRotation(engine::fromEuler({b.age * 400, b.age * 250, 0}));
+    if (spin) o->setLocalRotation(engine::fromEuler({b.age * 400, b.age * 250, 0}));
     const float fade = 1 - b.age / life;
-    o->setLocalScale(engine::Vec3(size * (0.3f + 0.7f * fade)));
+    o->setLocalScale(engine::Vec3(grow > 0 ? size * (1 + grow * (1 - fade)) : size * (0.3f + 0.7f * fade)));
     ++i;
   }
 }

@@ -1,4 +1,5 @@
-// Bits thrown out from a point that fall and fade: the sparks of a crash, the confetti of a finish.
+// Bits thrown out from a point that fall and fade: the sparks and smoke of a crash, the confetti of a
+// finish.
 // Each bit is a small object of its own, destroyed when its time is up.
 #pragma once
 
@@ -23,6 +24,9 @@ class Burst final : public engine::Behaviour<Burst> {
   float size = 0.15f;
   std::vector<engine::Vec4> colors{{1, 0.7f, 0.2f, 1}};
   bool glow = true;  // sparks light themselves; confetti takes the scene's light
+  std::string mesh = "box";
+  float grow = 0;    // how many times its size a bit has grown by the end of its life (smoke); 0 shrinks
+  bool spin = true;  // bits tumble as they fly
 
   /// Throws a burst from `at` (world position); a new one may follow before the last has fallen.
   void fire(const engine::Vec3& at);

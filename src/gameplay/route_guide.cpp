@@ -38,6 +38,17 @@ float RouteGuide::along(const engine::Vec3& p) const {
   return best;
 }
 
+engine::Vec3 RouteGuide::pointAt(float s) const {
+  const size_t n = std::min(route.size(), routeS.size());
+  if (n == 0) return engine::Vec3(0);
+  if (s <= routeS[0]) return route[0];
+  const auto it = std::upper_bound(routeS.begin(), routeS.begin() + long(n), s);
+  if (it == routeS.begin() + long(n)) return route[n - 1];
+  const size_t i = size_t(it - routeS.begin());
+  const float span = routeS[i] - routeS[i - 1];
+  return route[i - 1] + (route[i] - route[i - 1]) * (span > 0 ? (s - routeS[i - 1]) / span : 0.f);
+}
+
 void RouteGuide::onStart() { onUpdate(); }
 
 void RouteGuide::onUpdate() {

@@ -45,6 +45,8 @@ class RouteGuide final : public engine::Behaviour<RouteGuide> {
 
   /// Where a point lies along the way: the distance of its nearest point of the polyline.
   float along(const engine::Vec3& p) const;
+  /// The point of the way `s` metres along it (clamped to its ends).
+  engine::Vec3 pointAt(float s) const;
 
   void onStart() override;
   void onUpdate() override;

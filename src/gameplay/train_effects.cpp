@@ -23,8 +23,24 @@ void TrainEffects::onTriggerEnter(engine::Collider& other) {
   const engine::Vec3 front = self.position() + self.rotation() * engine::Vec3(0, 1.5f, 6);
   if (engine::Object* s = sparks.tryGet())
     if (auto* burst = s->find<Burst>()) burst->fire(front);
+  if (engine::Object* s = smoke.tryGet())
+    if (auto* burst = s->find<Burst>()) burst->fire(front + engine::Vec3(0, 1, 0));
   if (auto* sound = crashSound.tryGet()) sound->play();
   if (auto* k = shake.tryGet()) k->amount = 1;
+}
+
+void TrainEffects::onLateUpdate() {
+  if (!crashed_) return;
+  sinceCrash_ += static_cast<float>(engine().time().delta);
+  // Eased in: a hard lurch that settles, the front end down in the ballast.
+  const float u = std::min(1.0f, sinceCrash_ / derailSeconds);
+  const float k = 1 - (1 - u) * (1 - u);
+  for (engine::ObjectRef m : models) {
+    engine::Object* o = m.tryGet();
+    if (!o || !o->activeSelf()) continue;
+    o->setLocalRotation(engine::fromEuler({2.5f * k, derailYaw * k, derailRoll * k}));
+    o->setLocalPosition({derailAside * k, -0.25f * k, 0});
+  }
 }
 
 void TrainEffects::onUpdate() {

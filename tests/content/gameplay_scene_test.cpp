@@ -3,18 +3,23 @@
 // of the banner corners.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
 
 #include "app/game.h"
 #include "app/headless.h"
+#include "content/level_data.h"
 #include "content/level_geometry.h"
 #include "content/train_models.h"
+#include "gameplay/follow_camera.h"
 #include "gameplay/junction_sign.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/line_shift.h"
 #include "gameplay/rg_rotate_around.h"
+#include "gameplay/route_guide.h"
+#include "platform/engine/physics.h"
 #include "platform/engine/render_components.h"
 #include "platform/engine/ui.h"
 #include "platform/rail/locomotive.h"
@@ -219,6 +224,86 @@ TEST_F(EveryLevel, TheDragAreaTellsTheOrbitWhenThePointerIsOverIt) {
   e.input().pointerMove({40, 40});  // over the bottom-left banner corner
   game.frame(app::kHeadlessFrame);
   EXPECT_FALSE(rg.isMove);
+}
+
+// What stands in the way of a view along the ground: a house's walls (its footprint, turned with it)
+// or a tree's crown, at their true sizes, widened by `margin` metres.
+bool hides(const std::string& mesh, const engine::StaticScenery::Piece& p, const glm::vec2& q, float margin = 0) {
+  const glm::vec2 d(q.x - p.position.x, q.y - p.position.z);
+  if (mesh == "house-lit" || mesh == "house" || mesh == "building") {
+    const float c = std::cos(p.heading), s = std::sin(p.heading);
+    const glm::vec2 local(c * d.x - s * d.y, s * d.x + c * d.y);
+    return std::fabs(local.x) < p.scale.x / 2 + margin && std::fabs(local.y) < p.scale.z / 2 + margin;
+  }
+  if (mesh.rfind("tree-", 0) == 0) return glm::length(d) < 2.0f * p.scale.x + margin;
+  return false;
+}
+
+// The trackside view of levels that run through towns and forests early on, driven for real: from
+// every spot the view takes, the train is in sight, past every house and tree, until the view moves on.
+TEST_F(EveryLevel, TheTracksideViewKeepsTheTrainInSightPastHousesAndTrees) {
+  using K = content::ScenerySpec::Kind;
+  // Levels with a town the train reaches before any signal: (level, from, to) along the way.
+  struct Stretch {
+    int level;
+    float from, to;
+  };
+  std::vector<Stretch> picked;
+  for (int n = 1; n <= content::levelCatalogue().total() && picked.size() < 10; ++n) {
+    const content::LevelLayout& l = content::layoutOf(n);
+    float open = l.finishAt - 80;
+    for (const auto& sg : l.signals) open = std::min(open, sg.s - 120);
+    for (const auto& sc : content::levels().level(n).scenery)
+      if (sc.kind == K::Town && sc.at + sc.length + 40 < open && sc.at < 1500) {
+        picked.push_back({n, sc.at - 150, sc.at + sc.length + 40});
+        break;
+      }
+  }
+  ASSERT_GE(picked.size(), 5u);
+  int checks = 0;
+  for (const Stretch& st : picked) {
+    const int n = st.level;
+    SCOPED_TRACE("level " + std::to_string(n));
+    load(n);
+    engine::Engine& e = game.engine();
+    const float until = st.to;
+    auto* lm = gameplay::LevelManager::instance.tryGet();
+    ASSERT_NE(lm, nullptr);
+    auto& loco = lm->player->get<rail::Locomotive>();
+    lm->player->get<engine::RigidBody>().isKinematic = false;
+    loco.engineOn = true;
+    loco.maxSpeed = 110;
+    loco.throttle = 1;
+    auto* follow = e.liveComponents<gameplay::FollowCamera>().front();
+    follow->nextView();
+    follow->nextView();
+    ASSERT_EQ(follow->view(), gameplay::FollowCamera::View::Trackside);
+    auto* guide = e.liveComponents<gameplay::RouteGuide>().front();
+    auto* scenery = e.liveComponents<engine::StaticScenery>().front();
+    for (int frame = 0; frame < 60 * 200 && guide->trainS() < until; ++frame) {
+      game.frame(app::kHeadlessFrame);
+      if (frame % 20 || guide->trainS() < st.from) continue;
+      const Vec3 eye = follow->object().position(), train = lm->player->position();
+      const glm::vec2 a(eye.x, eye.z), b(train.x, train.z);
+      const float length = glm::length(b - a);
+      for (const auto& p : scenery->pieces) {
+        const std::string& mesh = scenery->meshes[p.mesh];
+        // Only what stands within reach of the view's line can hide it (no piece is 30 m across).
+        const glm::vec2 c(p.position.x, p.position.z), ab = b - a;
+        const float along = std::clamp(glm::dot(c - a, ab) / std::max(1e-6f, glm::dot(ab, ab)), 0.f, 1.f);
+        if (glm::length(c - (a + ab * along)) > 30) continue;
+        // Not against a wall nor in a crown, where one would fill half the view.
+        ASSERT_FALSE(hides(mesh, p, a, 3)) << mesh << " at (" << p.position.x << ", " << p.position.z
+                                           << ") right beside the view at (" << eye.x << ", " << eye.z << ")";
+        for (float u = 0; u < length - 4; u += 0.5f)
+          ASSERT_FALSE(hides(mesh, p, a + (b - a) * (u / length)))
+              << mesh << " at (" << p.position.x << ", " << p.position.z << ") between the view at (" << eye.x << ", "
+              << eye.z << ") and the train " << guide->trainS() << " m along";
+      }
+      ++checks;
+    }
+  }
+  EXPECT_GT(checks, 100);
 }
 
 }  // namespace

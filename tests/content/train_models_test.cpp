@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,8 @@
 #include "content/scene_data.h"
 #include "content/train_models.h"
 #include "menu/gui_manager.h"
+#include "platform/engine/render_components.h"
+#include "state/progress_keys.h"
 
 namespace {
 
@@ -115,3 +118,60 @@ TEST_F(ContentCopy, ATrainFileWithoutAPriceIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the point, in a part's own unit space, lies inside the part's mesh ("box" and anything else
+// as its unit cube).
+bool insidePart(const std::string& mesh, const glm::vec3& p) {
+  const float r2 = p.x * p.x + p.z * p.z;
+  if (mesh == "sphere") return glm::length(p) <= 0.5f;
+  if (mesh == "cylinder") return std::fabs(p.y) <= 0.5f && r2 <= 0.25f;
+  if (mesh == "cone") return std::fabs(p.y) <= 0.5f && r2 <= 0.25f * (0.5f - p.y) * (0.5f - p.y);
+  return std::fabs(p.x) <= 0.5f && std::fabs(p.y) <= 0.5f && std::fabs(p.z) <= 0.5f;
+}
+
+struct Part {
+  std::string name, mesh;
+  glm::mat4 toLocal;
+};
+
+void partsOf(engine::Object& o, std::vector<Part>& out) {
+  if (auto* m = o.find<engine::MeshRenderer>(); m && !m->additive)
+    out.push_back({o.name(), m->mesh, glm::inverse(o.worldMatrix())});
+  for (engine::ObjectRef c : o.children()) partsOf(*c, out);
+}
+
+}  // namespace
+
+// The cab view looks from each model's CabEye along the line: no part of the model, its lamps lit or not,
+// may stand between the eye and the track from 30 m ahead on. A part the eye sits inside (the cab's own
+// walls) is seen from behind and not drawn.
+TEST(TrainModels, EveryCabEyeSeesTheTrackAhead) {
+  engine::Engine e;
+  for (int i = 0; i < state::kTrainCount; ++i) {
+    SCOPED_TRACE(content::trainName(i));
+    engine::ObjectRef model = content::buildTrainModel(i, {});
+    engine::ObjectRef loco = model->findDescendant("Locomotive");
+    ASSERT_TRUE(loco);
+    engine::ObjectRef eyeObject = loco->findDescendant("CabEye");
+    ASSERT_TRUE(eyeObject) << "no CabEye";
+    const glm::vec3 eye = eyeObject->position();
+    std::vector<Part> parts;
+    partsOf(*loco, parts);
+    ASSERT_GT(parts.size(), 3u);
+    std::vector<const Part*> seen;
+    for (const Part& p : parts)
+      if (!insidePart(p.mesh, glm::vec3(p.toLocal * glm::vec4(eye, 1)))) seen.push_back(&p);
+    for (float ahead : {30.f, 45.f, 60.f, 90.f})
+      for (float x : {-0.75f, 0.f, 0.75f}) {  // either rail and the middle of the track
+        const glm::vec3 target(x, 0.2f, ahead);
+        for (int k = 1; k < 800; ++k) {
+          const glm::vec3 q = eye + (target - eye) * (float(k) / 800);
+          for (const Part* p : seen)
+            ASSERT_FALSE(insidePart(p->mesh, glm::vec3(p->toLocal * glm::vec4(q, 1))))
+                << p->name << " stands between the eye and the track " << ahead << " m ahead at x = " << x;
+        }
+      }
+  }
+}

@@ -86,8 +86,9 @@ class EnvironmentLook final : public Behaviour<EnvironmentLook> {
   Vec3 sunDirection{-0.4f, -1, 0.3f};
   Vec3 ambient{0.35f, 0.38f, 0.42f};
   Vec3 groundColor{0.3f, 0.5f, 0.25f};
-  float night = 0;    // 0 day to 1 night: stars and a moon in the sky, lit windows
-  float wetness = 0;  // 0 dry to 1 soaked: the ground darkens and shines in the light
+  float night = 0;              // 0 day to 1 night: stars and a moon in the sky, lit windows
+  Vec3 moonDirection{0, 0, 0};  // towards the moon by night; (0, 0, 0): opposite the light's direction
+  float wetness = 0;            // 0 dry to 1 soaked: the ground darkens and shines in the light
   int priority = 0;
 };
 

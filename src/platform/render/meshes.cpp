@@ -269,36 +269,73 @@ void sheet(Builder& b, Vec3 edge, Vec3 middle) {
   }
 }
 
+// A tunnel's cross-section: the bore and the hill over it, both half ellipses over the rails. The bore
+// is tall enough for the chase view to ride inside it above the cars.
+constexpr float kBoreHalfWidth = 4.8f, kBoreHeight = 7.4f;
+constexpr float kHillHalfWidth = 19.0f, kHillHeight = 11.5f;
+constexpr int kBoreSegs = 12;
+
+Vec3 ellipseAt(float a, float rx, float ry, float z) { return {std::cos(a) * rx, std::sin(a) * ry, z}; }
+
 void tunnel(Builder& b) {
-  // The bore (seen from inside, dark) and the hill over it, 1 m along z.
-  constexpr int kSegs = 10;
-  const float r = 4.2f;
-  b.color({0.16f, 0.15f, 0.14f});
-  for (int i = 0; i < kSegs; ++i) {
-    const float a0 = kPi * i / kSegs, a1 = kPi * (i + 1) / kSegs;
-    const Vec3 p0(std::cos(a0) * r, std::sin(a0) * r * 1.3f, 0), p1(std::cos(a1) * r, std::sin(a1) * r * 1.3f, 0);
-    const Vec3 n = -glm::normalize(Vec3(std::cos((a0 + a1) / 2), std::sin((a0 + a1) / 2), 0));
+  // 1 m of bore (seen from inside) and hill, along z, with a lamp on each wall.
+  for (int i = 0; i < kBoreSegs; ++i) {
+    const float a0 = kPi * float(i) / kBoreSegs, a1 = kPi * float(i + 1) / kBoreSegs, am = (a0 + a1) / 2;
+    // Darker toward the crown, where no lamp reaches.
+    const float k = 0.2f - 0.06f * std::sin(am);
+    b.color({k, k * 0.95f, k * 0.9f});
+    const Vec3 n = -glm::normalize(Vec3(std::cos(am) / kBoreHalfWidth, std::sin(am) / kBoreHeight, 0));
+    const Vec3 p0 = ellipseAt(a0, kBoreHalfWidth, kBoreHeight, 0), p1 = ellipseAt(a1, kBoreHalfWidth, kBoreHeight, 0);
     b.face(p0 + Vec3(0, 0, -0.5f), p1 + Vec3(0, 0, -0.5f), p1 + Vec3(0, 0, 0.5f), p0 + Vec3(0, 0, 0.5f), n);
   }
-  b.color({0.3f, 0.42f, 0.22f});
-  const float xs[] = {-16, -9, -4.8f, 0, 4.8f, 9, 16};
-  const float ys[] = {-0.5f, 5.5f, 8.2f, 9.0f, 8.2f, 5.5f, -0.5f};
-  for (int i = 0; i < 6; ++i) {
-    const Vec3 p0(xs[i], ys[i], 0), p1(xs[i + 1], ys[i + 1], 0);
-    const Vec3 d = p1 - p0;
-    const Vec3 n = glm::normalize(Vec3(-d.y, d.x, 0));
-    b.face(p0 + Vec3(0, 0, -0.5f), p0 + Vec3(0, 0, 0.5f), p1 + Vec3(0, 0, 0.5f), p1 + Vec3(0, 0, -0.5f), n);
+  b.color({1.0f, 0.85f, 0.55f});
+  b.glow(1);
+  for (float side : {-1.f, 1.f}) b.box({side * (kBoreHalfWidth - 0.5f), 4.2f, 0}, {0.12f, 0.08f, 0.05f});
+  b.glow(0);
+}
+
+void tunnelHill(Builder& b) {
+  // 1 m of the hill over a bore, pale: the environment's ground colour tints it.
+  b.color({0.95f, 0.95f, 0.95f});
+  for (int i = 0; i < kBoreSegs; ++i) {
+    const float a0 = kPi * float(i) / kBoreSegs, a1 = kPi * float(i + 1) / kBoreSegs, am = (a0 + a1) / 2;
+    const Vec3 p0 = ellipseAt(a0, kHillHalfWidth, kHillHeight, 0), p1 = ellipseAt(a1, kHillHalfWidth, kHillHeight, 0);
+    const Vec3 n = glm::normalize(Vec3(std::cos(am) / kHillHalfWidth, std::sin(am) / kHillHeight, 0));
+    b.face(p0 + Vec3(0, -0.5f, -0.5f), p0 + Vec3(0, -0.5f, 0.5f), p1 + Vec3(0, -0.5f, 0.5f), p1 + Vec3(0, -0.5f, -0.5f),
+           n);
   }
 }
 
 void portal(Builder& b) {
-  // A stone face with the arch's dark mouth in front of it.
-  b.color({0.55f, 0.52f, 0.48f});
-  b.box({-7.5f, 4.5f, 0}, {3.1f, 4.5f, 0.4f});
-  b.box({7.5f, 4.5f, 0}, {3.1f, 4.5f, 0.4f});
-  b.box({0, 7.6f, 0}, {4.4f, 1.4f, 0.4f});
+  // A tunnel mouth facing +z: a stone ring round the arch ("portal-face" closes the hill round it, so
+  // the hill is never seen hollow from beside the line).
+  constexpr float kStone = 2.2f;
+  const Vec3 n(0, 0, 1);
+  for (int i = 0; i < kBoreSegs; ++i) {
+    const float a0 = kPi * float(i) / kBoreSegs, a1 = kPi * float(i + 1) / kBoreSegs;
+    const Vec3 in0 = ellipseAt(a0, kBoreHalfWidth, kBoreHeight, 0), in1 = ellipseAt(a1, kBoreHalfWidth, kBoreHeight, 0);
+    const Vec3 st0 = ellipseAt(a0, kBoreHalfWidth + kStone, kBoreHeight + kStone, 0);
+    const Vec3 st1 = ellipseAt(a1, kBoreHalfWidth + kStone, kBoreHeight + kStone, 0);
+    b.color(i % 2 ? Vec3(0.55f, 0.52f, 0.48f) : Vec3(0.5f, 0.47f, 0.43f));
+    b.face(in0, st0, st1, in1, n);
+  }
+  // The mouth's keystone band stands a little proud of the face.
   b.color({0.45f, 0.43f, 0.4f});
-  b.box({0, 9.2f, 0}, {10.8f, 0.3f, 0.5f});
+  b.box({0, kBoreHeight + kStone + 0.3f, 0.15f}, {kBoreHalfWidth + 1.2f, 0.3f, 0.3f});
+}
+
+void portalFace(Builder& b) {
+  // The hill's end face round a mouth's stone ring, facing +z, pale like the hill.
+  constexpr float kStone = 2.2f;
+  b.color({0.9f, 0.9f, 0.9f});
+  for (int i = 0; i < kBoreSegs; ++i) {
+    const float a0 = kPi * float(i) / kBoreSegs, a1 = kPi * float(i + 1) / kBoreSegs;
+    const Vec3 st0 = ellipseAt(a0, kBoreHalfWidth + kStone, kBoreHeight + kStone, 0);
+    const Vec3 st1 = ellipseAt(a1, kBoreHalfWidth + kStone, kBoreHeight + kStone, 0);
+    const Vec3 h0 = ellipseAt(a0, kHillHalfWidth, kHillHeight, 0) - Vec3(0, 0.5f, 0);
+    const Vec3 h1 = ellipseAt(a1, kHillHalfWidth, kHillHeight, 0) - Vec3(0, 0.5f, 0);
+    b.face(st0, h0, h1, st1, {0, 0, 1});
+  }
 }
 
 void road(Builder& b) {
@@ -496,7 +533,7 @@ void terrain(MeshData& m) {
   constexpr int kCells = kTerrainCells;
   for (int j = 0; j <= kCells; ++j)
     for (int i = 0; i <= kCells; ++i) {
-      const float k = 0.9f + 0.18f * hash01(i, j);
+      const float k = 0.84f + 0.3f * hash01(i, j);
       m.vertices.push_back(
           {i / float(kCells) - 0.5f, 0, j / float(kCells) - 0.5f, 0, 1, 0, k, k * (0.97f + 0.06f * hash01(j, i)), k});
     }
@@ -569,7 +606,9 @@ const std::map<std::string, Gen, std::less<>>& generators() {
          sheet(b, {0.5f, 0.45f, 0.35f}, {0.22f, 0.2f, 0.16f});
        }},
       {"tunnel", tunnel},
+      {"tunnel-hill", tunnelHill},
       {"portal", portal},
+      {"portal-face", portalFace},
       {"road", road},
       {"car", car},
       {"barrier", barrier},

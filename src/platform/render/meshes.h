@@ -30,8 +30,10 @@
 //   "pier"                  a bridge pier, 1 × 1 × 1, its top at y = 0
 //   "water"                 a sheet of water 1 × 1 at y = 0, paler at its banks (x = ±0.5)
 //   "valley"                a dry valley floor 1 × 1 at y = 0, darker towards its middle
-//   "tunnel"                1 m of tunnel: a dark bore round the track inside a grassy hill, 9 m high
-//   "portal"                a tunnel mouth's stone face, facing +z
+//   "tunnel"                1 m of tunnel's bore round the track (seen from inside, dark, lamps on its walls)
+//   "tunnel-hill"           1 m of the hill over a bore, 11.5 m high and 38 m wide, pale (tinted by the ground)
+//   "portal"                a tunnel mouth's stone ring round the arch, facing +z
+//   "portal-face"           the hill's end face round a portal's ring, facing +z, pale (tinted by the ground)
 //   "road"                  1 × 1 of road at y = 0 with a centre line along z
 //   "car"                   a small car 4 m long at scale 1, facing +z
 //   "barrier"               a crossing's arm, 1 m long along +x from its pivot, striped

@@ -527,11 +527,14 @@ void SceneRenderer::collect(engine::Engine& e) {
       if (c.mesh.vao && d > kFullDrop) release(c.mesh);
       if (c.far.vao && d > dropReach) release(c.far);
       if (d > mergeReach) continue;
-      // Near cells first get their full mesh; the coarse one is made only for cells seen from afar.
-      if (d < kFullReach && !c.mesh.vao && merges > 0) {
+      // Near cells first get their full mesh; the coarse one is made only for cells seen from afar. A
+      // cell already in view and without any mesh is merged now whatever the budget: a level's first
+      // look (and a shot, which draws only its one frame) would otherwise show an empty plain.
+      const bool needed = !c.mesh.vao && !c.far.vao && d <= fogEnd_ && boxVisible(c.lo, c.hi);
+      if (d < kFullReach && !c.mesh.vao && (merges > 0 || needed)) {
         --merges;
         c.mesh = mergeCell(c, s, e, Detail::Full);
-      } else if (d >= kFullReach && !c.far.vao && merges > 0) {
+      } else if (d >= kFullReach && !c.far.vao && (merges > 0 || needed)) {
         --merges;
         c.far = mergeCell(c, s, e, Detail::Far);
       }
@@ -682,15 +685,24 @@ void SceneRenderer::buildSky(const engine::Vec3& toSun, float night, const engin
   const glm::vec3 sd = glm::normalize(toSun);
   const glm::vec3 u = glm::normalize(glm::cross(std::fabs(sd.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0), sd));
   const glm::vec3 w = glm::cross(sd, u);
-  const float radius = night > 0.5f ? 0.035f : 0.03f;
-  const glm::vec3 core = night > 0.5f ? glm::vec3(0.85f, 0.84f, 0.78f) : glm::vec3(sunColor) * 1.1f;
-  const glm::vec3 rim = night > 0.5f ? core : glm::vec3(sunColor) * 0.6f;
+  const bool moon = night > 0.5f;
+  const float radius = moon ? 0.045f : 0.03f;
+  const glm::vec3 core = moon ? glm::vec3(0.95f, 0.93f, 0.85f) : glm::vec3(sunColor) * 1.1f;
+  const glm::vec3 rim = moon ? glm::vec3(0.8f, 0.8f, 0.75f) : glm::vec3(sunColor) * 0.6f;
   constexpr int kDisc = 20;
   for (int k = 0; k < kDisc; ++k) {
     const float a0 = 6.2831853f * static_cast<float>(k) / kDisc, a1 = 6.2831853f * static_cast<float>(k + 1) / kDisc;
+    const glm::vec3 e0 = u * std::cos(a0) + w * std::sin(a0), e1 = u * std::cos(a1) + w * std::sin(a1);
     put(sd, core);
-    put(sd + (u * std::cos(a0) + w * std::sin(a0)) * radius, rim);
-    put(sd + (u * std::cos(a1) + w * std::sin(a1)) * radius, rim);
+    put(sd + e0 * radius, rim);
+    put(sd + e1 * radius, rim);
+    if (!moon) continue;
+    // A faint halo round the moon, fading out at three times its radius.
+    const glm::vec3 halo(0.12f, 0.12f, 0.14f);
+    for (const glm::vec3& p : {sd + e0 * radius, sd + e0 * radius * 3.f, sd + e1 * radius * 3.f})
+      put(p, glm::length(p - sd) > radius * 1.5f ? glm::vec3(0) : halo);
+    for (const glm::vec3& p : {sd + e0 * radius, sd + e1 * radius * 3.f, sd + e1 * radius})
+      put(p, glm::length(p - sd) > radius * 1.5f ? glm::vec3(0) : halo);
   }
   skyDisc_ = static_cast<GLsizei>(v.size() / 6) - skyDome_;
   // Stars: points at fixed places on the upper sky, each its own brightness.
@@ -931,11 +943,14 @@ void SceneRenderer::draw(engine::Engine& e, int width, int height, float flash, 
   uniform3(sTop_, env.skyTop);
   uniform3(sHorizon_, env.skyHorizon);
   uniform3(sFog_, env.fogColor);
-  uniform3(sSunDir_, toSun);
+  // By night the moon may stand apart from where its light comes from: low, where the line heads.
+  const engine::Vec3 skyLight =
+      env.night > 0.5f && glm::length(env.moonDirection) > 1e-3f ? glm::normalize(env.moonDirection) : toSun;
+  uniform3(sSunDir_, skyLight);
   uniform3(sSunColor_, env.sunColor);
   glUniform1f(sFlash_, flash);
   glUniform1f(sNight_, std::clamp(env.night, 0.0f, 1.0f));
-  drawSky(viewProj, toSun, std::clamp(env.night, 0.0f, 1.0f), env.sunColor);
+  drawSky(viewProj, skyLight, std::clamp(env.night, 0.0f, 1.0f), env.sunColor);
   glUseProgram(meshProgram_);
   glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
