@@ -66,12 +66,19 @@ void WheelSpin::onLateUpdate() {
   const rail::Locomotive* loco = train.tryGet();
   if (!loco) return;
   turned_ = loco->odometer();
-  for (const Wheel& w : wheels_)
-    if (engine::Object* o = w.object.tryGet(); o && !hidden(w.model)) {
+  // Wheels lie model by model (onStart found them so): a hidden model is asked about once.
+  for (size_t i = 0; i < wheels_.size(); ++i) {
+    const Wheel& w = wheels_[i];
+    if (hidden(w.model)) {
+      while (i + 1 < wheels_.size() && wheels_[i + 1].model == w.model) ++i;
+      continue;
+    }
+    if (engine::Object* o = w.object.tryGet()) {
       // The wheels are cylinders turned so their axis runs across the track: they roll about it.
       const float a = static_cast<float>(std::fmod(turned_ / w.radius, 6.283185307179586));
       o->setLocalRotation(w.rest * glm::angleAxis(-a, engine::Vec3(0, 1, 0)));
     }
+  }
   for (const Rod& r : rods_)
     if (engine::Object* o = r.object.tryGet(); o && !hidden(r.model)) {
       const float a = static_cast<float>(std::fmod(turned_ / (r.crank / 0.45f), 6.283185307179586));
