@@ -16,7 +16,9 @@
 #include "gameplay/rg_rotate_around.h"
 #include "gameplay/screen_wake.h"
 #include "gameplay/speed_readout.h"
+#include "gameplay/touch_variant.h"
 #include "gameplay/tutorial_coach.h"
+
 #include "menu/back_key.h"
 #include "menu/garage_card.h"
 #include "menu/gui_manager.h"
@@ -52,6 +54,7 @@ void publishGameClasses() {
   engine::publishClass<gameplay::PanelStates>();
   engine::publishClass<gameplay::SpeedReadout>();
   engine::publishClass<gameplay::DriveInfo>();
+  engine::publishClass<gameplay::TouchVariant>();
   engine::publishClass<gameplay::GameManager>();
   engine::publishClass<gameplay::LevelManager>();
   engine::publishClass<gameplay::LineShift>();

@@ -16,6 +16,7 @@ void PanelStates::describe(engine::ClassBuilder<PanelStates>& c) {
   c.field("cabinLightsButton", &PanelStates::cabinLightsButton);
   c.field("bellButton", &PanelStates::bellButton);
   c.field("doorButton", &PanelStates::doorButton);
+  c.field("brakeButton", &PanelStates::brakeButton);
   c.field("maxSpeed", &PanelStates::maxSpeed);
   c.field("maxSpeedLabel", &PanelStates::maxSpeedLabel);
   c.field("leverLabel", &PanelStates::leverLabel);
@@ -86,7 +87,8 @@ void PanelStates::say(size_t i, engine::ObjectRef r, const std::string& s) {
 }
 
 void PanelStates::onStart() {
-  const engine::ObjectRef buttons[kButtons] = {engineButton, lightsButton, cabinLightsButton, bellButton, doorButton};
+  const engine::ObjectRef buttons[kButtons] = {engineButton, lightsButton, cabinLightsButton,
+                                               bellButton,   doorButton,   brakeButton};
   for (size_t i = 0; i < kButtons; ++i)
     if (engine::UiImage* img = imageOf(buttons[i])) base_[i] = img->color;
 }
@@ -114,6 +116,7 @@ void PanelStates::onUpdate() {
       say(i, button, std::string(name) + (on ? "\nON" : "\nOFF"));
       lit(i, button, on);
     }
+    lit(5, brakeButton, loco->brakes);
   }
   if (rail::DoorController* d = doors.tryGet()) {
     const bool open = d->isDoorOpen(rail::DoorController::kCabinRight);

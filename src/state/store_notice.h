@@ -22,6 +22,9 @@ class StoreNotice final : public engine::Behaviour<StoreNotice> {
 
   std::string text;  // what the notice says
   double until = 0;  // unscaled time at which it goes
+
+ private:
+  std::string why_, title_;
 };
 
 }  // namespace state
