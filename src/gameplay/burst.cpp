@@ -26,12 +26,14 @@ void Burst::fire(const engine::Vec3& at) {
     const float a = 6.2831853f * random_.unit(), lift = up + (1 - up) * random_.unit();
     const float across = std::sqrt(std::max(0.0f, 1 - lift * lift));
     const float v = speed * (0.5f + random_.unit());
-    bits_.push_back({o, engine::Vec3(std::cos(a) * across, lift, std::sin(a) * across) * v, 0});
+    bits_.push_back({o, at, engine::Vec3(std::cos(a) * across, lift, std::sin(a) * across) * v, 0});
   }
 }
 
 void Burst::onUpdate() {
   const float dt = static_cast<float>(engine().time().delta);
+  // The bits hang under this object: one inverse for all of them, not one per bit through its parents.
+  const glm::mat4 toLocal = glm::inverse(object().worldMatrix());
   for (size_t i = 0; i < bits_.size();) {
     Bit& b = bits_[i];
     engine::Object* o = b.object.tryGet();
@@ -43,9 +45,10 @@ void Burst::onUpdate() {
       continue;
     }
     b.velocity.y -= gravity * dt;
-    engine::Vec3 p = o->position() + b.velocity * dt;
+    engine::Vec3& p = b.position;
+    p += b.velocity * dt;
     if (p.y < 0.05f) p.y = 0.05f, b.velocity *= 0.4f, b.velocity.y = std::fabs(b.velocity.y);  // skips off the ground
-    o->setPosition(p);
+    o->setLocalPosition(engine::Vec3(toLocal * engine::Vec4(p, 1)));
     if (spin) o->setLocalRotation(engine::fromEuler({b.age * 400, b.age * 250, 0}));
     const float fade = 1 - b.age / life;
     o->setLocalScale(engine::Vec3(grow > 0 ? size * (1 + grow * (1 - fade)) : size * (0.3f + 0.7f * fade)));

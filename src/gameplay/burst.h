@@ -37,6 +37,7 @@ class Burst final : public engine::Behaviour<Burst> {
  private:
   struct Bit {
     engine::ObjectRef object;
+    engine::Vec3 position{0};  // world
     engine::Vec3 velocity{0};
     float age = 0;
   };

@@ -28,8 +28,13 @@ void LevelCrossing::onFixedUpdate(double dt) {
   }
   // The arms take about two seconds to come down or go up.
   lowered_ = std::clamp(lowered_ + (closed_ ? step : -step) * 0.5f, 0.0f, 1.0f);
-  for (engine::ObjectRef b : barriers)
-    if (engine::Object* o = b.tryGet()) o->setLocalRotation(engine::fromEuler({0, 0, -80 * (1 - lowered_)}));
+  // Standing arms (up or down, most of the time) are not turned again every step.
+  if (lowered_ != posed_) {
+    posed_ = lowered_;
+    const engine::Quat arm = engine::fromEuler({0, 0, -80 * (1 - lowered_)});
+    for (engine::ObjectRef b : barriers)
+      if (engine::Object* o = b.tryGet()) o->setLocalRotation(arm);
+  }
   clock_ = closed_ ? clock_ + step : 0;
   for (size_t i = 0; i < lamps.size(); ++i)
     if (engine::Object* o = lamps[i].tryGet())

@@ -37,6 +37,7 @@ class LevelCrossing final : public engine::Behaviour<LevelCrossing> {
  private:
   bool closed_ = false;
   float lowered_ = 0;
+  float posed_ = -1;  // the lowering the barriers were last turned to
   float clock_ = 0;
 };
 

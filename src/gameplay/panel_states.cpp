@@ -59,16 +59,32 @@ engine::UiText* textOf(engine::ObjectRef r) {
 
 constexpr engine::Vec4 kPlainLabel{1, 1, 1, 1}, kWayOn{0.45f, 1, 0.5f, 1}, kWayOff{1, 0.68f, 0.25f, 1};
 
-void say(engine::ObjectRef r, const std::string& s) {
-  if (engine::UiText* t = textOf(r); t && t->text != s) t->text = s;
-}
-
 engine::UiImage* imageOf(engine::ObjectRef r) {
   engine::Object* o = r.tryGet();
   return o ? o->find<engine::UiImage>() : nullptr;
 }
 
+engine::UiSlider* sliderOf(engine::ObjectRef r) {
+  engine::Object* o = r.tryGet();
+  return o ? o->find<engine::UiSlider>() : nullptr;
+}
+
 }  // namespace
+
+template <class T, class Find>
+T* PanelStates::cached(Found<T>& f, engine::ObjectRef r, Find find) {
+  if (f.of == r)
+    if (T* t = f.it.tryGet()) return t;
+  T* t = find(r);
+  f = {r, t};
+  return t;
+}
+
+engine::UiText* PanelStates::text(size_t i, engine::ObjectRef r) { return cached(texts_[i], r, textOf); }
+
+void PanelStates::say(size_t i, engine::ObjectRef r, const std::string& s) {
+  if (engine::UiText* t = text(i, r); t && t->text != s) t->text = s;
+}
 
 void PanelStates::onStart() {
   const engine::ObjectRef buttons[kButtons] = {engineButton, lightsButton, cabinLightsButton,
@@ -79,7 +95,7 @@ void PanelStates::onStart() {
 
 // A switched-on control is lit: its full colour; off, a darker face of the same colour.
 void PanelStates::lit(size_t i, engine::ObjectRef button, bool on) {
-  engine::UiImage* img = imageOf(button);
+  engine::UiImage* img = cached(faces_[i], button, imageOf);
   if (!img) return;
   const engine::Vec4 b = base_[i];
   const float k = on ? 1.0f : 0.5f;
@@ -97,25 +113,24 @@ void PanelStates::onUpdate() {
     };
     for (size_t i = 0; i < 4; ++i) {
       const auto& [button, name, on] = rows[i];
-      say(button, std::string(name) + (on ? "\nON" : "\nOFF"));
+      say(i, button, std::string(name) + (on ? "\nON" : "\nOFF"));
       lit(i, button, on);
     }
     lit(5, brakeButton, loco->brakes);
   }
   if (rail::DoorController* d = doors.tryGet()) {
     const bool open = d->isDoorOpen(rail::DoorController::kCabinRight);
-    say(doorButton, open ? "DOOR\nOPEN" : "DOOR\nSHUT");
+    say(4, doorButton, open ? "DOOR\nOPEN" : "DOOR\nSHUT");
     lit(4, doorButton, open);
   }
-  if (engine::Object* m = maxSpeed.tryGet())
-    if (auto* s = m->find<engine::UiSlider>())
-      say(maxSpeedLabel, "MAX KM/H\n" + std::to_string(int(std::lround(s->value))));
+  if (auto* s = cached(slider_, maxSpeed, sliderOf))
+    say(kMaxSpeedText, maxSpeedLabel, "MAX KM/H\n" + std::to_string(int(std::lround(s->value))));
   const std::string way = junctionSetting();
   const LineShift* ls = LineShift::instance.tryGet();
-  say(leverLabel, way.empty() ? "JUNCTION" : "JUNCTION\n" + way + (ls && !ls->shift ? " (SET)" : ""));
+  say(kLeverText, leverLabel, way.empty() ? "JUNCTION" : "JUNCTION\n" + way + (ls && !ls->shift ? " (SET)" : ""));
   // After the lever springs back its label still tells whether the set way is the one the sign before
   // the junction points to: green for the way on to the finish, amber for the dead end.
-  if (engine::UiText* t = textOf(leverLabel)) {
+  if (engine::UiText* t = text(kLeverText, leverLabel)) {
     const std::string on = JunctionSign::current();
     t->color = way.empty() || on.empty() ? kPlainLabel : way == on ? kWayOn : kWayOff;
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/ui.h"
 #include "platform/rail/door_controller.h"
 #include "platform/rail/locomotive.h"
 
@@ -31,7 +32,22 @@ class PanelStates final : public engine::Behaviour<PanelStates> {
  private:
   static constexpr size_t kButtons = 6;
   void lit(size_t i, engine::ObjectRef button, bool on);
+  void say(size_t i, engine::ObjectRef r, const std::string& s);
   std::array<engine::Vec4, kButtons> base_{};
+  // Found once, not every frame: a widget's text and face, found again when the widget or its
+  // component changes. Texts by button, then the maximum speed's and the lever's labels.
+  template <class T>
+  struct Found {
+    engine::ObjectRef of;
+    engine::Ref<T> it;
+  };
+  static constexpr size_t kMaxSpeedText = kButtons, kLeverText = kButtons + 1;
+  std::array<Found<engine::UiText>, kButtons + 2> texts_{};
+  std::array<Found<engine::UiImage>, kButtons> faces_{};
+  Found<engine::UiSlider> slider_{};
+  engine::UiText* text(size_t i, engine::ObjectRef r);
+  template <class T, class Find>
+  static T* cached(Found<T>& f, engine::ObjectRef r, Find find);
 };
 
 }  // namespace gameplay

@@ -14,18 +14,25 @@ void WheelSpin::describe(engine::ClassBuilder<WheelSpin>& c) {
   c.value("turned", std::function<engine::Value(WheelSpin&)>([](WheelSpin& w) -> engine::Value { return w.turned(); }));
 }
 
-void WheelSpin::find(engine::ObjectRef ref) {
+void WheelSpin::find(engine::ObjectRef ref, engine::ObjectRef model) {
   engine::Object* o = ref.tryGet();
   if (!o) return;
-  for (engine::ObjectRef c : o->children()) find(c);
+  for (engine::ObjectRef c : o->children()) find(c, model ? model : c);
   const std::string& n = o->name();
   if (n != "Wheel" && n != "DriveWheel") return;
   const engine::Vec3 s = o->localScale();
-  wheels_.push_back({ref, o->localRotation(), std::max(0.05f, 0.5f * std::max(s.x, s.z))});
+  wheels_.push_back({ref, model, o->localRotation(), std::max(0.05f, 0.5f * std::max(s.x, s.z))});
 }
 
+namespace {
+bool hidden(engine::ObjectRef model) {
+  const engine::Object* m = model.tryGet();
+  return m && !m->activeSelf();
+}
+}  // namespace
+
 void WheelSpin::onStart() {
-  find(objectRef());
+  find(objectRef(), {});
   // Side rods: on each side, one rod over the drive wheels that share a parent.
   std::map<std::pair<uint32_t, int>, std::vector<const Wheel*>> sides;
   for (const Wheel& w : wheels_) {
@@ -50,7 +57,7 @@ void WheelSpin::onStart() {
     auto& m = rod->add<engine::MeshRenderer>();
     m.mesh = "box";
     m.color = {0.72f, 0.72f, 0.75f, 1};
-    rods_.push_back({rod, {x, y, (z0 + z1) / 2}, r * 0.45f});
+    rods_.push_back({rod, list.front()->model, {x, y, (z0 + z1) / 2}, r * 0.45f});
   }
   onLateUpdate();
 }
@@ -59,14 +66,21 @@ void WheelSpin::onLateUpdate() {
   const rail::Locomotive* loco = train.tryGet();
   if (!loco) return;
   turned_ = loco->odometer();
-  for (const Wheel& w : wheels_)
+  // Wheels lie model by model (onStart found them so): a hidden model is asked about once.
+  for (size_t i = 0; i < wheels_.size(); ++i) {
+    const Wheel& w = wheels_[i];
+    if (hidden(w.model)) {
+      while (i + 1 < wheels_.size() && wheels_[i + 1].model == w.model) ++i;
+      continue;
+    }
     if (engine::Object* o = w.object.tryGet()) {
       // The wheels are cylinders turned so their axis runs across the track: they roll about it.
       const float a = static_cast<float>(std::fmod(turned_ / w.radius, 6.283185307179586));
       o->setLocalRotation(w.rest * glm::angleAxis(-a, engine::Vec3(0, 1, 0)));
     }
+  }
   for (const Rod& r : rods_)
-    if (engine::Object* o = r.object.tryGet()) {
+    if (engine::Object* o = r.object.tryGet(); o && !hidden(r.model)) {
       const float a = static_cast<float>(std::fmod(turned_ / (r.crank / 0.45f), 6.283185307179586));
       o->setLocalPosition(r.centre + engine::Vec3(0, r.crank * std::cos(a), r.crank * std::sin(a)));
     }

@@ -22,17 +22,19 @@ class WheelSpin final : public engine::Behaviour<WheelSpin> {
   void onLateUpdate() override;
 
  private:
+  // `model` is the child of the train the part sits under: the train carries every model and shows one,
+  // and a hidden model's parts are left alone (posed again from the distance once it shows).
   struct Wheel {
-    engine::ObjectRef object;
+    engine::ObjectRef object, model;
     engine::Quat rest;
     float radius = 0.5f;
   };
   struct Rod {
-    engine::ObjectRef object;
+    engine::ObjectRef object, model;
     engine::Vec3 centre{0};  // at rest, the rod's middle
     float crank = 0.2f;
   };
-  void find(engine::ObjectRef o);
+  void find(engine::ObjectRef o, engine::ObjectRef model);
   std::vector<Wheel> wheels_;
   std::vector<Rod> rods_;
   double turned_ = 0;

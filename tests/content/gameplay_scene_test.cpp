@@ -99,8 +99,10 @@ TEST_F(EveryLevel, SetsUpOnItsOwnTrackWithItsEnvironment) {
     load(n, (n - 1) % state::kTrainCount);
     auto* lm = gameplay::LevelManager::instance.tryGet();
     ASSERT_NE(lm, nullptr);
+    // Only the chosen level is built, and shown.
     for (int k = 1; k <= content::levelCatalogue().total(); ++k)
-      ASSERT_EQ(lm->levels[size_t(k - 1)]->activeSelf(), k == n) << k;
+      ASSERT_EQ(lm->levels[size_t(k - 1)].alive(), k == n) << k;
+    ASSERT_TRUE(lm->levels[size_t(n - 1)]->activeSelf());
     auto& loco = lm->player->get<rail::Locomotive>();
     ASSERT_TRUE(loco.onTrack());
     // The train stands on a piece of this level, near its start pose.

@@ -165,7 +165,8 @@ TEST_F(MenuScene, LoadingBarMovesFromThePickAndFollowsTheRealProgress) {
   EXPECT_GT(early, 0);
   EXPECT_GT(bar->bar->value, early);
   EXPECT_LT(bar->bar->value, menu::LoadingBar::kWaitShare);
-  run(0.9);
+  // Up to the frame the load starts in: the gameplay scene is built in a few frames.
+  for (int i = 0; i < 120 && !gm->sync; ++i) e.frame(1.0 / 60);
   ASSERT_NE(gm->sync, nullptr);
   float last = bar->bar->value;
   bool rose = false;

@@ -117,6 +117,25 @@ TEST_F(Wheels, TurnAtTheSpeedTheyRollAndStandWhenTheTrainStands) {
   EXPECT_EQ(standing[1], 0);
 }
 
+// The train carries every model and shows one: a hidden model's wheels are left alone, and are where
+// the distance run puts them as soon as it shows.
+TEST_F(Wheels, AHiddenModelsWheelsStandUntilItShowsThenMatchTheShownOnes) {
+  const ObjectRef shown = wheel("Wheel", {0.75f, 0.45f, 1.5f}, 0.9f);
+  body = e.createObject("OtherModel", root);
+  const ObjectRef other = wheel("Wheel", {0.75f, 0.45f, 1.5f}, 0.9f);
+  body->setActive(false);
+  root->add<gameplay::WheelSpin>().train = loco;
+  frame();
+  loco->engineOn = true;
+  loco->throttle = 1;
+  const std::vector<double> turned = turnOver({shown, other}, 2);
+  ASSERT_GT(std::fabs(turned[0]), 1) << "the shown wheel turned";
+  EXPECT_EQ(turned[1], 0) << "the hidden one stood";
+  body->setActive(true);
+  frame();
+  EXPECT_NEAR(wrap(roll(1, other) - roll(0, shown)), 0, 1e-4);
+}
+
 TEST_F(Wheels, SideRodsRideTheDriveWheelsCranksOnEachSide) {
   std::vector<ObjectRef> drive;
   for (float z : {-1.f, 1.6f, 4.2f})

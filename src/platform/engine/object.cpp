@@ -22,6 +22,8 @@ Object::Object(Engine& engine, ObjectRef self, std::string name)
 
 Object::~Object() = default;
 
+const ClassInfo* Object::infoOf(const Component& c) { return c.info_; }
+
 bool Object::activeInHierarchy() const {
   for (const Object* o = this; o; o = o->parent_.tryGet())
     if (!o->activeSelf_ || !o->live_ || o->destroyed_) return false;

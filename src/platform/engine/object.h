@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/fault.h"
@@ -15,6 +16,11 @@ namespace engine {
 class Object;
 class Component;
 class Engine;
+struct ClassInfo;
+template <class T>
+const ClassInfo& classInfo();
+template <class T>
+class Behaviour;
 
 /// A checked handle to a scene object: index + generation. Empty or stale handles fault on use.
 struct ObjectRef {
@@ -93,10 +99,20 @@ class Object {
   /// The first component of type T (or derived), or nullptr.
   template <class T>
   T* find() const {
-    for (auto& c : components_)
-      if (auto p = dynamic_cast<T*>(c.get())) return p;
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Behaviour<T>, T>) {
+      // A final class is told by its class information alone: dynamic_cast walked the class tree and
+      // compared type names for every component it passed, and lookups run every frame.
+      const ClassInfo* want = &classInfo<T>();
+      for (auto& c : components_)
+        if (infoOf(*c) == want) return static_cast<T*>(c.get());
+    } else {
+      for (auto& c : components_)
+        if (auto p = dynamic_cast<T*>(c.get())) return p;
+    }
     return nullptr;
   }
+  /// The class information a component was attached with.
+  static const ClassInfo* infoOf(const Component& c);
   /// The first component of type T; faults when there is none.
   template <class T>
   T& get() const {

@@ -25,8 +25,11 @@ constexpr float kMinPieceLength = 1e-3f;
 TrackPiece* pieceOf(engine::ComponentId id) { return static_cast<TrackPiece*>(id.tryGet()); }
 
 engine::AudioSource* findSound(engine::Object& o, const char* name) {
+  // Known by its class information: the panel asks every frame, and dynamic_cast compared type names.
+  const engine::ClassInfo* sound = &engine::classInfo<engine::AudioSource>();
   for (auto& c : o.components())
-    if (auto* s = dynamic_cast<engine::AudioSource*>(c.get()); s && (o.name() == name || s->clip == name)) return s;
+    if (engine::Object::infoOf(*c) == sound)
+      if (auto* s = static_cast<engine::AudioSource*>(c.get()); o.name() == name || s->clip == name) return s;
   for (engine::ObjectRef k : o.children())
     if (engine::Object* c = k.tryGet())
       if (auto* s = findSound(*c, name)) return s;

@@ -491,6 +491,21 @@ SceneRenderer::GpuMesh SceneRenderer::mergeCell(const SceneryCell& c, const engi
 }
 
 void SceneRenderer::collect(engine::Engine& e) {
+  startCollecting();
+  collectScenery(e);
+  e.forEachLive<engine::MeshRenderer>([&](engine::MeshRenderer& mr) {
+    Instance in{};
+    fill4(in.color, mr.color);
+    fill4(in.emissive, mr.emissive);
+    if (mr.mesh == "track")
+      collectTrack(mr, in);
+    else
+      collectMesh(mr, in, e);
+  });
+  releaseGone(e);
+}
+
+void SceneRenderer::startCollecting() {
   for (Batch& b : batches_) {
     b.opaque.clear();
     b.blended.clear();
@@ -501,12 +516,14 @@ void SceneRenderer::collect(engine::Engine& e) {
   terrainSeen_ = false;
   for (auto& [k, t] : tracks_) t.seen = false;
   for (auto& [k, m] : scenery_) m.seen = false;
+}
 
-  // Scenery: whole cells in view. A cell is merged before it comes into view (within a margin past the
-  // fog's end, a couple a frame, so neither a level's first look nor a turn of the line stalls), and
-  // given back once far behind, so a long level does not keep every cell it has passed. Beyond a few
-  // hundred metres a tree is a few pixels across: there the cell's coarse mesh stands in, at a
-  // quarter of the triangles (most of a long view's triangles are trees).
+// Scenery: whole cells in view. A cell is merged before it comes into view (within a margin past the
+// fog's end, a couple a frame, so neither a level's first look nor a turn of the line stalls), and
+// given back once far behind, so a long level does not keep every cell it has passed. Beyond a few
+// hundred metres a tree is a few pixels across: there the cell's coarse mesh stands in, at a
+// quarter of the triangles (most of a long view's triangles are trees).
+void SceneRenderer::collectScenery(engine::Engine& e) {
   int merges = 2;
   const float mergeReach = std::min(fogEnd_, 2500.0f) + 250.0f, dropReach = mergeReach + 300.0f;
   constexpr float kFullReach = 450.0f, kFullDrop = kFullReach + 200.0f;
@@ -543,6 +560,71 @@ void SceneRenderer::collect(engine::Engine& e) {
       trackDraws_.push_back({&shown, in, 0, shown.count});
     }
   });
+}
+
+// Rails follow the piece's own points, which are world positions whatever the object's pose.
+void SceneRenderer::collectTrack(const engine::MeshRenderer& mr, Instance& in) {
+  const auto* piece = mr.object().find<rail::TrackPiece>();
+  if (!piece || piece->points.size() < 2) return;
+  TrackMesh& t = tracks_[piece->id().index];
+  const auto& pts = piece->points;
+  if (t.generation != piece->id().generation || t.points != pts.size() || t.first != pts.front() ||
+      t.last != pts.back()) {
+    if (t.mesh.vao) release(t.mesh);
+    buildTrack(t, pts);
+    t.generation = piece->id().generation;
+    t.points = pts.size();
+    t.first = pts.front();
+    t.last = pts.back();
+  }
+  t.seen = true;
+  fill(in.model, glm::mat4(1));
+  fill3(in.normal, glm::mat3(1));
+  // Sleepers further than this are under a pixel wide: the ballast and rails carry the line on.
+  constexpr float kSleeperReach = 250.0f;
+  for (const TrackCell& c : t.cells) {
+    const float d = glm::length(glm::clamp(eye_, c.lo, c.hi) - eye_);
+    if (d > fogEnd_ || !boxVisible(c.lo, c.hi)) continue;
+    trackDraws_.push_back({&t.mesh, in, c.first, d < kSleeperReach ? c.all : c.bare});
+  }
+}
+
+void SceneRenderer::collectMesh(const engine::MeshRenderer& mr, Instance& in, engine::Engine& e) {
+  const glm::mat4 m = mr.object().worldMatrix();
+  const glm::mat3 m3(m);
+  if (std::fabs(glm::determinant(m3)) < 1e-12f) return;  // squashed flat: nothing to see
+  const int mesh = meshIndex(mr.mesh, e);
+  fill(in.model, m);
+  fill3(in.normal, glm::inverseTranspose(m3));
+  if (mr.mesh == "terrain") {
+    collectTerrain(static_cast<size_t>(mesh), m, in);
+    return;
+  }
+  const float scale = std::max({glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2])});
+  if (!sphereVisible(engine::Vec3(m[3]), radii_[static_cast<size_t>(mesh)] * scale)) return;
+  Batch& b = batches_[static_cast<size_t>(mesh)];
+  (mr.additive ? b.additive : mr.color.w < 0.99f ? b.blended : b.opaque).push_back(in);
+}
+
+// Ground lies under everything (its own pass); of its squares only those in view are drawn.
+void SceneRenderer::collectTerrain(size_t mesh, const glm::mat4& m, const Instance& in) {
+  terrainSeen_ = true;
+  constexpr float kSide = 1.0f / kTerrainChunks;
+  for (int j = 0; j < kTerrainChunks; ++j)
+    for (int i = 0; i < kTerrainChunks; ++i) {
+      const float x0 = static_cast<float>(i) * kSide - 0.5f, z0 = static_cast<float>(j) * kSide - 0.5f;
+      engine::Vec3 lo{1e30f}, hi{-1e30f};
+      for (const float x : {x0, x0 + kSide})
+        for (const float z : {z0, z0 + kSide}) {
+          const engine::Vec3 p(m * glm::vec4(x, 0, z, 1));
+          lo = glm::min(lo, p), hi = glm::max(hi, p);
+        }
+      if (boxVisible(lo, hi)) groundDraws_.push_back({mesh, in, terrainChunk(i, j)});
+    }
+}
+
+// Scenery and pieces gone or switched off give their buffers back.
+void SceneRenderer::releaseGone(engine::Engine& e) {
   for (auto it = scenery_.begin(); it != scenery_.end();) {
     if (!it->second.seen && !e.tryGet(engine::ComponentId{it->first, it->second.generation})) {
       for (SceneryCell& c : it->second.cells) {
@@ -554,71 +636,6 @@ void SceneRenderer::collect(engine::Engine& e) {
       ++it;
     }
   }
-
-  e.forEachLive<engine::MeshRenderer>([&](engine::MeshRenderer& mr) {
-    const engine::Object& o = mr.object();
-    Instance in{};
-    fill4(in.color, mr.color);
-    fill4(in.emissive, mr.emissive);
-    if (mr.mesh == "track") {
-      // Rails follow the piece's own points, which are world positions whatever the object's pose.
-      const auto* piece = o.find<rail::TrackPiece>();
-      if (!piece || piece->points.size() < 2) return;
-      TrackMesh& t = tracks_[piece->id().index];
-      const auto& pts = piece->points;
-      if (t.generation != piece->id().generation || t.points != pts.size() || t.first != pts.front() ||
-          t.last != pts.back()) {
-        if (t.mesh.vao) release(t.mesh);
-        buildTrack(t, pts);
-        t.generation = piece->id().generation;
-        t.points = pts.size();
-        t.first = pts.front();
-        t.last = pts.back();
-      }
-      t.seen = true;
-      fill(in.model, glm::mat4(1));
-      fill3(in.normal, glm::mat3(1));
-      // Sleepers further than this are under a pixel wide: the ballast and rails carry the line on.
-      constexpr float kSleeperReach = 250.0f;
-      for (const TrackCell& c : t.cells) {
-        const float d = glm::length(glm::clamp(eye_, c.lo, c.hi) - eye_);
-        if (d > fogEnd_ || !boxVisible(c.lo, c.hi)) continue;
-        trackDraws_.push_back({&t.mesh, in, c.first, d < kSleeperReach ? c.all : c.bare});
-      }
-      return;
-    }
-    const glm::mat4 m = o.worldMatrix();
-    const glm::mat3 m3(m);
-    if (std::fabs(glm::determinant(m3)) < 1e-12f) return;  // squashed flat: nothing to see
-    const int mesh = meshIndex(mr.mesh, e);
-    if (mr.mesh == "terrain") {
-      // Ground lies under everything (its own pass); of its squares only those in view are drawn.
-      terrainSeen_ = true;
-      fill(in.model, m);
-      fill3(in.normal, glm::inverseTranspose(m3));
-      constexpr float kSide = 1.0f / kTerrainChunks;
-      for (int j = 0; j < kTerrainChunks; ++j)
-        for (int i = 0; i < kTerrainChunks; ++i) {
-          const float x0 = static_cast<float>(i) * kSide - 0.5f, z0 = static_cast<float>(j) * kSide - 0.5f;
-          engine::Vec3 lo{1e30f}, hi{-1e30f};
-          for (const float x : {x0, x0 + kSide})
-            for (const float z : {z0, z0 + kSide}) {
-              const engine::Vec3 p(m * glm::vec4(x, 0, z, 1));
-              lo = glm::min(lo, p), hi = glm::max(hi, p);
-            }
-          if (boxVisible(lo, hi)) groundDraws_.push_back({static_cast<size_t>(mesh), in, terrainChunk(i, j)});
-        }
-      return;
-    }
-    const float scale = std::max({glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2])});
-    if (!sphereVisible(engine::Vec3(m[3]), radii_[static_cast<size_t>(mesh)] * scale)) return;
-    fill(in.model, m);
-    fill3(in.normal, glm::inverseTranspose(m3));
-    Batch& b = batches_[static_cast<size_t>(mesh)];
-    (mr.additive ? b.additive : mr.color.w < 0.99f ? b.blended : b.opaque).push_back(in);
-  });
-
-  // Pieces gone or switched off give their buffers back.
   for (auto it = tracks_.begin(); it != tracks_.end();) {
     if (!it->second.seen && !e.tryGet(engine::ComponentId{it->first, it->second.generation})) {
       release(it->second.mesh);
@@ -826,40 +843,55 @@ void SceneRenderer::draw(engine::Engine& e, int width, int height, float flash, 
     return;
   }
   const engine::EnvironmentLook& env = look ? *look : kDefaultLook;
+  const View view = lookThrough(e, *cam, width, height, env);
 
-  const engine::Object& co = cam->object();
-  engine::Vec3 eye = co.position();
+  // The colour of the sky under the dome's lowest ring, its flash included.
+  const engine::Vec3 under = glm::mix(env.fogColor, engine::Vec3(0.92f, 0.94f, 1.0f), flash * 0.65f);
+  glClearColor(under.x, under.y, under.z, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  setUpMeshes(e, env, view, flash);
+  collect(e);
+  queueFrame(e, look ? &env : nullptr, *cam);
+  drawPasses(env, view, flash);
+  drawWeather(e, view.viewProj, view.eye);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+SceneRenderer::View SceneRenderer::lookThrough(engine::Engine& e, const engine::Camera& cam, int width, int height,
+                                               const engine::EnvironmentLook& env) {
+  const engine::Object& co = cam.object();
+  View v;
+  v.eye = co.position();
   engine::Quat rot = co.rotation();
   // A shake jolts the view about its place: quick, uneven, dying away with its amount.
   float shake = 0;
   e.forEachLive<engine::CameraShake>([&](engine::CameraShake& k) { shake = std::max(shake, k.amount); });
   if (shake > 0) {
     const float t = static_cast<float>(e.time().unscaledNow) * 37.0f, a = shake * shake;
-    eye += rot * engine::Vec3(std::sin(t) * 0.25f, std::sin(t * 1.31f + 1) * 0.2f, 0) * a;
+    v.eye += rot * engine::Vec3(std::sin(t) * 0.25f, std::sin(t * 1.31f + 1) * 0.2f, 0) * a;
     rot = rot * engine::fromEuler({std::sin(t * 0.87f) * 2.5f * a, 0, std::sin(t * 1.13f + 2) * 2.0f * a});
   }
-  const glm::mat4 camWorld = glm::translate(glm::mat4(1), eye) * glm::mat4_cast(rot);
+  const glm::mat4 camWorld = glm::translate(glm::mat4(1), v.eye) * glm::mat4_cast(rot);
   const glm::mat4 view = glm::scale(glm::mat4(1), {1, 1, -1}) * glm::inverse(camWorld);
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-  const glm::mat4 proj = glm::perspective(glm::radians(std::clamp(cam->fov, 5.0f, 170.0f)), aspect,
-                                          std::max(0.01f, cam->nearClip), std::max(cam->nearClip + 1, cam->farClip));
-  const glm::mat4 viewProj = proj * view;
-  eye_ = eye;
+  const glm::mat4 proj = glm::perspective(glm::radians(std::clamp(cam.fov, 5.0f, 170.0f)), aspect,
+                                          std::max(0.01f, cam.nearClip), std::max(cam.nearClip + 1, cam.farClip));
+  v.viewProj = proj * view;
+  eye_ = v.eye;
   for (int i = 0; i < 6; ++i) {
     const int axis = i / 2;
     const float sign = i % 2 ? -1.0f : 1.0f;
     glm::vec4 p;
-    for (int c = 0; c < 4; ++c) p[c] = viewProj[c][3] + sign * viewProj[c][axis];
+    for (int c = 0; c < 4; ++c) p[c] = v.viewProj[c][3] + sign * v.viewProj[c][axis];
     planes_[i] = p / glm::length(glm::vec3(p));
   }
+  v.toSun = glm::length(env.sunDirection) > 1e-6f ? -glm::normalize(env.sunDirection) : engine::Vec3(0, 1, 0);
+  return v;
+}
 
-  const engine::Vec3 toSun =
-      glm::length(env.sunDirection) > 1e-6f ? -glm::normalize(env.sunDirection) : engine::Vec3(0, 1, 0);
-  // The colour of the sky under the dome's lowest ring, its flash included.
-  const engine::Vec3 under = glm::mix(env.fogColor, engine::Vec3(0.92f, 0.94f, 1.0f), flash * 0.65f);
-  glClearColor(under.x, under.y, under.z, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
+void SceneRenderer::setUpMeshes(engine::Engine& e, const engine::EnvironmentLook& env, const View& view, float flash) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -868,8 +900,8 @@ void SceneRenderer::draw(engine::Engine& e, int width, int height, float flash, 
   glFrontFace(GL_CW);
 
   glUseProgram(meshProgram_);
-  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
-  uniform3(uSunDir_, toSun);
+  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+  uniform3(uSunDir_, view.toSun);
   uniform3(uSunColor_, env.sunColor);
   uniform3(uAmbient_, env.ambient);
   uniform3(uGround_, env.groundColor);
@@ -877,7 +909,7 @@ void SceneRenderer::draw(engine::Engine& e, int width, int height, float flash, 
   glUniform1f(uFogDensity_, env.fogDensity);
   // Fog 1 - exp(-(d k)^2) passes 0.999 at d k = 2.63: nothing on the ground shows beyond that.
   fogEnd_ = env.fogDensity > 0 ? 2.63f / env.fogDensity : 1e30f;
-  uniform3(uCamPos_, eye);
+  uniform3(uCamPos_, view.eye);
   glUniform1f(uFlash_, flash);
   glUniform1f(uNight_, std::clamp(env.night, 0.0f, 1.0f));
   glUniform1f(uWet_, std::clamp(env.wetness, 0.0f, 1.0f));
@@ -897,20 +929,20 @@ void SceneRenderer::draw(engine::Engine& e, int width, int height, float flash, 
     uniform3(uSpotColor_, {0, 0, 0});
     glUniform2f(uSpotShape_, 1, 0.9f);
   }
+}
 
-  collect(e);
-
-  // Every instance of the frame goes up in one buffer; the draws then point into it. The ground of the
-  // environment reaches to the far clip under everything the scene lays down; it and the terrain are
-  // drawn without depth, so what stands on them always shows.
+// Every instance of the frame goes up in one buffer; the draws then point into it. The ground of the
+// environment reaches to the far clip under everything the scene lays down; it and the terrain are
+// drawn without depth, so what stands on them always shows.
+void SceneRenderer::queueFrame(engine::Engine& e, const engine::EnvironmentLook* look, const engine::Camera& cam) {
   staging_.clear();
   draws_.clear();
   if (look && !terrainSeen_) {
-    const float r = std::max(cam->farClip, 100.0f);
+    const float r = std::max(cam.farClip, 100.0f);
     Instance g{};
-    fill(g.model, glm::scale(glm::translate(glm::mat4(1), {eye.x, -0.5f, eye.z}), {2 * r, 1, 2 * r}));
+    fill(g.model, glm::scale(glm::translate(glm::mat4(1), {eye_.x, -0.5f, eye_.z}), {2 * r, 1, 2 * r}));
     fill3(g.normal, glm::mat3(1));
-    fill4(g.color, engine::Vec4(env.groundColor, 1));
+    fill4(g.color, engine::Vec4(look->groundColor, 1));
     fill4(g.emissive, {0, 0, 0, 0});
     const size_t plane = static_cast<size_t>(meshIndex("plane", e));
     queue(meshes_[plane], &g, 1, 0);
@@ -926,11 +958,13 @@ void SceneRenderer::draw(engine::Engine& e, int width, int height, float flash, 
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(Instance)), staging_.data(),
                GL_STREAM_DRAW);
+}
 
-  // The ground sits in a sliver of depth at the far end: everything else lies in front of it (the
-  // track bed laid just below the terrain included), and the sky then fills only what neither covers
-  // (fill rate is what a software renderer runs out of).
-  // Objects go first so the ground is not shaded where they cover it.
+// The ground sits in a sliver of depth at the far end: everything else lies in front of it (the track
+// bed laid just below the terrain included), and the sky then fills only what neither covers (fill rate
+// is what a software renderer runs out of). Objects go first so the ground is not shaded where they
+// cover it; what is see-through or glows goes over the sky.
+void SceneRenderer::drawPasses(const engine::EnvironmentLook& env, const View& view, float flash) {
   glDepthRangef(0.0f, 0.99997f);
   drawQueued(1);
   glDepthRangef(0.99998f, 0.99999f);
@@ -939,18 +973,18 @@ void SceneRenderer::draw(engine::Engine& e, int width, int height, float flash, 
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glUseProgram(skyProgram_);
-  uniform3(sCamPos_, eye);
+  uniform3(sCamPos_, view.eye);
   uniform3(sTop_, env.skyTop);
   uniform3(sHorizon_, env.skyHorizon);
   uniform3(sFog_, env.fogColor);
   // By night the moon may stand apart from where its light comes from: low, where the line heads.
   const engine::Vec3 skyLight =
-      env.night > 0.5f && glm::length(env.moonDirection) > 1e-3f ? glm::normalize(env.moonDirection) : toSun;
+      env.night > 0.5f && glm::length(env.moonDirection) > 1e-3f ? glm::normalize(env.moonDirection) : view.toSun;
   uniform3(sSunDir_, skyLight);
   uniform3(sSunColor_, env.sunColor);
   glUniform1f(sFlash_, flash);
   glUniform1f(sNight_, std::clamp(env.night, 0.0f, 1.0f));
-  drawSky(viewProj, skyLight, std::clamp(env.night, 0.0f, 1.0f), env.sunColor);
+  drawSky(view.viewProj, skyLight, std::clamp(env.night, 0.0f, 1.0f), env.sunColor);
   glUseProgram(meshProgram_);
   glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -965,10 +999,6 @@ void SceneRenderer::draw(engine::Engine& e, int width, int height, float flash, 
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-
-  drawWeather(e, viewProj, eye);
-  glBindVertexArray(0);
-  glUseProgram(0);
 }
 
 }  // namespace render

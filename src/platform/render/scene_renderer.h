@@ -95,7 +95,24 @@ class SceneRenderer {
   int meshIndex(const std::string& name, engine::Engine& e);
   GpuMesh upload(const MeshData& data);
   void release(GpuMesh& m);
+  /// Where this frame looks from: set up by lookThrough, which also sets the view volume.
+  struct View {
+    engine::Vec3 eye{0}, toSun{0, 1, 0};
+    glm::mat4 viewProj{1};
+  };
+  View lookThrough(engine::Engine& e, const engine::Camera& cam, int width, int height,
+                   const engine::EnvironmentLook& env);
+  void setUpMeshes(engine::Engine& e, const engine::EnvironmentLook& env, const View& view, float flash);
+  void queueFrame(engine::Engine& e, const engine::EnvironmentLook* look, const engine::Camera& cam);
+  void drawPasses(const engine::EnvironmentLook& env, const View& view, float flash);
+  // Gathering a frame's instances: whole scenery cells, track cells, terrain squares and meshes in view.
   void collect(engine::Engine& e);
+  void startCollecting();
+  void collectScenery(engine::Engine& e);
+  void collectTrack(const engine::MeshRenderer& mr, Instance& in);
+  void collectMesh(const engine::MeshRenderer& mr, Instance& in, engine::Engine& e);
+  void collectTerrain(size_t mesh, const glm::mat4& m, const Instance& in);
+  void releaseGone(engine::Engine& e);
   struct Draw {
     const GpuMesh* mesh;
     size_t first, count;
