@@ -6,6 +6,7 @@
 #include "app/launch_store.h"
 #include "content/ads_settings.h"
 #include "content/content.h"
+#include "content/string_table.h"
 #include "platform/adsdk/ad_network.h"
 #include "platform/android/recording_backend.h"
 #include "platform/engine/guarded_store.h"
@@ -142,6 +143,15 @@ Game::Game(const LaunchOptions& options) {
       e.app().canVibrate = true;
     }
   }
+  for (auto& [k, v] : options.preferenceSeed) preferences_->write(k, v);
+  e.app().locale = options.locale;
+  e.app().prefersReducedMotion = options.prefersReducedMotion;
+  if (options.language) state::chooseLanguage(*options.language);
+  if (options.textSize) state::writePreference(state::kTextSize, *options.textSize);
+  if (options.leftHanded) state::writePreference(state::kLeftHanded, 1);
+  // The texts before the first scene: its labels look theirs up as they are built.
+  content::speak(e, content::pickLanguage(state::chosenLanguage(), e.app().locale));
+  e.ui().textScale = state::textScale();
   content::registerScenes(e);
   e.loadSceneNow(content::firstScene());
   if (!opened.savesProgress) {
@@ -149,7 +159,7 @@ Game::Game(const LaunchOptions& options) {
     state::SaveRetry::start(e);
   }
   if (opened.savesProgress && !opened.droppedNotice.empty())
-    state::StoreNotice::show(e, opened.droppedNotice, "A saved value could not be read");
+    state::StoreNotice::show(e, opened.droppedNotice, "notice.value_dropped");
 }
 
 Game::~Game() {

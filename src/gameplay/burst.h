@@ -23,6 +23,9 @@ class Burst final : public engine::Behaviour<Burst> {
   float size = 0.15f;
   std::vector<engine::Vec4> colors{{1, 0.7f, 0.2f, 1}};
   bool glow = true;  // sparks light themselves; confetti takes the scene's light
+  /// With reduced motion a burst is calm: a third of the bits, thrown slower, not spinning.
+  static constexpr int kCalmShare = 3;
+  static constexpr float kCalmSpeed = 0.4f;
 
   /// Throws a burst from `at` (world position); a new one may follow before the last has fallen.
   void fire(const engine::Vec3& at);
@@ -37,6 +40,7 @@ class Burst final : public engine::Behaviour<Burst> {
     float age = 0;
   };
   std::vector<Bit> bits_;
+  bool calm_ = false;
   engine::SeededRandom random_{0x2545f491u};
 };
 

@@ -17,10 +17,11 @@ engine::ObjectRef box(engine::Engine& e, const char* name, engine::ObjectRef par
   return o;
 }
 
-void caption(engine::ObjectRef o, const std::string& s, float size) {
+engine::UiText& caption(engine::ObjectRef o, const std::string& s, float size) {
   auto& t = o->add<engine::UiText>();
   t.text = s;
   t.fontSize = size;
+  return t;
 }
 
 }  // namespace
@@ -30,7 +31,8 @@ void StoreNotice::describe(engine::ClassBuilder<StoreNotice>& c) {
   c.value("text", &StoreNotice::text);
 }
 
-engine::ObjectRef StoreNotice::show(engine::Engine& e, const std::string& why, const std::string& title) {
+engine::ObjectRef StoreNotice::show(engine::Engine& e, const std::string& why, const std::string& titleKey) {
+  const std::string title = e.strings().text(titleKey);
   engine::ObjectRef root = e.createObject("StoreNotice");
   root->add<engine::UiRect>().stretch = true;
   // Top centre, below the row of banners and the balance; it takes no touches, so nothing under
@@ -40,7 +42,7 @@ engine::ObjectRef StoreNotice::show(engine::Engine& e, const std::string& why, c
   img.color = {0.55f, 0.12f, 0.1f, 0.92f};
   img.touchTarget = false;
   img.shape = "round";
-  caption(box(e, "Title", card, {0, -4}, {600, 28}), title, 24);
+  caption(box(e, "Title", card, {0, -4}, {600, 28}), title, 24).key = titleKey;
   std::string reason = why.size() > 90 ? why.substr(0, 87) + "..." : why;
   caption(box(e, "Reason", card, {0, -33}, {600, 22}), reason, 17);
   auto& n = root->add<StoreNotice>();

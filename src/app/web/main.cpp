@@ -47,6 +47,8 @@ int main() {
   app::LaunchOptions opts;
   opts.contentDir = "/content";  // the data files are packed into the page's file system there
   opts.network = web::online();
+  opts.locale = web::locale();
+  opts.prefersReducedMotion = web::prefersReducedMotion();
   try {
     l.game = std::make_unique<app::Game>(opts);
   } catch (const std::exception& ex) {

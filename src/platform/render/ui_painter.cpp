@@ -181,7 +181,8 @@ ImFont* addFont(ImFontAtlas& atlas, std::vector<unsigned char>& file, float size
 }
 
 void addPlainFonts(ImFontAtlas& atlas, std::vector<unsigned char>& file, ImFont* (&plain)[UiPainter::kRims]) {
-  static const ImWchar kLatin1[] = {0x0020, 0x00FF, 0};
+  // Latin-1 and Cyrillic: the scripts of the languages the game speaks.
+  static const ImWchar kLatin1[] = {0x0020, 0x00FF, 0x0400, 0x045F, 0};
   // The 30 px font first: the first font is ImGui's default.
   for (int f : {1, 2, 0}) plain[f] = addFont(atlas, file, kRimSizes[f], kLatin1);
 }
@@ -474,7 +475,7 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
                                                                     : 1;
       engine::Vec4 tc = tx->color;
       tc.w *= fade;
-      text(dl, tx->text, tx->fontSize * scale, b.min.x, b.min.y, b.max.x, b.max.y, rgba(tc), align, tx->outline);
+      text(dl, tx->text, tx->fontSize * scale * ui.textScale, b.min.x, b.min.y, b.max.x, b.max.y, rgba(tc), align, tx->outline);
     }
   }
 }
