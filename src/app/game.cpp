@@ -68,6 +68,9 @@ Game::Game(const LaunchOptions& options) {
   content::setContentDir(options.contentDir);
   engine_ = std::make_unique<engine::Engine>();
   engine::Engine& e = *engine_;
+  // Texts from the start, for a notice the store may put up as it opens; the player's own choice is
+  // known once the preferences are read, below.
+  content::speak(e, content::pickLanguage(options.language.value_or(""), options.locale));
   if (options.localPages) {
     std::error_code ec;
     const std::filesystem::path dir = std::filesystem::absolute(content::contentDir(), ec);

@@ -20,6 +20,10 @@ void AccessSettings::describe(engine::ClassBuilder<AccessSettings>& c) {
   c.op("toggleLeftHanded", &AccessSettings::toggleLeftHanded);
   c.op("toggleReducedMotion", &AccessSettings::toggleReducedMotion);
   c.op("toggleCaptions", &AccessSettings::toggleCaptions);
+  c.value("language", std::function<engine::Value(AccessSettings&)>(
+                          [](AccessSettings& a) -> engine::Value { return a.engine().strings().language(); }));
+  c.value("reducedMotion", std::function<engine::Value(AccessSettings&)>(
+                               [](AccessSettings&) -> engine::Value { return state::reducedMotion(); }));
 }
 
 namespace {

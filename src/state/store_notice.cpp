@@ -28,7 +28,10 @@ engine::UiText& caption(engine::ObjectRef o, const std::string& s, float size) {
 
 void StoreNotice::describe(engine::ClassBuilder<StoreNotice>& c) {
   c.name("StoreNotice");
-  c.value("text", &StoreNotice::text);
+  // Said in the language spoken now: a notice put up before the texts were chosen follows them.
+  c.value("text", std::function<engine::Value(StoreNotice&)>([](StoreNotice& n) -> engine::Value {
+            return n.engine().strings().text(n.titleKey) + ": " + n.why;
+          }));
 }
 
 engine::ObjectRef StoreNotice::show(engine::Engine& e, const std::string& why, const std::string& titleKey) {
@@ -46,7 +49,8 @@ engine::ObjectRef StoreNotice::show(engine::Engine& e, const std::string& why, c
   std::string reason = why.size() > 90 ? why.substr(0, 87) + "..." : why;
   caption(box(e, "Reason", card, {0, -33}, {600, 22}), reason, 17);
   auto& n = root->add<StoreNotice>();
-  n.text = title + ": " + why;
+  n.titleKey = titleKey;
+  n.why = why;
   n.until = e.time().unscaledNow + kShownSeconds;
   e.keepAcrossLoads(root);
   return root;
