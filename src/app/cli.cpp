@@ -224,7 +224,8 @@ int runCli(int argc, char** argv) {
   if (opts.language) {
     const std::string known = languageList(opts.contentDir);
     if (known.find(*opts.language) == std::string::npos || opts.language->size() != 2)
-      return usageError("unknown --lang '" + *opts.language + "' " + (known.empty() ? "(no languages in the content folder)" : known));
+      return usageError("unknown --lang '" + *opts.language + "' " +
+                        (known.empty() ? "(no languages in the content folder)" : known));
   }
   // A run that tests or shows something is the same on every machine: only the player's own window and
   // plain headless runs follow the system's language.

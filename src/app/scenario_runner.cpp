@@ -40,8 +40,8 @@ struct Malformed : std::runtime_error {
 
 const std::set<std::string, std::less<>> kSteps = {"wait", "frames", "call",    "press",   "slider", "release",
                                                    "key",  "focus",  "network", "contact", "expect", "layout"};
-const std::set<std::string, std::less<>> kTopLevel = {"store",  "preferences",   "locale", "reducedMotion",
-                                                       "network", "ads", "steps",  "comment"};
+const std::set<std::string, std::less<>> kTopLevel = {"store",   "preferences", "locale", "reducedMotion",
+                                                      "network", "ads",         "steps",  "comment"};
 constexpr double kTolerance = 1e-4;
 // A day of game at most: longer waits are typing mistakes, and their frame counts would overflow.
 constexpr double kMaxWaitSeconds = 86400;

@@ -23,7 +23,8 @@ std::set<std::string> marks(const std::string& s) {
     const size_t end = s.find('}', at);
     if (end == std::string::npos) break;
     const std::string inner = s.substr(at + 1, end - at - 1);
-    if (!inner.empty() && inner.find_first_not_of("0123456789") == std::string::npos) out.insert(s.substr(at, end - at + 1));
+    if (!inner.empty() && inner.find_first_not_of("0123456789") == std::string::npos)
+      out.insert(s.substr(at, end - at + 1));
   }
   return out;
 }

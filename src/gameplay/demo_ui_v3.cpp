@@ -1,8 +1,8 @@
 #include "gameplay/demo_ui_v3.h"
 
 #include "gameplay/level_manager.h"
-#include "platform/engine/physics.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/physics.h"
 
 namespace gameplay {
 
@@ -25,9 +25,9 @@ void DemoUI_v3::describe(engine::ClassBuilder<DemoUI_v3>& c) {
 
 std::string DemoUI_v3::helpText(const rail::KeyBindings& k, const std::string& sep) {
   const std::pair<const char*, const std::string*> lines[] = {
-      {"keys.engine", &k.engine},    {"keys.forward", &k.forward},          {"keys.reverse", &k.reverse},
-      {"keys.speed_up", &k.speedUp}, {"keys.speed_down", &k.speedDown},     {"keys.brakes", &k.brakes},
-      {"keys.lights", &k.lights},    {"keys.cabin_lights", &k.cabinLights}, {"keys.horn", &k.horn},
+      {"keys.engine", &k.engine},    {"keys.forward", &k.forward},           {"keys.reverse", &k.reverse},
+      {"keys.speed_up", &k.speedUp}, {"keys.speed_down", &k.speedDown},      {"keys.brakes", &k.brakes},
+      {"keys.lights", &k.lights},    {"keys.cabin_lights", &k.cabinLights},  {"keys.horn", &k.horn},
       {"keys.bell", &k.bell},        {"keys.cabin_door", &k.cabinDoorRight},
   };
   const engine::Strings& s = engine::engine().strings();

@@ -8,8 +8,8 @@ namespace gameplay {
 void HandedPanel::describe(engine::ClassBuilder<HandedPanel>& c) {
   c.name("HandedPanel");
   c.field("panels", &HandedPanel::panels);
-  c.value("mirrored", std::function<engine::Value(HandedPanel&)>(
-                          [](HandedPanel& h) -> engine::Value { return h.mirrored(); }));
+  c.value("mirrored",
+          std::function<engine::Value(HandedPanel&)>([](HandedPanel& h) -> engine::Value { return h.mirrored(); }));
 }
 
 void HandedPanel::onStart() {

@@ -5,8 +5,8 @@
 
 #include "gameplay/junction_sign.h"
 #include "gameplay/line_shift.h"
-#include "platform/engine/ui.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/ui.h"
 
 namespace gameplay {
 

@@ -13,8 +13,8 @@ void SoundCaptions::describe(engine::ClassBuilder<SoundCaptions>& c) {
   c.name("SoundCaptions");
   c.field("box", &SoundCaptions::box);
   c.field("label", &SoundCaptions::label);
-  c.value("shown", std::function<engine::Value(SoundCaptions&)>(
-                       [](SoundCaptions& s) -> engine::Value { return s.shown(); }));
+  c.value("shown",
+          std::function<engine::Value(SoundCaptions&)>([](SoundCaptions& s) -> engine::Value { return s.shown(); }));
 }
 
 void SoundCaptions::say(const std::string& key, double now) {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/engine/physics.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/physics.h"
 
 namespace gameplay {
 

@@ -91,5 +91,4 @@ inline int32_t saturatingAdd(int32_t a, int64_t b) {
   return static_cast<int32_t>(s);
 }
 
-
 }  // namespace state

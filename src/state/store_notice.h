@@ -22,7 +22,7 @@ class StoreNotice final : public engine::Behaviour<StoreNotice> {
   void onUpdate() override;
 
   std::string titleKey, why;  // what the notice says: the string table's title, and the reason
-  double until = 0;  // unscaled time at which it goes
+  double until = 0;           // unscaled time at which it goes
 };
 
 }  // namespace state

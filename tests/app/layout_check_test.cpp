@@ -283,7 +283,8 @@ TEST_P(LayoutCheck, EveryScreenFitsEveryShape) {
   EXPECT_EQ(stops_.size(), 17u);  // every stop reached
 }
 
-INSTANTIATE_TEST_SUITE_P(Players, LayoutCheck, ::testing::Combine(::testing::Values(false, true), ::testing::ValuesIn(kPlayers)),
+INSTANTIATE_TEST_SUITE_P(Players, LayoutCheck,
+                         ::testing::Combine(::testing::Values(false, true), ::testing::ValuesIn(kPlayers)),
                          [](const auto& info) {
                            const Player& p = std::get<1>(info.param);
                            return std::string(std::get<0>(info.param) ? "Touch_" : "Mouse_") + p.language +

@@ -24,7 +24,8 @@ std::string Strings::format(std::string_view key, std::initializer_list<std::str
   for (const std::string& a : args) {
     const std::string mark = "{" + std::to_string(n++) + "}";
     // A translation may put the arguments in another order, or one twice.
-    for (size_t at = s.find(mark); at != std::string::npos; at = s.find(mark, at + a.size())) s.replace(at, mark.size(), a);
+    for (size_t at = s.find(mark); at != std::string::npos; at = s.find(mark, at + a.size()))
+      s.replace(at, mark.size(), a);
   }
   return s;
 }

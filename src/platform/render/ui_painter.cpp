@@ -475,7 +475,8 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
                                                                     : 1;
       engine::Vec4 tc = tx->color;
       tc.w *= fade;
-      text(dl, tx->text, tx->fontSize * scale * ui.textScale, b.min.x, b.min.y, b.max.x, b.max.y, rgba(tc), align, tx->outline);
+      text(dl, tx->text, tx->fontSize * scale * ui.textScale, b.min.x, b.min.y, b.max.x, b.max.y, rgba(tc), align,
+           tx->outline);
     }
   }
 }
