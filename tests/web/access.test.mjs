@@ -33,7 +33,7 @@ for (const c of cases) {
     try {
       await page.goto(site.url);
       await t.scene("MainMenu");
-      assert.equal(await t.value("AccessSettings", "language"), c.language);
+      assert.equal(await t.value("AccessSettings", "language"), JSON.stringify(c.language));
       assert.equal(await t.value("AccessSettings", "reducedMotion"), c.reduced);
       if (c.reduced === "true") {
         // The player's own choice wins over the browser's wish, and is remembered with the preferences.
