@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/engine/sqlite_store.h"
+#include "platform/sqlite/sqlite_store.h"
 
 namespace {
 namespace fs = std::filesystem;

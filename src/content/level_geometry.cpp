@@ -193,16 +193,22 @@ float LevelLayout::progress(const Vec3& p, float hint) const {
   return best;
 }
 
-LevelLayout buildLayout(const PatternSpec& pattern, const LevelSpec& spec) {
-  LevelLayout l;
-  l.level = spec.level;
-  l.timeLimit = spec.timeLimit;
-  const std::string prefix = "L" + std::to_string(spec.level) + " ";
+namespace {
+
+// What laying the track leaves for the later steps: the route's pieces in driving order, the reroutes
+// met on the way, the pattern's junction.
+struct LaidTrack {
   std::vector<int> order;
   std::vector<Reroute> reroutes;
-  LaidPieces laid{l.pieces, order, reroutes, prefix};
-  rail::TrackPen pen;
   std::optional<SiteLayout> site;
+};
+
+// Lays the approach, ending at the junction's entry when the pattern has one, and the route after it.
+LaidTrack layTrack(const PatternSpec& pattern, const LevelSpec& spec, LevelLayout& l) {
+  LaidTrack t;
+  const std::string prefix = "L" + std::to_string(spec.level) + " ";
+  LaidPieces laid{l.pieces, t.order, t.reroutes, prefix};
+  rail::TrackPen pen;
   if (pattern.junction) {
     // The approach ends at the junction's entry, at the origin facing +z: lay it once from the origin to
     // see where it ends, then from the start that brings that end onto the junction.
@@ -214,14 +220,17 @@ LevelLayout buildLayout(const PatternSpec& pattern, const LevelSpec& spec) {
   }
   l.approachLast = laid.lay(pen, spec.approach);
   if (pattern.junction) {
-    site = buildSite(*pattern.junction);
-    const PieceLayout& good = site->leftIsRight ? site->left : site->right;
+    t.site = buildSite(*pattern.junction);
+    const PieceLayout& good = t.site->leftIsRight ? t.site->left : t.site->right;
     rail::TrackPen after{good.points.back(), 0};
     l.afterFirst = int(l.pieces.size());
     laid.lay(after, spec.after);
   }
+  return t;
+}
 
-  // The route to the finish, through the junction's right branch.
+// The route to the finish, through the junction's right branch; returns where each piece starts along it.
+std::vector<float> traceRoute(LevelLayout& l, const LaidTrack& t) {
   auto append = [&](const std::vector<Vec3>& pts) {
     for (const Vec3& p : pts) {
       if (!l.route.empty()) {
@@ -236,12 +245,12 @@ LevelLayout buildLayout(const PatternSpec& pattern, const LevelSpec& spec) {
     }
   };
   std::vector<float> pieceStart(l.pieces.size(), -1);
-  for (int idx : order) {
-    if (site && idx == l.afterFirst) {
+  for (int idx : t.order) {
+    if (t.site && idx == l.afterFirst) {
       l.junctionStart = l.routeS.back();
-      append(site->entry.points);
+      append(t.site->entry.points);
       l.switchAt = l.routeS.back();
-      append((site->leftIsRight ? site->left : site->right).points);
+      append((t.site->leftIsRight ? t.site->left : t.site->right).points);
       l.junctionEnd = l.routeS.back();
     }
     pieceStart[size_t(idx)] = l.route.empty() ? 0 : l.routeS.back();
@@ -250,8 +259,11 @@ LevelLayout buildLayout(const PatternSpec& pattern, const LevelSpec& spec) {
   l.length = l.routeS.back();
   l.start = l.at(kStartOffset);
   l.finishAt = l.length - kFinishRun;
+  return pieceStart;
+}
 
-  // Zones along the route.
+// Zones along the route: the stations, the finish and its buffer, the tutorial's marks.
+void placeZones(LevelLayout& l, const LevelSpec& spec) {
   for (size_t i = 0; i < spec.stations.size(); ++i) {
     const StationSpec& st = spec.stations[i];
     l.zones.push_back(
@@ -274,8 +286,10 @@ LevelLayout buildLayout(const PatternSpec& pattern, const LevelSpec& spec) {
     l.turnHand = *spec.turnHand;
     l.zones.push_back(zoneAt(l, "TurnHand", gameplay::tags::kTurnHand, l.turnHand, l.turnHand + 6));
   }
+}
 
-  // Signals beside the line with their goods trains: plain ones where the file puts them, one at each reroute.
+// Signals beside the line with their goods trains: plain ones where the file puts them, one at each reroute.
+void placeSignals(LevelLayout& l, const LevelSpec& spec, const LaidTrack& t, const std::vector<float>& pieceStart) {
   auto crossing = [&](SignalLayout& sg, const Pose& cross) {
     sg.crossing = cross.pos;
     sg.crossDir = cross.right();
@@ -290,7 +304,7 @@ LevelLayout buildLayout(const PatternSpec& pattern, const LevelSpec& spec) {
     crossing(sg, l.at(s.at + s.gap));
     l.signals.push_back(sg);
   }
-  for (const auto& r : reroutes) {
+  for (const auto& r : t.reroutes) {
     SignalLayout sg;
     sg.s = pieceStart[size_t(r.left)];
     sg.freight = r.freight;
@@ -315,8 +329,10 @@ LevelLayout buildLayout(const PatternSpec& pattern, const LevelSpec& spec) {
     l.buffers.push_back(b);
   }
   std::sort(l.signals.begin(), l.signals.end(), [](auto& a, auto& b) { return a.s < b.s; });
+}
 
-  // Trees beside the line, kept off the goods lines and the junction.
+// Trees beside the line, kept off the goods lines and the junction.
+void plantTrees(LevelLayout& l) {
   for (float s = 40; s < l.length; s += 130) {
     const int k = int(s / 130);
     const float side = (k % 2) ? 1.f : -1.f;
@@ -329,6 +345,19 @@ LevelLayout buildLayout(const PatternSpec& pattern, const LevelSpec& spec) {
     t.heading = float(k);
     l.trees.push_back(t);
   }
+}
+
+}  // namespace
+
+LevelLayout buildLayout(const PatternSpec& pattern, const LevelSpec& spec) {
+  LevelLayout l;
+  l.level = spec.level;
+  l.timeLimit = spec.timeLimit;
+  const LaidTrack track = layTrack(pattern, spec, l);
+  const std::vector<float> pieceStart = traceRoute(l, track);
+  placeZones(l, spec);
+  placeSignals(l, spec, track, pieceStart);  // after the zones: the finish's buffer comes first
+  plantTrees(l);                             // after the signals, whose goods lines they keep clear of
   return l;
 }
 

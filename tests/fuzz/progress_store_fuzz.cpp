@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "fuzz_input.h"
-#include "platform/engine/sqlite_store.h"
+#include "platform/sqlite/sqlite_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto dir = fuzz::scratchDir() / "data";

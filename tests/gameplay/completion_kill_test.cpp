@@ -5,7 +5,7 @@
 #include "gameplay_fixture.h"
 #include "kill_trials.h"
 #include "platform/engine/guarded_store.h"
-#include "platform/engine/sqlite_store.h"
+#include "platform/sqlite/sqlite_store.h"
 
 namespace gameplaytest {
 namespace {

@@ -5,7 +5,7 @@
 #include "kill_trials.h"
 #include "menu_fixture.h"
 #include "platform/engine/guarded_store.h"
-#include "platform/engine/sqlite_store.h"
+#include "platform/sqlite/sqlite_store.h"
 #include "state/progress_keys.h"
 
 namespace menutest {

@@ -2,17 +2,8 @@
 # painter and sound output through WebGL 2 and emscripten's OpenAL; progress in localStorage.
 # Included from src/CMakeLists.txt in place of the desktop front-end.
 
-# The page's own launch store (localStorage) and entry point; the desktop's SQLite store, command line and
-# window loop are targets of their own that the browser build never makes (src/CMakeLists.txt).
-target_sources(quorvel_app PRIVATE "${CMAKE_SOURCE_DIR}/src/app/web/launch_store.cpp")
-add_executable(quorvel "${CMAKE_SOURCE_DIR}/src/app/web/main.cpp")
-target_link_libraries(quorvel PRIVATE quorvel_app)
-set_target_properties(quorvel PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
-
-# The page's own code; the renderer and the sound output are the desktop's targets (src/CMakeLists.txt).
-quorvel_library(quorvel_web platform/web PUBLIC quorvel_engine quorvel_android
-                PRIVATE quorvel_render quorvel_audio quorvel_adsdk)
-target_link_libraries(quorvel_app PUBLIC quorvel_web)
+# The page's entry point (app/web), launch store (app/web_store) and own code (platform/web) are rows of
+# the layer table (src/CMakeLists.txt), as are the renderer and the sound output it shares with the desktop.
 
 # The page: quorvel.js, quorvel.wasm and quorvel.data (content/ and the font) beside our own index.html,
 # its manifest and icons, and the worker that keeps them for offline play (sw.js).

@@ -1,6 +1,6 @@
 // The SQLite progress store: values, durability across a killed process, damaged files, and
 // two instances of the game sharing one file.
-#include "platform/engine/sqlite_store.h"
+#include "platform/sqlite/sqlite_store.h"
 
 #include "platform/engine/guarded_store.h"
 

@@ -12,9 +12,15 @@
 #include <vector>
 
 #include "app/screen_option.h"
-#include "platform/engine/sqlite_store.h"
+#include "platform/sqlite/sqlite_store.h"
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
 
 struct Result {
   int code;
@@ -456,7 +462,9 @@ TEST_F(Cli, FilesWrittenOnRequestAreWholeOrTheRunFails) {
   EXPECT_EQ(whole.code, 0) << whole.err;
   EXPECT_GT(std::filesystem::file_size(dump), 1024u);  // larger than the limit above (two blocks of 512)
 
-  Result endless = cli({"--scenario", "/dev/zero"}, {}, "ulimit -v 4000000; exec ");
+  // A memory limit guards the machine should the cap ever go; sanitizers reserve more address space
+  // than any such limit allows, so there a time limit stands in.
+  Result endless = cli({"--scenario", "/dev/zero"}, {}, kSanitized ? "exec timeout 60 " : "ulimit -v 4000000; exec ");
   EXPECT_EQ(endless.code, 2);
   EXPECT_NE(endless.err.find("scenario /dev/zero: larger than"), std::string::npos) << endless.err;
 }
@@ -519,7 +527,9 @@ namespace {
 // The store's files stay small through a long run: under a file size limit of 64 KiB, far below what
 // an unbounded log reaches in this many levels, every level is saved.
 TEST_F(Cli, ALongRunKeepsTheStoreSmallAndSavesEveryLevel) {
-  constexpr int kLevels = 40;
+  // Enough levels to outgrow the limit many times over with an unbounded log; fewer under the
+  // sanitizers, which play each level several times slower (the release build checks the bound).
+  constexpr int kLevels = kSanitized ? 10 : 40;
   Result r =
       cli({"--bot", "1-" + std::to_string(kLevels), "--data-dir", dir}, {}, "trap '' XFSZ; ulimit -f 128; exec ");
   EXPECT_EQ(r.code, 0) << r.err;

@@ -1,4 +1,4 @@
 // The quorvel binary: parses the command line and runs the game, headless or in a window.
-#include "app/cli.h"
+#include "app/desktop/cli.h"
 
 int main(int argc, char** argv) { return app::runCli(argc, argv); }

@@ -1,6 +1,6 @@
 // The SQLite progress store, the factory that opens it in the data folder (moving unreadable
 // files aside), and where that folder is.
-#include "platform/engine/sqlite_store.h"
+#include "platform/sqlite/sqlite_store.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>

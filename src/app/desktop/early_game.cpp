@@ -1,4 +1,4 @@
-#include "app/early_game.h"
+#include "app/desktop/early_game.h"
 
 #include <utility>
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/sqlite_store.h"
+#include "platform/sqlite/sqlite_store.h"
 
 namespace fs = std::filesystem;
 

@@ -1,9 +1,9 @@
-#include "app/desktop.h"
+#include "app/desktop/desktop.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/early_game.h"
+#include "app/desktop/early_game.h"
 #include "app/headless.h"
 #include "app/scenario_runner.h"
 #include "platform/engine/frame_tick.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/engine/sqlite_store.h"
+#include "platform/sqlite/sqlite_store.h"
 
 namespace fs = std::filesystem;
 
