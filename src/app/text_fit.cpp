@@ -60,7 +60,7 @@ float lineWidth(std::string_view line, float size) {
     if (cp == '\r') continue;
     int advance = 0, bearing = 0;
     // Outside Latin-1 and Cyrillic the renderer draws its fallback glyph.
-    const bool baked = cp <= 0xFF || (cp >= 0x400 && cp <= 0x45F);
+    const bool baked = cp <= 0xFF || cp == 0x401 || (cp >= 0x410 && cp <= 0x44F) || cp == 0x451;
     stbtt_GetCodepointHMetrics(&f.info, baked ? static_cast<int>(cp) : '?', &advance, &bearing);
     w += static_cast<float>(advance) * k;
   }

@@ -116,7 +116,7 @@ test("settings changed by taps survive a reload", async () => {
   await t.press("VibrationOnButton");
   await t.control("VibrationOffButton");
   assert.equal(await page.evaluate(() => localStorage.getItem("quorvel.Sound")), "0");
-  assert.equal(await page.evaluate(() => localStorage.getItem("quorvel.Vibration")), "0");
+  assert.equal(await page.evaluate(() => localStorage.getItem("quorvelPrefs.Vibration")), "0");
 
   await page.reload();
   await t.scene("MainMenu");

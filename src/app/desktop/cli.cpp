@@ -72,7 +72,11 @@ const char* kHelp =
 std::string languageList(const std::filesystem::path& dir) {
   try {
     content::setContentDir(dir);
-    return "(" + content::languageCodes() + ")";
+    // Built by appending: g++ 12 warns falsely (-Wrestrict) on "(" + text.
+    std::string out = "(";
+    out += content::languageCodes();
+    out += ')';
+    return out;
   } catch (const std::exception&) {
     return {};
   }

@@ -9,7 +9,7 @@ LaunchStore openLaunchStore(const LaunchOptions&) {
   auto opened = web::openBrowserStore();
   LaunchStore s;
   s.store = std::move(opened.store);
-  s.preferences = std::make_unique<engine::MemoryStore>();
+  s.preferences = std::move(opened.preferences);
   s.records = std::make_unique<engine::MemoryStore>();
   s.message = std::move(opened.message);
   s.tellPlayer = !opened.persistent;  // progress that will not last is news for the player

@@ -182,7 +182,7 @@ ImFont* addFont(ImFontAtlas& atlas, std::vector<unsigned char>& file, float size
 
 void addPlainFonts(ImFontAtlas& atlas, std::vector<unsigned char>& file, ImFont* (&plain)[UiPainter::kRims]) {
   // Latin-1 and Cyrillic: the scripts of the languages the game speaks.
-  static const ImWchar kLatin1[] = {0x0020, 0x00FF, 0x0400, 0x045F, 0};
+  static const ImWchar kLatin1[] = {0x0020, 0x00FF, 0x0401, 0x0401, 0x0410, 0x044F, 0x0451, 0x0451, 0};
   // The 30 px font first: the first font is ImGui's default.
   for (int f : {1, 2, 0}) plain[f] = addFont(atlas, file, kRimSizes[f], kLatin1);
 }

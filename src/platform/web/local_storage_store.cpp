@@ -59,8 +59,6 @@ EM_JS(char*, qv_storage_keys, (const char* prefix), {
 });
 // clang-format on
 
-std::string fullKey(std::string_view key) { return LocalStorageStore::kPrefix + std::string(key); }
-
 [[noreturn]] void refused(const char* action, std::string_view key) {
   throw std::runtime_error(std::string("localStorage refused to ") + action + " '" + std::string(key) +
                            "' (storage full or blocked)");
@@ -91,7 +89,7 @@ bool LocalStorageStore::has(std::string_view key) {
 }
 
 std::vector<std::pair<std::string, int32_t>> LocalStorageStore::all() {
-  char* text = qv_storage_keys(kPrefix);
+  char* text = qv_storage_keys(prefix_.c_str());
   if (!text) refused("list", "");
   std::vector<std::pair<std::string, int32_t>> out;
   std::string_view rest(text);
@@ -110,10 +108,12 @@ BrowserStore openBrowserStore() {
   BrowserStore s;
   if (qv_storage_usable()) {
     s.store = std::make_unique<LocalStorageStore>();
+    s.preferences = std::make_unique<LocalStorageStore>(LocalStorageStore::kPreferencesPrefix);
     s.persistent = true;
     s.message = "store: progress in this browser's localStorage";
   } else {
     s.store = std::make_unique<engine::MemoryStore>();
+    s.preferences = std::make_unique<engine::MemoryStore>();
     s.message = "store: this page may not use localStorage; progress lasts until the page closes";
   }
   return s;

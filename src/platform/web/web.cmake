@@ -15,7 +15,7 @@ if(PYFTSUBSET)
   set(web_font_subset "${CMAKE_BINARY_DIR}/font/DejaVuSans-subset.ttf")
   add_custom_command(OUTPUT "${web_font_subset}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/font"
-    COMMAND ${PYFTSUBSET} "${web_font}" --unicodes=U+0020-007E,U+00A0-00FF,U+0400-045F --no-hinting
+    COMMAND ${PYFTSUBSET} "${web_font}" --unicodes=U+0020-007E,U+00A0-00FF,U+0401,U+0410-044F,U+0451 --no-hinting
             "--output-file=${web_font_subset}"
     DEPENDS "${web_font}" VERBATIM)
   add_custom_target(quorvel_web_font DEPENDS "${web_font_subset}")
