@@ -163,7 +163,7 @@ constexpr float kRimSizes[UiPainter::kRims] = {15.0f, 30.0f, 72.0f};
 float rimShift(int f) { return f == 0 ? 1.0f : kRimSizes[f] / 18.0f; }
 int rimPad(int f) { return static_cast<int>(std::ceil(rimShift(f))) + 1; }
 
-// Glyphs baked once at their size (no sideways oversampling) and only Latin-1: the default triples
+// Glyphs baked once at their size (no sideways oversampling) and only the scripts the game writes: the default triples
 // the atlas, which cost start-up time and tens of MiB in the software renderer.
 ImFontConfig fontConfig() {
   ImFontConfig cfg;
