@@ -172,6 +172,13 @@ function(quorvel_make_layers)
         set(holds_rows TRUE)
       endif()
     endforeach()
+    # A build tree made before a folder's shape changed may hold the other kind of entry here: a link
+    # where a folder of header links goes would write those links into the sources themselves.
+    if(IS_SYMLINK "${root}/${dir}")
+      file(REMOVE "${root}/${dir}")
+    elseif(NOT holds_rows AND IS_DIRECTORY "${root}/${dir}")
+      file(REMOVE_RECURSE "${root}/${dir}")
+    endif()
     if(holds_rows)
       file(MAKE_DIRECTORY "${root}/${dir}")
       file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${dir}/*.h")

@@ -1,5 +1,5 @@
 // Where a launch keeps the player's progress. One implementation folder per target: the desktop's
-// (desktop_store/, SQLite in the data folder) and the browser's (web_store/, the page's storage).
+// (desktop_store/, SQLite in the data folder) and the browser's (web_store/, the browser's IndexedDB).
 #pragma once
 
 #include <filesystem>

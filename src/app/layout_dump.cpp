@@ -27,11 +27,15 @@ const char* kindOf(const engine::Object& o) {
   if (o.find<engine::UiButton>()) return "button";
   if (o.find<engine::UiSlider>()) return "slider";
   if (o.find<engine::UiToggle>()) return "toggle";
+  const auto* t = o.find<engine::UiText>();
+  const bool says = t && t->isActiveAndEnabled() && !t->text.empty();
   if (const auto* img = o.find<engine::UiImage>(); img && img->isActiveAndEnabled() && img->color.w > 0) {
     const auto* r = o.find<engine::UiRect>();
-    return (r && r->stretch) || img->touchTarget ? "panel" : "image";
+    if ((r && r->stretch) || img->touchTarget) return "panel";
+    // A text on a backdrop of its own (a hint, the driver's board) is read as a label.
+    return says ? "label" : "image";
   }
-  if (const auto* t = o.find<engine::UiText>(); t && t->isActiveAndEnabled() && !t->text.empty()) return "label";
+  if (says) return "label";
   return nullptr;
 }
 
@@ -82,7 +86,8 @@ LayoutSnapshot layoutSnapshot(engine::Engine& e) {
   for (engine::ObjectRef ref : ui.drawList()) {
     const engine::Object& o = ref.get();
     const char* kind = kindOf(o);
-    if (!kind) continue;
+    // A group faded out all the way is not seen (the driving panel under a card).
+    if (!kind || ui.groupAlpha(o) <= 0) continue;
     const engine::Rect r = ui.rectOf(o);
     if (r.size().x <= 0 || r.size().y <= 0) continue;
     LayoutElement el;

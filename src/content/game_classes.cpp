@@ -18,6 +18,7 @@
 #include "gameplay/screen_wake.h"
 #include "gameplay/sound_captions.h"
 #include "gameplay/speed_readout.h"
+#include "gameplay/touch_variant.h"
 #include "gameplay/tutorial_coach.h"
 #include "menu/access_settings.h"
 #include "menu/back_key.h"
@@ -56,6 +57,7 @@ void publishGameClasses() {
   engine::publishClass<gameplay::PanelStates>();
   engine::publishClass<gameplay::SpeedReadout>();
   engine::publishClass<gameplay::DriveInfo>();
+  engine::publishClass<gameplay::TouchVariant>();
   engine::publishClass<gameplay::GameManager>();
   engine::publishClass<gameplay::LevelManager>();
   engine::publishClass<gameplay::LineShift>();

@@ -14,6 +14,8 @@ class HandedPanel final : public engine::Behaviour<HandedPanel> {
   static void describe(engine::ClassBuilder<HandedPanel>& c);
 
   std::vector<engine::ObjectRef> panels;  // what is mirrored, each with everything below it
+  /// Kept as the file lays them, inside a mirrored panel: words read left to right ("LEVEL 12").
+  std::vector<engine::ObjectRef> kept;
 
   void onStart() override;
   bool mirrored() const { return mirrored_; }

@@ -19,20 +19,23 @@ void KeyControls::describe(engine::ClassBuilder<KeyControls>& c) {
   c.field("pauseButton", &KeyControls::pauseButton);
   c.field("resumeButton", &KeyControls::resumeButton);
   c.field("viewButton", &KeyControls::viewButton);
+  c.field("brakeButton", &KeyControls::brakeButton);
+  c.op("fullBrake", &KeyControls::fullBrake);
   c.value("braking", &KeyControls::braking_);
 }
 
 void KeyControls::onUpdate() {
   rail::KeyboardInput* k = keys.tryGet();
   // While the kit's own keyboard driving is on, keys are its business.
-  if (!k || !k->bindings || k->inputEnabled) return;
-  const rail::KeyBindings& b = *k->bindings;
+  if (!k || k->inputEnabled) return;
   engine::Engine& e = engine();
   const engine::Input& in = e.input();
-  if (!in.anyKey()) {
-    brake(b, false);
+  if (!k->bindings || !in.anyKey()) {
+    // A brake put on by the button is let go of as the key's is.
+    brake(k->bindings ? &*k->bindings : nullptr, false);
     return;
   }
+  const rail::KeyBindings& b = *k->bindings;
   engine::Ui& ui = e.ui();
   if (in.keyDown("Escape")) {
     // Back: pause while driving, resume while paused; a press the screen cannot take does nothing.
@@ -58,10 +61,12 @@ void KeyControls::onUpdate() {
     if (in.keyDown(b.speedUp)) ui.dragSlider(maxSpeed, m->value + b.speedStep);
     if (in.keyDown(b.speedDown)) ui.dragSlider(maxSpeed, m->value - b.speedStep);
   }
-  brake(b, in.keyDown(b.brakes));
+  brake(&b, in.keyDown(b.brakes));
 }
 
-void KeyControls::brake(const rail::KeyBindings& b, bool pressed) {
+void KeyControls::fullBrake() { brake(nullptr, true); }
+
+void KeyControls::brake(const rail::KeyBindings* b, bool pressed) {
   rail::KeyboardInput* k = keys.tryGet();
   rail::Locomotive* loco = k ? k->object().find<rail::Locomotive>() : nullptr;
   if (!loco) return;
@@ -76,7 +81,7 @@ void KeyControls::brake(const rail::KeyBindings& b, bool pressed) {
   engine::Object* t = throttle.tryGet();
   const engine::UiSlider* s = t ? t->find<engine::UiSlider>() : nullptr;
   const bool throttled = s && s->value != 0;
-  const bool standing = loco->speedKmh() == 0 && !in.key(b.brakes);
+  const bool standing = loco->speedKmh() == 0 && !(b && in.key(b->brakes));
   if (throttled || standing) braking_ = false;
   loco->brakes = braking_;
 }

@@ -16,14 +16,19 @@ class KeyControls final : public engine::Behaviour<KeyControls> {
   engine::ObjectRef engineButton, lightsButton, cabinLightsButton, hornButton, bellButton, doorButton;
   engine::ObjectRef throttle, maxSpeed;
   engine::ObjectRef pauseButton, resumeButton, viewButton;  // Escape; C cycles the camera views
+  engine::ObjectRef brakeButton;                            // the touch screen's brakes key; a keyboard has Space
   float throttleRate = 0.8f;  // throttle units per second while forward or reverse is held
 
   void onUpdate() override;
 
+  /// The brake button: the brakes key's full brake, throttle to 0 and the kit's brakes on until the train
+  /// stands or is throttled again.
+  void fullBrake();
+
  private:
   // The brakes key puts the kit's brakes on with a tap: they hold until the train stands or the driver
   // throttles again, so a tap at speed is a full stop.
-  void brake(const rail::KeyBindings& b, bool pressed);
+  void brake(const rail::KeyBindings* b, bool pressed);
   bool braking_ = false;
 };
 

@@ -17,6 +17,7 @@ void PanelStates::describe(engine::ClassBuilder<PanelStates>& c) {
   c.field("cabinLightsButton", &PanelStates::cabinLightsButton);
   c.field("bellButton", &PanelStates::bellButton);
   c.field("doorButton", &PanelStates::doorButton);
+  c.field("brakeButton", &PanelStates::brakeButton);
   c.field("maxSpeed", &PanelStates::maxSpeed);
   c.field("maxSpeedLabel", &PanelStates::maxSpeedLabel);
   c.field("leverLabel", &PanelStates::leverLabel);
@@ -72,7 +73,8 @@ engine::UiImage* imageOf(engine::ObjectRef r) {
 }  // namespace
 
 void PanelStates::onStart() {
-  const engine::ObjectRef buttons[kButtons] = {engineButton, lightsButton, cabinLightsButton, bellButton, doorButton};
+  const engine::ObjectRef buttons[kButtons] = {engineButton, lightsButton, cabinLightsButton,
+                                               bellButton,   doorButton,   brakeButton};
   for (size_t i = 0; i < kButtons; ++i)
     if (engine::UiImage* img = imageOf(buttons[i])) base_[i] = img->color;
 }
@@ -101,6 +103,7 @@ void PanelStates::onUpdate() {
       say(button, s.format(on ? "hud.switch_on" : "hud.switch_off", {s.text(name)}));
       lit(i, button, on);
     }
+    lit(5, brakeButton, loco->brakes);
   }
   if (rail::DoorController* d = doors.tryGet()) {
     const bool open = d->isDoorOpen(rail::DoorController::kCabinRight);

@@ -14,6 +14,7 @@ void TutorialCoach::describe(engine::ClassBuilder<TutorialCoach>& c) {
   c.field("firstHint", &T::firstHint);
   c.field("stopHint", &T::stopHint);
   c.field("goOnHint", &T::goOnHint);
+  c.field("throttleHint", &T::throttleHint);
   c.field("stationMark", &T::stationMark);
   c.field("stationSign", &T::stationSign);
   c.field("signalWarning", &T::signalWarning);
@@ -43,13 +44,22 @@ void TutorialCoach::onUpdate() {
 
   if (moving) show(firstHint, false);
 
-  if (shown(stopHint))
+  if (shown(stopHint)) {
     stopSeen_ = true;
-  else if (stopSeen_ && !stopDone_) {
-    // The engine press that ended the stop hint brings the train to a stand; then say how to go on.
-    if (!moving && !loco->engineOn) show(goOnHint, true);
-    if (moving && shown(goOnHint)) {
+    // The brakes do what the hint asks (a touch screen's hint says BRAKE): normal speed again, hint gone.
+    if (loco->brakes) {
+      show(stopHint, false);
+      engine().time().scale = 1;
+    }
+  } else if (stopSeen_ && !stopDone_) {
+    // The press that ended the stop hint brings the train to a stand; then say how to go on.
+    if (!moving) {
+      show(goOnHint, !loco->engineOn);
+      show(throttleHint, loco->engineOn);
+    }
+    if (moving && (shown(goOnHint) || shown(throttleHint))) {
       show(goOnHint, false);
+      show(throttleHint, false);
       stopDone_ = true;
     }
   }

@@ -17,7 +17,8 @@ void SaveRetry::onUpdate() {
   next = e.time().unscaledNow + kIntervalSeconds;
   const bool progressSaved = e.store().flushPending();
   const bool preferencesSaved = e.preferences().flushPending();
-  if (progressSaved && preferencesSaved) e.destroy(objectRef());
+  const bool recordsSaved = e.records().flushPending();
+  if (progressSaved && preferencesSaved && recordsSaved) e.destroy(objectRef());
 }
 
 }  // namespace state

@@ -1,5 +1,8 @@
 #include "state/store_notice.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/engine/ui.h"
 
 namespace state {
@@ -17,6 +20,14 @@ engine::ObjectRef box(engine::Engine& e, const char* name, engine::ObjectRef par
   return o;
 }
 
+bool drawsUi(const engine::Object& o) {
+  if (o.find<engine::UiRect>()) return true;
+  return std::any_of(o.children().begin(), o.children().end(), [](engine::ObjectRef c) {
+    const engine::Object* p = c.tryGet();
+    return p && drawsUi(*p);
+  });
+}
+
 engine::UiText& caption(engine::ObjectRef o, const std::string& s, float size) {
   auto& t = o->add<engine::UiText>();
   t.text = s;
@@ -30,7 +41,7 @@ void StoreNotice::describe(engine::ClassBuilder<StoreNotice>& c) {
   c.name("StoreNotice");
   // Said in the language spoken now: a notice put up before the texts were chosen follows them.
   c.value("text", std::function<engine::Value(StoreNotice&)>([](StoreNotice& n) -> engine::Value {
-            return n.engine().strings().text(n.titleKey) + ": " + n.why;
+            return n.engine().strings().text(n.titleKey_) + ": " + n.why_;
           }));
 }
 
@@ -49,8 +60,8 @@ engine::ObjectRef StoreNotice::show(engine::Engine& e, const std::string& why, c
   std::string reason = why.size() > 90 ? why.substr(0, 87) + "..." : why;
   caption(box(e, "Reason", card, {0, -33}, {600, 22}), reason, 17);
   auto& n = root->add<StoreNotice>();
-  n.titleKey = titleKey;
-  n.why = why;
+  n.why_ = why;
+  n.titleKey_ = titleKey;
   n.until = e.time().unscaledNow + kShownSeconds;
   e.keepAcrossLoads(root);
   return root;
@@ -58,7 +69,21 @@ engine::ObjectRef StoreNotice::show(engine::Engine& e, const std::string& why, c
 
 void StoreNotice::onUpdate() {
   engine::Engine& e = engine::engine();
-  if (e.time().unscaledNow >= until) e.destroy(objectRef());
+  if (e.time().unscaledNow >= until) {
+    e.destroy(objectRef());
+    return;
+  }
+  // The UI draws roots in order: a scene loaded after the notice (the menu after the splash) would
+  // cover it, so it is made again after that scene's roots, for the time it has left.
+  const std::vector<engine::ObjectRef> roots = e.roots();
+  auto me = std::find(roots.begin(), roots.end(), objectRef());
+  const bool covered = std::any_of(me == roots.end() ? me : me + 1, roots.end(), [](engine::ObjectRef r) {
+    const engine::Object* o = r.tryGet();
+    return o && !o->find<StoreNotice>() && drawsUi(*o);
+  });
+  if (!covered) return;
+  show(e, why_, titleKey_)->get<StoreNotice>().until = until;
+  e.destroy(objectRef());
 }
 
 }  // namespace state

@@ -21,8 +21,10 @@ class StoreNotice final : public engine::Behaviour<StoreNotice> {
 
   void onUpdate() override;
 
-  std::string titleKey, why;  // what the notice says: the string table's title, and the reason
-  double until = 0;           // unscaled time at which it goes
+  double until = 0;  // unscaled time at which it goes
+
+ private:
+  std::string why_, titleKey_;  // the reason, and the string table's key of the title
 };
 
 }  // namespace state

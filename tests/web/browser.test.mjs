@@ -1,11 +1,11 @@
 // The browser build as a phone's player meets it (844×390 CSS px, three device pixels each, touch only):
 // the page loads and draws, taps reach the game's controls, two thumbs drive two controls at once, the
 // screen stays awake while driving, the horn is felt, a lost graphics context comes back, and progress
-// written by a tap is still there after a reload (localStorage).
+// written by a tap is still there after a reload (the page's IndexedDB).
 // Needs a built build/web (scripts/web --test builds it) and chromium on PATH.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, serve, phone, hands, fingers, centre, watchErrors, webDir } from "./helpers.mjs";
+import { launchBrowser, serve, phone, hands, fingers, centre, watchErrors, webDir, storedValues, storeSettled } from "./helpers.mjs";
 
 let site, browser, context, page, t;
 const pageErrors = [];
@@ -73,8 +73,8 @@ test("the page loads, draws the menu, and taps reach the game", async () => {
   const canvas = await page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height }));
   assert.deepEqual(canvas, { w: Math.round(844 * screen.ratio), h: Math.round(390 * screen.ratio) });
 
-  const platform = await page.evaluate(() => localStorage.getItem("quorvel.Player1"));
-  assert.equal(platform, "1", "the first launch's progress reached localStorage under quorvel.*");
+  await storeSettled(page);
+  assert.equal((await storedValues(page)).progress.Player1, 1, "the first launch's progress reached the page's IndexedDB");
 
   // Sound runs after the player's first touch; that tap also asks for full screen. Whether it waits for that
   // touch cannot be seen from here: every probe the harness sends into the page counts as a user gesture, so
@@ -115,8 +115,10 @@ test("settings changed by taps survive a reload", async () => {
   await t.control("SoundButton");
   await t.press("VibrationOnButton");
   await t.control("VibrationOffButton");
-  assert.equal(await page.evaluate(() => localStorage.getItem("quorvel.Sound")), "0");
-  assert.equal(await page.evaluate(() => localStorage.getItem("quorvelPrefs.Vibration")), "0");
+  await storeSettled(page);
+  const stored = await storedValues(page);
+  assert.equal(stored.progress.Sound, 0);
+  assert.equal(stored.preferences.Vibration, 0);
 
   await page.reload();
   await t.scene("MainMenu");

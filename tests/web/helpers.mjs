@@ -39,7 +39,7 @@ export async function chromiumPath() {
 
 // A phone's rule for sound, always: none before the player's first gesture (headless chromium's own
 // choice varies).
-const args = ["--enable-unsafe-swiftshader", "--autoplay-policy=user-gesture-required"];
+export const args = ["--enable-unsafe-swiftshader", "--autoplay-policy=user-gesture-required"];
 
 export async function launchBrowser() {
   return chromium.launch({ executablePath: await chromiumPath(), args });
@@ -192,3 +192,29 @@ export async function shot(page, file) {
 }
 
 export async function readBuild(file, dir = webDir) { return readFile(path.join(dir, file)); }
+
+/// What the page's IndexedDB holds, read through a connection of the test's own:
+/// { progress: {key: value}, preferences: {...}, meta: {...} } (empty objects before the first start).
+export async function storedValues(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const req = indexedDB.open("quorvel");
+    req.onerror = () => reject(req.error);
+    req.onsuccess = () => {
+      const db = req.result, out = { progress: {}, preferences: {}, meta: {} };
+      const names = [...db.objectStoreNames];
+      if (!names.length) { db.close(); resolve(out); return; }
+      const tx = db.transaction(names, "readonly");
+      for (const n of names) {
+        const c = tx.objectStore(n).openCursor();
+        c.onsuccess = () => { const cur = c.result; if (cur) { out[n][cur.key] = cur.value; cur.continue(); } };
+      }
+      tx.oncomplete = () => { db.close(); resolve(out); };
+      tx.onerror = () => reject(tx.error);
+    };
+  }));
+}
+
+/// Waits until every transaction the page's store started has completed.
+export async function storeSettled(page) {
+  await page.waitForFunction(() => window.quorvelStore && window.quorvelStore.pending() === 0, null, { timeout: 10000, polling: 20 });
+}

@@ -36,8 +36,23 @@ void GuardedStore::endOperation() noexcept {
 }
 
 bool GuardedStore::flushPending() {
-  if (depth_ == 0) flush();
-  return unsaved_.empty() && removed_.empty();
+  if (depth_ > 0) return unsaved_.empty() && removed_.empty();
+  flush();
+  if (!unsaved_.empty() || !removed_.empty()) return false;
+  // A store whose writes return before they are on disk (the browser's) may fail them later.
+  try {
+    if (!inner_->flushPending()) return false;
+  } catch (const std::exception& e) {
+    innerFailing_ = true;
+    refused(e.what());
+    return false;
+  }
+  if (innerFailing_) {
+    innerFailing_ = false;
+    failing_ = false;
+    if (onRecovered) onRecovered();
+  }
+  return true;
 }
 
 // Every unsaved key in one change, the ones just written among them: space freed on the disk saves
@@ -52,19 +67,22 @@ void GuardedStore::flush() noexcept {
     unsaved_.clear();
     for (auto it = removed_.begin(); it != removed_.end(); it = removed_.erase(it)) inner_->remove(*it);
     if (failing_) {
-      failing_ = false;
+      failing_ = innerFailing_ = false;
       if (onRecovered) onRecovered();
     }
   } catch (const std::exception& e) {
-    failing_ = true;
-    if (!told_) {
-      told_ = true;
-      try {
-        if (onFailure) onFailure(e.what());
-      } catch (...) {
-        // Telling the player must not undo the game's operation.
-      }
-    }
+    refused(e.what());
+  }
+}
+
+void GuardedStore::refused(const std::string& why) noexcept {
+  failing_ = true;
+  if (told_) return;
+  told_ = true;
+  try {
+    if (onFailure) onFailure(why);
+  } catch (...) {
+    // Telling the player must not undo the game's operation.
   }
 }
 

@@ -29,7 +29,8 @@ class GuardedStore final : public Store {
   void beginOperation() override { ++depth_; }
   void endOperation() noexcept override;
 
-  /// Tries again to save what the store refused; true when nothing is left unsaved.
+  /// Tries again to save what the store refused, then asks the store to flush what it holds back
+  /// (a failure there is told like a refused write); true when nothing is left unsaved.
   bool flushPending() override;
 
   /// The player was told already that the store cannot be written (when it was opened): no write
@@ -45,6 +46,7 @@ class GuardedStore final : public Store {
 
  private:
   void flush() noexcept;
+  void refused(const std::string& why) noexcept;
 
   std::unique_ptr<Store> inner_;
   std::map<std::string, int32_t, std::less<>> values_;
@@ -52,7 +54,8 @@ class GuardedStore final : public Store {
   std::set<std::string, std::less<>> removed_;  // forgotten here, still in the store
   int depth_ = 0;
   bool told_ = false;
-  bool failing_ = false;  // the last try to save failed
+  bool failing_ = false;       // the last try to save failed
+  bool innerFailing_ = false;  // the store's own flush failed, after its writes had returned
 };
 
 }  // namespace engine

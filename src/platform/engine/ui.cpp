@@ -35,19 +35,24 @@ void mirrorHorizontally(Object& root) {
   for (ObjectRef c : root.children()) {
     Object* o = c.tryGet();
     if (!o) continue;
-    if (auto* r = o->find<UiRect>(); r && !r->stretch) {
-      r->anchor.x = 1 - r->anchor.x;
-      r->pivot.x = 1 - r->pivot.x;
-      r->offset.x = -r->offset.x;
-    }
-    if (auto* t = o->find<UiText>())
-      t->align = t->align == UiText::Align::Left    ? UiText::Align::Right
-                 : t->align == UiText::Align::Right ? UiText::Align::Left
-                                                    : t->align;
-    if (auto* img = o->find<UiImage>())
-      img->shape = img->shape == "arrow-left" ? "arrow-right" : img->shape == "arrow-right" ? "arrow-left" : img->shape;
+    mirrorOne(*o);
     mirrorHorizontally(*o);
   }
+}
+
+void mirrorOne(Object& one) {
+  Object* o = &one;
+  if (auto* r = o->find<UiRect>(); r && !r->stretch) {
+    r->anchor.x = 1 - r->anchor.x;
+    r->pivot.x = 1 - r->pivot.x;
+    r->offset.x = -r->offset.x;
+  }
+  if (auto* t = o->find<UiText>())
+    t->align = t->align == UiText::Align::Left    ? UiText::Align::Right
+               : t->align == UiText::Align::Right ? UiText::Align::Left
+                                                  : t->align;
+  if (auto* img = o->find<UiImage>())
+    img->shape = img->shape == "arrow-left" ? "arrow-right" : img->shape == "arrow-right" ? "arrow-left" : img->shape;
 }
 
 void UiButton::describe(ClassBuilder<UiButton>& c) {

@@ -117,6 +117,9 @@ class Engine;
 /// Mirrors the widgets below `root` left for right, as they are laid out: anchors, pivots and offsets
 /// across the middle of their parents, text alignment, and left and right arrows. Twice is the original.
 void mirrorHorizontally(Object& root);
+/// Mirrors one widget as above, the object itself (its rect in its parent, its text, its arrow) but
+/// not what lies below it.
+void mirrorOne(Object& o);
 
 /// The screen the UI lays out for. Sizes are logical (CSS) pixels; `ratio` device pixels per logical one.
 struct ScreenInfo {

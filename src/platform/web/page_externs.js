@@ -25,3 +25,38 @@ quorvelPage.running = function() {};
 quorvelPage.held = function() {};
 /** @param {string} text */
 quorvelPage.copy = function(text) {};
+
+// The page's progress store (page_store.js), which the game's side (indexed_db_store.cpp) and the browser
+// tests reach by these names.
+/** @const */
+var quorvelStore = {};
+/** @type {string} */
+quorvelStore.state;
+/** @type {string} */
+quorvelStore.why;
+/** @type {number} */
+quorvelStore.carried;
+/** @type {string} */
+quorvelStore.persisted;
+/** @type {number} */
+quorvelStore.started;
+/** @type {number} */
+quorvelStore.committed;
+/** @type {number} */
+quorvelStore.lastWrite;
+/** @param {string} name @return {string} */
+quorvelStore.entries = function(name) {};
+/** @param {string} name @param {string} lines */
+quorvelStore.put = function(name, lines) {};
+/** @type {number} */
+quorvelStore.aborts;
+/** @param {string} name */
+quorvelStore.retry = function(name) {};
+/** @param {string} name @return {string} */
+quorvelStore.failure = function(name) {};
+/** @param {string=} name @return {number} */
+quorvelStore.pending = function(name) {};
+/** @param {function()} f */
+quorvelStore.whenReady = function(f) {};
+/** @type {string} */
+quorvelStore.lastLines;

@@ -1,5 +1,5 @@
 # The browser build (emcmake): the same libraries as the desktop, drawn by the same renderer, UI
-# painter and sound output through WebGL 2 and emscripten's OpenAL; progress in localStorage.
+# painter and sound output through WebGL 2 and emscripten's OpenAL; progress in the browser's IndexedDB.
 # Included from src/CMakeLists.txt in place of the desktop front-end.
 
 # The page's entry point (app/web), launch store (app/web_store) and own code (platform/web) are rows of
@@ -30,7 +30,9 @@ target_link_options(quorvel PRIVATE
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_quorvel_scene,_quorvel_rect,_quorvel_value,_quorvel_time_scale,_quorvel_frames,_quorvel_screen,_quorvel_reachable,_quorvel_notice"
   "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
-  "SHELL:--preload-file ${web_font}@/font.ttf")
+  "SHELL:--preload-file ${web_font}@/font.ttf"
+  # The progress store opens and is read while the files load, before main() (page_store.js).
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/page_store.js")
 # The page's script through the optimising minifier (a third of its size), where scripts/setup installed
 # it: its names for the page's own functions are declared in page_externs.js.
 find_program(QUORVEL_CLOSURE_COMPILER google-closure-compiler PATHS "${CMAKE_SOURCE_DIR}/build/deps/web-tools/node_modules/.bin"
@@ -47,7 +49,8 @@ endif()
 file(GLOB_RECURSE web_content CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
 set(web_page_dir "${CMAKE_SOURCE_DIR}/src/platform/web")
 set_property(TARGET quorvel APPEND PROPERTY LINK_DEPENDS "${web_page_dir}/index.html" "${web_page_dir}/manifest.webmanifest"
-             "${web_page_dir}/worker.js" "${web_page_dir}/stamp_worker.cmake" "${web_page_dir}/page_externs.js" "${web_font}"
+             "${web_page_dir}/worker.js" "${web_page_dir}/stamp_worker.cmake" "${web_page_dir}/page_externs.js"
+             "${web_page_dir}/page_store.js" "${web_font}"
              ${web_content})
 
 # The home-screen icons, drawn by a small program built for this machine (not for the browser).
@@ -103,12 +106,13 @@ if(QUORVEL_WEB_TESTS)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
   file(GLOB web_test_srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/platform/web/*_test.cpp")
-  add_executable(web_tests ${web_test_srcs} "${CMAKE_SOURCE_DIR}/src/platform/web/local_storage_store.cpp"
+  add_executable(web_tests ${web_test_srcs} "${CMAKE_SOURCE_DIR}/src/platform/web/indexed_db_store.cpp"
+                 "${CMAKE_SOURCE_DIR}/src/platform/engine/guarded_store.cpp"
                  "${CMAKE_SOURCE_DIR}/src/platform/web/key_names.cpp")
   target_include_directories(web_tests PRIVATE "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(web_tests PRIVATE gtest_main)
   target_compile_options(web_tests PRIVATE -w)  # googletest's macros under clang's -Wextra
   target_link_options(web_tests PRIVATE -sENVIRONMENT=node -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-                      "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/tests/platform/web/local_storage.js")
+                      "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/tests/platform/web/page_store_stand_in.js")
   set_target_properties(web_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
 endif()

@@ -19,6 +19,7 @@
 #include "platform/engine/pointer_router.h"
 #include "platform/engine/ui.h"
 #include "platform/render/frame_output.h"
+#include "platform/web/indexed_db_store.h"
 
 namespace web {
 
@@ -164,6 +165,7 @@ class WebFrontend final : public engine::Frontend {
     followHold();
     followNetwork(e);
     handOverTouches(e);
+    if (web::transactionFailedSinceLastCall()) flushStores(e);
     return true;
   }
 
@@ -299,9 +301,19 @@ class WebFrontend final : public engine::Frontend {
   }
 
   // At once, not at the next frame: a hidden page gets no animation frames, and its sound must stop.
-  static EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent*, void* user) {
-    self(user).followHold();
+  // A hidden page may also be closed or killed without another word: what waits goes out now.
+  static EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* ev, void* user) {
+    WebFrontend& f = self(user);
+    f.followHold();
+    if (ev->hidden && f.engine_) flushStores(*f.engine_);
     return false;
+  }
+
+  // Each store saves what it still holds; one the browser failed tells the player (once).
+  static void flushStores(engine::Engine& e) {
+    e.store().flushPending();
+    e.preferences().flushPending();
+    e.records().flushPending();
   }
 
   // A lost context (the GPU was reset, the browser reclaimed memory) takes every texture, buffer and

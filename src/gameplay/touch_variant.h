@@ -1,0 +1,23 @@
+// What an object is on a touch screen and on one driven by a mouse and keys: whether it shows there, and
+// the words it says to a finger (tap BRAKE where a keyboard has Space). Settled each time the object
+// shows, before it is drawn.
+#pragma once
+
+#include <string>
+
+#include "platform/engine/engine.h"
+
+namespace gameplay {
+
+class TouchVariant final : public engine::Behaviour<TouchVariant> {
+ public:
+  static void describe(engine::ClassBuilder<TouchVariant>& c);
+
+  bool onTouch = true;    // shown on a touch screen
+  bool onPointer = true;  // shown where a mouse and keys drive
+  std::string text;       // on a touch screen, shown instead of its own text (or the first one below it)
+
+  void onEnable() override;
+};
+
+}  // namespace gameplay
