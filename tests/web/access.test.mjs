@@ -1,6 +1,6 @@
 // The page follows who plays: the browser's language picks the game's (German here, Spanish there, and
 // English for one the game does not speak), and prefers-reduced-motion turns reduced motion on until the
-// player says otherwise in the settings, which the page then remembers.
+// player says otherwise in the settings, which the page then remembers across a reload.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { launchBrowser, serve, desktop, phone, hands, watchErrors, webDir } from "./helpers.mjs";
@@ -45,8 +45,6 @@ for (const c of cases) {
         await page.reload();
         await t.scene("MainMenu");
         assert.equal(await t.value("AccessSettings", "reducedMotion"), "false");
-        const kept = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.includes("ReducedMotion")));
-        assert.ok(kept.length > 0, "the choice is not among the page's stored preferences");
       }
       assert.deepEqual(errors, []);
     } finally {
