@@ -8,6 +8,7 @@
 #include "app/run_recorder.h"
 #include "content/ads_settings.h"
 #include "content/content.h"
+#include "content/string_table.h"
 #include "platform/adsdk/ad_network.h"
 #include "platform/android/recording_backend.h"
 #include "platform/engine/guarded_store.h"
@@ -69,6 +70,9 @@ Game::Game(const LaunchOptions& options) {
   content::setContentDir(options.contentDir);
   engine_ = std::make_unique<engine::Engine>();
   engine::Engine& e = *engine_;
+  // Texts from the start, for a notice the store may put up as it opens; the player's own choice is
+  // known once the preferences are read, below.
+  content::speak(e, content::pickLanguage(options.language.value_or(""), options.locale));
   if (options.localPages) {
     std::error_code ec;
     const std::filesystem::path dir = std::filesystem::absolute(content::contentDir(), ec);
@@ -154,6 +158,15 @@ Game::Game(const LaunchOptions& options) {
       e.app().canVibrate = true;
     }
   }
+  for (auto& [k, v] : options.preferenceSeed) preferences_->write(k, v);
+  e.app().locale = options.locale;
+  e.app().prefersReducedMotion = options.prefersReducedMotion;
+  if (options.language) state::chooseLanguage(*options.language);
+  if (options.textSize) state::writePreference(state::kTextSize, *options.textSize);
+  if (options.leftHanded) state::writePreference(state::kLeftHanded, 1);
+  // The texts before the first scene: its labels look theirs up as they are built.
+  content::speak(e, content::pickLanguage(state::chosenLanguage(), e.app().locale));
+  e.ui().textScale = state::textScale();
   content::registerScenes(e);
   e.loadSceneNow(content::firstScene());
   if (!opened.savesProgress) {
@@ -161,7 +174,7 @@ Game::Game(const LaunchOptions& options) {
     state::SaveRetry::start(e);
   }
   if (opened.savesProgress && !opened.droppedNotice.empty())
-    state::StoreNotice::show(e, opened.droppedNotice, "A saved value could not be read");
+    state::StoreNotice::show(e, opened.droppedNotice, "notice.value_dropped");
 }
 
 Game::~Game() {

@@ -29,11 +29,19 @@ struct LaunchOptions {
   bool headless = false;
   std::string adsMode = "fill";  // --ads
   bool network = true;
-  std::map<std::string, int32_t> seed;       // keys written to the store before launch
-  std::optional<engine::ScreenInfo> screen;  // --screen: the logical screen the UI lays out for
-  bool localPages = false;                   // the game's own pages open from the content folder (desktop)
-  std::optional<float> renderScale;          // --render-scale: the 3D view's share of the window's pixels, 0 adapts
-  bool recordRuns = true;                    // keep each level driven as its inputs (a replay plays without)
+  std::map<std::string, int32_t> seed;            // keys written to the store before launch
+  std::map<std::string, int32_t> preferenceSeed;  // keys written to the preferences store before launch
+  std::optional<engine::ScreenInfo> screen;       // --screen: the logical screen the UI lays out for
+  bool localPages = false;                        // the game's own pages open from the content folder (desktop)
+  std::optional<float> renderScale;  // --render-scale: the 3D view's share of the window's pixels, 0 adapts
+  // Who plays: what --lang, --text-size and --left-handed choose is kept in the preferences as the
+  // settings keep it; the locale and the wish for less motion are the system's, for what is not chosen.
+  std::optional<std::string> language;  // a code of content/strings/languages.json
+  std::optional<int32_t> textSize;      // 0 small, 1 normal, 2 large
+  bool leftHanded = false;
+  std::string locale;  // the system's or the browser's ("de_DE.UTF-8", "es-MX"); empty: none
+  bool prefersReducedMotion = false;
+  bool recordRuns = true;  // keep each level driven as its inputs (a replay plays without)
   std::optional<std::filesystem::path> recordDir;  // --record: one file per level there
 };
 

@@ -105,7 +105,7 @@ LayoutSnapshot layoutSnapshot(engine::Engine& e) {
         el.text = t->text;
         // Measured in device pixels, where the renderer draws it.
         const engine::Rect tr = ui.rectOf(t->object());
-        el.fits = textFits(t->text, t->fontSize * ui.scale(), tr.size().x, tr.size().y);
+        el.fits = textFits(t->text, ui.textPixels(*t), tr.size().x, tr.size().y);
       }
     s.elements.push_back(std::move(el));
   }

@@ -26,6 +26,7 @@ void registerScenarioExtensions() {
     registerRailScenarioKeys();
     registerAdScenarioKeys();
     registerMenuScenarioKeys();
+    registerAccessScenarioKeys();
   });
 }
 

@@ -34,9 +34,10 @@ void addScenarioStep(std::string name, StepHandler h);
 /// Calls every module's register function, once per process.
 void registerScenarioExtensions();
 
-void registerRailScenarioKeys();  // scenario_rail.cpp
-void registerAdScenarioKeys();    // scenario_ads.cpp
-void registerMenuScenarioKeys();  // scenario_menu.cpp
+void registerRailScenarioKeys();    // scenario_rail.cpp
+void registerAdScenarioKeys();      // scenario_ads.cpp
+void registerMenuScenarioKeys();    // scenario_menu.cpp
+void registerAccessScenarioKeys();  // scenario_access.cpp
 
 // The runner's side of the registry.
 /// The resolver whose prefix starts `key` (longest prefix wins), or null; `rest` gets the remainder.

@@ -40,7 +40,8 @@ struct Malformed : std::runtime_error {
 
 const std::set<std::string, std::less<>> kSteps = {"wait", "frames", "call",    "press",   "slider", "release",
                                                    "key",  "focus",  "network", "contact", "expect", "layout"};
-const std::set<std::string, std::less<>> kTopLevel = {"store", "network", "ads", "steps", "comment"};
+const std::set<std::string, std::less<>> kTopLevel = {"store",   "preferences", "locale", "reducedMotion",
+                                                      "network", "ads",         "steps",  "comment"};
 constexpr double kTolerance = 1e-4;
 // A day of game at most: longer waits are typing mistakes, and their frame counts would overflow.
 constexpr double kMaxWaitSeconds = 86400;
@@ -665,6 +666,23 @@ int runScenarioText(const std::string& text, const std::string& name, LaunchOpti
         return malformed("store key \"" + shortened(k) + "\" needs a 32-bit integer, not " + excerpt(v));
       opts.seed[k] = static_cast<int32_t>(*value);
     }
+  }
+  if (doc.contains("preferences")) {
+    if (!doc["preferences"].is_object()) return malformed("\"preferences\" needs an object of keys and integers");
+    for (auto& [k, v] : doc["preferences"].items()) {
+      const std::optional<int64_t> value = content::wholeNumber(v);
+      if (!value || *value < std::numeric_limits<int32_t>::min() || *value > std::numeric_limits<int32_t>::max())
+        return malformed("preferences key \"" + shortened(k) + "\" needs a 32-bit integer, not " + excerpt(v));
+      opts.preferenceSeed[k] = static_cast<int32_t>(*value);
+    }
+  }
+  if (doc.contains("locale")) {
+    if (!doc["locale"].is_string()) return malformed("\"locale\" needs a text such as \"de_DE.UTF-8\"");
+    opts.locale = doc["locale"].get<std::string>();
+  }
+  if (doc.contains("reducedMotion")) {
+    if (!doc["reducedMotion"].is_boolean()) return malformed("\"reducedMotion\" needs true or false");
+    opts.prefersReducedMotion = doc["reducedMotion"].get<bool>();
   }
   if (doc.contains("network")) {
     if (!doc["network"].is_boolean()) return malformed("\"network\" needs true or false");

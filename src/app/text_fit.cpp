@@ -59,8 +59,9 @@ float lineWidth(std::string_view line, float size) {
     const unsigned cp = nextCodePoint(line, i);
     if (cp == '\r') continue;
     int advance = 0, bearing = 0;
-    // Outside Latin-1 the renderer draws its fallback glyph.
-    stbtt_GetCodepointHMetrics(&f.info, cp <= 0xFF ? static_cast<int>(cp) : '?', &advance, &bearing);
+    // Outside Latin-1 and Cyrillic the renderer draws its fallback glyph.
+    const bool baked = cp <= 0xFF || cp == 0x401 || (cp >= 0x410 && cp <= 0x44F) || cp == 0x451;
+    stbtt_GetCodepointHMetrics(&f.info, baked ? static_cast<int>(cp) : '?', &advance, &bearing);
     w += static_cast<float>(advance) * k;
   }
   return w;

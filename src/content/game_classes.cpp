@@ -8,6 +8,7 @@
 #include "gameplay/fail_reason.h"
 #include "gameplay/follow_camera.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/handed_panel.h"
 #include "gameplay/hud_controls.h"
 #include "gameplay/key_controls.h"
 #include "gameplay/level_manager.h"
@@ -18,10 +19,11 @@
 #include "gameplay/replay_button.h"
 #include "gameplay/rg_rotate_around.h"
 #include "gameplay/screen_wake.h"
+#include "gameplay/sound_captions.h"
 #include "gameplay/speed_readout.h"
 #include "gameplay/touch_variant.h"
 #include "gameplay/tutorial_coach.h"
-
+#include "menu/access_settings.h"
 #include "menu/back_key.h"
 #include "menu/garage_card.h"
 #include "menu/gui_manager.h"
@@ -50,6 +52,7 @@ void publishGameClasses() {
   engine::publishClass<menu::LevelMarks>();
   engine::publishClass<menu::LoadingBar>();
   engine::publishClass<menu::TileStars>();
+  engine::publishClass<menu::AccessSettings>();
   // The driving panel's, and what its controls call or its file wires.
   engine::publishClass<gameplay::HudControls>();
   engine::publishClass<gameplay::PanelGuard>();
@@ -72,6 +75,8 @@ void publishGameClasses() {
   engine::publishClass<gameplay::TutorialCoach>();
   engine::publishClass<gameplay::FailReason>();
   engine::publishClass<gameplay::ReplayButton>();
+  engine::publishClass<gameplay::HandedPanel>();
+  engine::publishClass<gameplay::SoundCaptions>();
 }
 
 }  // namespace content

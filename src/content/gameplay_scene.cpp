@@ -716,6 +716,7 @@ void buildEnvironments(Built& b) {
   flash.intensity = rain.intensity;
   flash.lightning = true;
   flash.thunderClip = "thunder";
+  flash.gentleLightning = state::reducedMotion();
 }
 
 // ---- Step 13: the driving panel, the menus and the hints ----

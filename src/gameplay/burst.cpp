@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/render_components.h"
+#include "state/progress_keys.h"
 
 namespace gameplay {
 
@@ -15,7 +16,9 @@ void Burst::describe(engine::ClassBuilder<Burst>& c) {
 
 void Burst::fire(const engine::Vec3& at) {
   engine::Engine& e = engine();
-  for (int i = 0; i < count; ++i) {
+  calm_ = state::reducedMotion();
+  const int n = calm_ ? std::max(1, count / kCalmShare) : count;
+  for (int i = 0; i < n; ++i) {
     engine::ObjectRef o = e.createObject("Bit", objectRef());
     o->setPosition(at);
     o->setLocalScale(engine::Vec3(size));
@@ -25,7 +28,7 @@ void Burst::fire(const engine::Vec3& at) {
     if (glow) m.emissive = m.color;
     const float a = 6.2831853f * random_.unit(), lift = up + (1 - up) * random_.unit();
     const float across = std::sqrt(std::max(0.0f, 1 - lift * lift));
-    const float v = speed * (0.5f + random_.unit());
+    const float v = speed * (0.5f + random_.unit()) * (calm_ ? kCalmSpeed : 1.0f);
     bits_.push_back({o, at, engine::Vec3(std::cos(a) * across, lift, std::sin(a) * across) * v, 0});
   }
 }
@@ -49,7 +52,7 @@ void Burst::onUpdate() {
     p += b.velocity * dt;
     if (p.y < 0.05f) p.y = 0.05f, b.velocity *= 0.4f, b.velocity.y = std::fabs(b.velocity.y);  // skips off the ground
     o->setLocalPosition(engine::Vec3(toLocal * engine::Vec4(p, 1)));
-    if (spin) o->setLocalRotation(engine::fromEuler({b.age * 400, b.age * 250, 0}));
+    if (spin && !calm_) o->setLocalRotation(engine::fromEuler({b.age * 400, b.age * 250, 0}));
     const float fade = 1 - b.age / life;
     o->setLocalScale(engine::Vec3(grow > 0 ? size * (1 + grow * (1 - fade)) : size * (0.3f + 0.7f * fade)));
     ++i;

@@ -27,6 +27,9 @@ class Burst final : public engine::Behaviour<Burst> {
   std::string mesh = "box";
   float grow = 0;    // how many times its size a bit has grown by the end of its life (smoke); 0 shrinks
   bool spin = true;  // bits tumble as they fly
+  /// With reduced motion a burst is calm: a third of the bits, thrown slower, not spinning.
+  static constexpr int kCalmShare = 3;
+  static constexpr float kCalmSpeed = 0.4f;
 
   /// Throws a burst from `at` (world position); a new one may follow before the last has fallen.
   void fire(const engine::Vec3& at);
@@ -42,6 +45,7 @@ class Burst final : public engine::Behaviour<Burst> {
     float age = 0;
   };
   std::vector<Bit> bits_;
+  bool calm_ = false;
   engine::SeededRandom random_{0x2545f491u};
 };
 

@@ -1,6 +1,7 @@
 #include "gameplay/demo_ui_v3.h"
 
 #include "gameplay/level_manager.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
 
 namespace gameplay {
@@ -24,13 +25,14 @@ void DemoUI_v3::describe(engine::ClassBuilder<DemoUI_v3>& c) {
 
 std::string DemoUI_v3::helpText(const rail::KeyBindings& k, const std::string& sep) {
   const std::pair<const char*, const std::string*> lines[] = {
-      {"Engines: ", &k.engine},    {"Forward: ", &k.forward},           {"Reverse: ", &k.reverse},
-      {"Speed (+): ", &k.speedUp}, {"Speed (-): ", &k.speedDown},       {"Brakes: ", &k.brakes},
-      {"Lights: ", &k.lights},     {"Cabin Lights: ", &k.cabinLights},  {"Honk: ", &k.horn},
-      {"Bell: ", &k.bell},         {"Cabin Door: ", &k.cabinDoorRight},
+      {"keys.engine", &k.engine},    {"keys.forward", &k.forward},           {"keys.reverse", &k.reverse},
+      {"keys.speed_up", &k.speedUp}, {"keys.speed_down", &k.speedDown},      {"keys.brakes", &k.brakes},
+      {"keys.lights", &k.lights},    {"keys.cabin_lights", &k.cabinLights},  {"keys.horn", &k.horn},
+      {"keys.bell", &k.bell},        {"keys.cabin_door", &k.cabinDoorRight},
   };
+  const engine::Strings& s = engine::engine().strings();
   std::string out;
-  for (const auto& [label, key] : lines) out += label + *key + sep;
+  for (const auto& [label, key] : lines) out += s.format(label, {*key}) + sep;
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "gameplay/route_guide.h"
+#include "platform/engine/engine.h"
 
 namespace gameplay {
 
@@ -13,12 +14,12 @@ void DriveInfo::describe(engine::ClassBuilder<DriveInfo>& c) {
 }
 
 std::string DriveInfo::distance(float metres) {
-  char buf[32];
-  if (metres < 995)
-    std::snprintf(buf, sizeof buf, "%d m", int(std::lround(metres / 10)) * 10);
-  else
-    std::snprintf(buf, sizeof buf, "%.1f km", double(metres) / 1000);
-  return buf;
+  const engine::Strings& s = engine::engine().strings();
+  if (metres < 995) return s.format("hud.metres", {std::to_string(int(std::lround(metres / 10)) * 10)});
+  const long tenths = std::lround(double(metres) / 100);
+  // The decimal mark is the language's own: "1.5 km", "1,5 km".
+  return s.format("hud.kilometres",
+                  {std::to_string(tenths / 10) + s.text("hud.decimal_mark") + std::to_string(tenths % 10)});
 }
 
 void DriveInfo::onUpdate() {
@@ -30,10 +31,13 @@ void DriveInfo::onUpdate() {
     return;
   }
   const RouteGuide& g = *guides.front();
+  const engine::Strings& t = engine().strings();
   std::string s;
-  if (auto st = g.toStation()) s += (*st == 0 ? std::string("AT STATION") : "STATION " + distance(*st)) + "    ";
-  if (auto sg = g.toSignal()) s += "SIGNAL " + distance(sg->metres) + (sg->red ? " (RED)" : "") + "    ";
-  s += "FINISH " + distance(g.toFinish());
+  if (auto st = g.toStation())
+    s += (*st == 0 ? t.text("hud.at_station") : t.format("hud.station_in", {distance(*st)})) + "    ";
+  if (auto sg = g.toSignal())
+    s += t.format(sg->red ? "hud.red_signal_in" : "hud.signal_in", {distance(sg->metres)}) + "    ";
+  s += t.format("hud.finish_in", {distance(g.toFinish())});
   text->text = s;
 }
 

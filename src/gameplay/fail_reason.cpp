@@ -1,6 +1,7 @@
 #include "gameplay/fail_reason.h"
 
 #include "gameplay/trigger_tags.h"
+#include "platform/engine/engine.h"
 
 namespace gameplay {
 
@@ -10,17 +11,10 @@ void FailReason::describe(engine::ClassBuilder<FailReason>& c) {
 }
 
 std::string FailReason::reasonFor(std::string_view hazard) {
-  struct Row {
-    std::string_view hazard, reason;
-  };
-  static constexpr Row kReasons[] = {
-      {"DeadEnd", "Wrong branch!\nThrow the JUNCTION lever before the switch."},
-      {"GoodsTrain", "You hit the goods train!\nStop at a red signal and wait for green."},
-      {"ClosedLineEnd", "You ran a red signal onto a closed line!\nWait at red until it turns green."},
-  };
-  for (const Row& r : kReasons)
-    if (r.hazard == hazard) return std::string(r.reason);
-  return "The train hit something on the line.";
+  // Each hazard's reason is the string table's "fail.<hazard name>"; anything else hit says so plainly.
+  const engine::Strings& s = engine::engine().strings();
+  const std::string key = "fail." + std::string(hazard);
+  return s.has(key) ? s.text(key) : s.text("fail.other");
 }
 
 void FailReason::onTriggerEnter(engine::Collider& other) {

@@ -5,6 +5,7 @@
 
 #include "gameplay/junction_sign.h"
 #include "gameplay/line_shift.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
 
 namespace gameplay {
@@ -31,6 +32,7 @@ std::string PanelStates::junctionSetting() {
   auto lane = [ls](LineShift::Lane l) -> std::vector<engine::ObjectRef>& {
     return l == LineShift::Lane::Right ? ls->RightLane : l == LineShift::Lane::Left ? ls->LeftLane : ls->StraightLane;
   };
+  // The way's word, as the junction sign and the lever's label both say it.
   auto name = [](LineShift::Lane l) {
     return l == LineShift::Lane::Right ? "RIGHT" : l == LineShift::Lane::Left ? "LEFT" : "STRAIGHT";
   };
@@ -103,31 +105,36 @@ void PanelStates::lit(size_t i, engine::ObjectRef button, bool on) {
 }
 
 void PanelStates::onUpdate() {
+  const engine::Strings& s = engine().strings();
   rail::Locomotive* loco = train.tryGet();
   if (loco) {
     const std::tuple<engine::ObjectRef, const char*, bool> rows[] = {
-        {engineButton, "ENGINE", loco->engineOn},
-        {lightsButton, "LIGHTS", loco->lightsOn()},
-        {cabinLightsButton, "CABIN", loco->cabinLightsOn()},
-        {bellButton, "BELL", loco->bellPlaying()},
+        {engineButton, "hud.engine", loco->engineOn},
+        {lightsButton, "hud.lights", loco->lightsOn()},
+        {cabinLightsButton, "hud.cabin", loco->cabinLightsOn()},
+        {bellButton, "hud.bell", loco->bellPlaying()},
     };
     for (size_t i = 0; i < 4; ++i) {
       const auto& [button, name, on] = rows[i];
-      say(i, button, std::string(name) + (on ? "\nON" : "\nOFF"));
+      say(i, button, s.format(on ? "hud.switch_on" : "hud.switch_off", {s.text(name)}));
       lit(i, button, on);
     }
     lit(5, brakeButton, loco->brakes);
   }
   if (rail::DoorController* d = doors.tryGet()) {
     const bool open = d->isDoorOpen(rail::DoorController::kCabinRight);
-    say(4, doorButton, open ? "DOOR\nOPEN" : "DOOR\nSHUT");
+    say(4, doorButton, s.text(open ? "hud.door_open" : "hud.door_shut"));
     lit(4, doorButton, open);
   }
-  if (auto* s = cached(slider_, maxSpeed, sliderOf))
-    say(kMaxSpeedText, maxSpeedLabel, "MAX KM/H\n" + std::to_string(int(std::lround(s->value))));
+  if (auto* slider = cached(slider_, maxSpeed, sliderOf))
+    say(kMaxSpeedText, maxSpeedLabel, s.format("hud.max_speed_at", {std::to_string(int(std::lround(slider->value)))}));
   const std::string way = junctionSetting();
   const LineShift* ls = LineShift::instance.tryGet();
-  say(kLeverText, leverLabel, way.empty() ? "JUNCTION" : "JUNCTION\n" + way + (ls && !ls->shift ? " (SET)" : ""));
+  if (way.empty())
+    say(kLeverText, leverLabel, s.text("hud.junction"));
+  else
+    say(kLeverText, leverLabel,
+        s.format(ls && !ls->shift ? "hud.junction_set" : "hud.junction_way", {s.text("way." + way)}));
   // After the lever springs back its label still tells whether the set way is the one the sign before
   // the junction points to: green for the way on to the finish, amber for the dead end.
   if (engine::UiText* t = text(kLeverText, leverLabel)) {

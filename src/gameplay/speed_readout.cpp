@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
 
 namespace gameplay {
@@ -26,7 +27,7 @@ void SpeedReadout::onUpdate() {
   if (kmh == shown_ && reverse == reverseShown_) return;
   shown_ = kmh;
   reverseShown_ = reverse;
-  text->text = (reverse ? "R " : "") + std::to_string(kmh) + " km/h";
+  text->text = engine().strings().format(reverse ? "hud.speed_reverse" : "hud.speed", {std::to_string(kmh)});
 }
 
 }  // namespace gameplay

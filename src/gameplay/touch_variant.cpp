@@ -1,5 +1,6 @@
 #include "gameplay/touch_variant.h"
 
+#include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
 
 namespace gameplay {
@@ -8,7 +9,7 @@ void TouchVariant::describe(engine::ClassBuilder<TouchVariant>& c) {
   c.name("TouchVariant");
   c.value("onTouch", &TouchVariant::onTouch);
   c.value("onPointer", &TouchVariant::onPointer);
-  c.value("text", &TouchVariant::text);
+  c.value("key", &TouchVariant::key);
 }
 
 namespace {
@@ -27,8 +28,11 @@ void TouchVariant::onEnable() {
     object().setActive(false);
     return;
   }
-  if (touch && !text.empty())
-    if (engine::UiText* t = textBelow(object())) t->text = text;
+  if (touch && !key.empty())
+    if (engine::UiText* t = textBelow(object())) {
+      t->key = key;  // a later language relabels it as it does the file's own
+      t->text = engine().strings().text(key);
+    }
 }
 
 }  // namespace gameplay

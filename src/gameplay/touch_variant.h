@@ -15,7 +15,7 @@ class TouchVariant final : public engine::Behaviour<TouchVariant> {
 
   bool onTouch = true;    // shown on a touch screen
   bool onPointer = true;  // shown where a mouse and keys drive
-  std::string text;       // on a touch screen, shown instead of its own text (or the first one below it)
+  std::string key;        // on a touch screen, the string table's text shown instead of its own (or the first below it)
 
   void onEnable() override;
 };

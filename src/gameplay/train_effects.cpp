@@ -7,6 +7,7 @@
 #include "gameplay/trigger_tags.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
+#include "state/progress_keys.h"
 
 namespace gameplay {
 
@@ -26,7 +27,8 @@ void TrainEffects::onTriggerEnter(engine::Collider& other) {
   if (engine::Object* s = smoke.tryGet())
     if (auto* burst = s->find<Burst>()) burst->fire(front + engine::Vec3(0, 1, 0));
   if (auto* sound = crashSound.tryGet()) sound->play();
-  if (auto* k = shake.tryGet()) k->amount = 1;
+  // Reduced motion keeps the view still: the sparks and the sound tell of the crash.
+  if (auto* k = shake.tryGet(); k && !state::reducedMotion()) k->amount = 1;
 }
 
 void TrainEffects::onLateUpdate() {

@@ -1,5 +1,6 @@
 #include "menu/back_key.h"
 
+#include "menu/access_settings.h"
 #include "menu/gui_manager.h"
 
 namespace menu {
@@ -22,8 +23,12 @@ void BackKey::back() {
   };
   // The topmost panel first; the loading screen has no way back.
   if (shown(g->loadPanel)) return;
+  AccessSettings* access = nullptr;
+  for (AccessSettings* a : engine().liveComponents<AccessSettings>()) access = a;
   if (shown(g->quitPanel))
     g->closeQuit();
+  else if (access && access->shown())
+    access->close();
   else if (shown(g->settingPanel))
     g->closeSetting();
   else if (shown(g->LevelPanel))

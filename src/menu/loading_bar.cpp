@@ -1,4 +1,5 @@
 #include "menu/loading_bar.h"
+#include "platform/engine/engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +29,8 @@ void LoadingBar::onUpdate() {
   const float built = sync ? std::clamp(sync->progress / GuiManager::kLoadedProgress, 0.0f, 1.0f) : 0.0f;
   if (built >= 1) settled_ += dt;
   bar->value = shown(waited_, built, settled_);
-  if (engine::UiText* t = label.tryGet()) t->text = "Loading " + std::to_string(std::lround(bar->value * 100)) + "%";
+  if (engine::UiText* t = label.tryGet())
+    t->text = engine().strings().format("menu.loading", {std::to_string(std::lround(bar->value * 100))});
 }
 
 }  // namespace menu

@@ -14,7 +14,7 @@ void LockNotice::describe(engine::ClassBuilder<LockNotice>& c) {
 
 void LockNotice::tell(int32_t level) {
   // Levels open one after another: finishing the one before opens this one.
-  text->text = "Level " + std::to_string(level) + " opens when you finish level " + std::to_string(level - 1);
+  text->text = engine().strings().format("menu.level_locked", {std::to_string(level), std::to_string(level - 1)});
   notice->setActive(true);
   cancelInvoke("hide");
   invoke("hide", seconds);

@@ -17,6 +17,15 @@ inline constexpr const char* kSound = "Sound";
 /// A device preference, kept in the preferences store (earlier builds kept it with the progress):
 /// 0 once the player turned vibration off.
 inline constexpr const char* kVibration = "Vibration";
+/// Device preferences of who plays: the language's two-letter code packed as 256 * first + second
+/// (absent: the system's language), the text size (0 small, 1 normal, 2 large), the driving panel
+/// mirrored for the left hand, reduced motion (absent: as the system asks) and captions of sound cues
+/// (absent: on while the sound is off).
+inline constexpr const char* kLanguage = "Language";
+inline constexpr const char* kTextSize = "TextSize";
+inline constexpr const char* kLeftHanded = "LeftHanded";
+inline constexpr const char* kReducedMotion = "ReducedMotion";
+inline constexpr const char* kCaptions = "Captions";
 /// The trains of the game, the one count of them: the store keeps an owned-train key for each (playerKey)
 /// and CurrentPlayer names one; the shop's prices, the garage's carousel and the train files follow it.
 inline constexpr int kTrainCount = 4;
@@ -36,6 +45,39 @@ inline bool hasPreference(const char* key) { return engine::engine().preferences
 
 /// Vibration is on until the player turns it off.
 inline bool vibrationOn() { return !hasPreference(kVibration) || readPreference(kVibration) != 0; }
+
+/// The language the player chose, as its code; empty when none was chosen.
+inline std::string chosenLanguage() {
+  if (!hasPreference(kLanguage)) return {};
+  const int32_t v = readPreference(kLanguage);
+  const char a = static_cast<char>((v >> 8) & 0xFF), b = static_cast<char>(v & 0xFF);
+  if (a < 'a' || a > 'z' || b < 'a' || b > 'z') return {};
+  return {a, b};
+}
+inline void chooseLanguage(const std::string& code) {
+  if (code.size() == 2) writePreference(kLanguage, (int32_t(code[0]) << 8) | int32_t(code[1]));
+}
+
+enum class TextSize { Small = 0, Normal = 1, Large = 2 };
+/// How much taller than normal each size draws the texts.
+inline constexpr float kTextScales[] = {0.85f, 1.0f, 1.2f};
+inline TextSize textSize() {
+  const int32_t v = hasPreference(kTextSize) ? readPreference(kTextSize) : 1;
+  return v == 0 ? TextSize::Small : v == 2 ? TextSize::Large : TextSize::Normal;
+}
+inline float textScale() { return kTextScales[static_cast<int>(textSize())]; }
+
+inline bool leftHanded() { return hasPreference(kLeftHanded) && readPreference(kLeftHanded) != 0; }
+/// Reduced motion as the player set it, else as the system asks (the page's prefers-reduced-motion).
+inline bool reducedMotion() {
+  return hasPreference(kReducedMotion) ? readPreference(kReducedMotion) != 0
+                                       : engine::engine().app().prefersReducedMotion;
+}
+/// Captions as the player set them, else on exactly while the sound is off.
+inline bool captionsOn() {
+  if (hasPreference(kCaptions)) return readPreference(kCaptions) != 0;
+  return engine::engine().store().has(kSound) && engine::engine().store().read(kSound) == 0;
+}
 
 /// One player operation on the progress store: its writes are kept together or not at all.
 using Operation = engine::StoreOperation;

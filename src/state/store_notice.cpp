@@ -28,20 +28,25 @@ bool drawsUi(const engine::Object& o) {
   });
 }
 
-void caption(engine::ObjectRef o, const std::string& s, float size) {
+engine::UiText& caption(engine::ObjectRef o, const std::string& s, float size) {
   auto& t = o->add<engine::UiText>();
   t.text = s;
   t.fontSize = size;
+  return t;
 }
 
 }  // namespace
 
 void StoreNotice::describe(engine::ClassBuilder<StoreNotice>& c) {
   c.name("StoreNotice");
-  c.value("text", &StoreNotice::text);
+  // Said in the language spoken now: a notice put up before the texts were chosen follows them.
+  c.value("text", std::function<engine::Value(StoreNotice&)>([](StoreNotice& n) -> engine::Value {
+            return n.engine().strings().text(n.titleKey_) + ": " + n.why_;
+          }));
 }
 
-engine::ObjectRef StoreNotice::show(engine::Engine& e, const std::string& why, const std::string& title) {
+engine::ObjectRef StoreNotice::show(engine::Engine& e, const std::string& why, const std::string& titleKey) {
+  const std::string title = e.strings().text(titleKey);
   engine::ObjectRef root = e.createObject("StoreNotice");
   root->add<engine::UiRect>().stretch = true;
   // Top centre, below the row of banners and the balance; it takes no touches, so nothing under
@@ -51,13 +56,12 @@ engine::ObjectRef StoreNotice::show(engine::Engine& e, const std::string& why, c
   img.color = {0.55f, 0.12f, 0.1f, 0.92f};
   img.touchTarget = false;
   img.shape = "round";
-  caption(box(e, "Title", card, {0, -4}, {600, 28}), title, 24);
+  caption(box(e, "Title", card, {0, -4}, {600, 28}), title, 24).key = titleKey;
   std::string reason = why.size() > 90 ? why.substr(0, 87) + "..." : why;
   caption(box(e, "Reason", card, {0, -33}, {600, 22}), reason, 17);
   auto& n = root->add<StoreNotice>();
   n.why_ = why;
-  n.title_ = title;
-  n.text = title + ": " + why;
+  n.titleKey_ = titleKey;
   n.until = e.time().unscaledNow + kShownSeconds;
   e.keepAcrossLoads(root);
   return root;
@@ -78,7 +82,7 @@ void StoreNotice::onUpdate() {
     return o && !o->find<StoreNotice>() && drawsUi(*o);
   });
   if (!covered) return;
-  show(e, why_, title_)->get<StoreNotice>().until = until;
+  show(e, why_, titleKey_)->get<StoreNotice>().until = until;
   e.destroy(objectRef());
 }
 

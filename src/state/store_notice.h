@@ -14,17 +14,17 @@ class StoreNotice final : public engine::Behaviour<StoreNotice> {
   /// Real seconds on screen: long enough to read, then it stands aside for the game.
   static constexpr double kShownSeconds = 10;
 
-  /// Puts the notice on screen, kept across scene loads, saying why in `why` under `title`.
+  /// Puts the notice on screen, kept across scene loads, saying why in `why` under the string table's
+  /// text of `titleKey`.
   static engine::ObjectRef show(engine::Engine& e, const std::string& why,
-                                const std::string& title = "Progress cannot be saved");
+                                const std::string& titleKey = "notice.not_saved");
 
   void onUpdate() override;
 
-  std::string text;  // what the notice says
   double until = 0;  // unscaled time at which it goes
 
  private:
-  std::string why_, title_;
+  std::string why_, titleKey_;  // the reason, and the string table's key of the title
 };
 
 }  // namespace state

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/game.h"
@@ -58,7 +59,8 @@ std::string where(const app::LayoutElement& el) {
 int checkLayout(engine::Engine& e, const Shape& shape, const std::string& stop) {
   const app::LayoutSnapshot snap = app::layoutSnapshot(e);
   const ScreenInfo& s = snap.screen;
-  const std::string at = stop + " on " + shape.name + ": ";
+  const std::string at = stop + " on " + shape.name + " (" + e.strings().language() + ", text x" +
+                         std::to_string(e.ui().textScale).substr(0, 4) + "): ";
   const float left = s.safe[0], top = s.safe[1], right = s.size.x - s.safe[2], bottom = s.size.y - s.safe[3];
   // A medium rectangle at a bottom corner moves what it would cover aside: nothing need stay centred then.
   const bool sideways = std::any_of(snap.elements.begin(), snap.elements.end(),
@@ -142,11 +144,25 @@ int checkLayout(engine::Engine& e, const Shape& shape, const std::string& stop) 
   return static_cast<int>(snap.elements.size());
 }
 
-class LayoutCheck : public ::testing::TestWithParam<bool> {
+// Who plays: every language at the normal and the large text size, and the large text with the driving
+// panel mirrored for the left hand.
+struct Player {
+  const char* language;
+  int32_t textSize;  // 1 normal, 2 large
+  bool leftHanded;
+};
+const Player kPlayers[] = {
+    {"en", 1, false}, {"en", 2, false}, {"en", 2, true}, {"de", 1, false}, {"de", 2, false}, {"de", 2, true},
+    {"es", 1, false}, {"es", 2, false}, {"es", 2, true}, {"ru", 1, false}, {"ru", 2, false}, {"ru", 2, true},
+};
+
+class LayoutCheck : public ::testing::TestWithParam<std::tuple<bool, Player>> {
  protected:
   LayoutCheck() : game_(options()) {}
+  static bool touch() { return std::get<0>(GetParam()); }
+  static const Player& player() { return std::get<1>(GetParam()); }
   std::span<const Shape> shapes() const {
-    return GetParam() ? std::span<const Shape>(kTouch) : std::span<const Shape>(kMouse);
+    return touch() ? std::span<const Shape>(kTouch) : std::span<const Shape>(kMouse);
   }
   app::LaunchOptions options() const {
     app::LaunchOptions o;
@@ -155,7 +171,10 @@ class LayoutCheck : public ::testing::TestWithParam<bool> {
     o.seed["LevelPlayed"] = 25;  // the list opens on its second page
     o.seed["coin_collect"] = 100;
     o.adsMode = "fill";  // every banner and interstitial shown where the game asks for one
-    o.screen = (GetParam() ? kTouch : kMouse)[0].screen;
+    o.screen = (touch() ? kTouch : kMouse)[0].screen;
+    o.language = player().language;
+    o.textSize = player().textSize;
+    o.leftHanded = player().leftHanded;
     return o;
   }
   engine::Engine& e() { return game_.engine(); }
@@ -182,6 +201,8 @@ class LayoutCheck : public ::testing::TestWithParam<bool> {
     }
     e().ui().setScreen(launched);
     EXPECT_GT(seen, 0) << stop << ": nothing on screen";
+    // A label that shows its key instead of a text is one the string table lacks.
+    for (const std::string& key : e().strings().missing()) ADD_FAILURE() << stop << ": no text for the key " << key;
     stops_.push_back(stop);
   }
   std::vector<std::string> stops_;
@@ -197,6 +218,10 @@ TEST_P(LayoutCheck, EveryScreenFitsEveryShape) {
   call("GuiManager", "openSetting");
   wait(0.2);
   check("settings");
+  call("AccessSettings", "open");
+  wait(0.2);
+  check("more settings");
+  call("AccessSettings", "close");
   call("GuiManager", "closeSetting");
   call("GuiManager", "quit");
   wait(0.2);
@@ -255,10 +280,15 @@ TEST_P(LayoutCheck, EveryScreenFitsEveryShape) {
   call("GameManager", "CallFail");
   wait(5);
   check("fail");
-  EXPECT_EQ(stops_.size(), 16u);  // every stop reached
+  EXPECT_EQ(stops_.size(), 17u);  // every stop reached
 }
 
-INSTANTIATE_TEST_SUITE_P(Pointer, LayoutCheck, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? std::string("Touch") : std::string("Mouse"); });
+INSTANTIATE_TEST_SUITE_P(Players, LayoutCheck,
+                         ::testing::Combine(::testing::Values(false, true), ::testing::ValuesIn(kPlayers)),
+                         [](const auto& info) {
+                           const Player& p = std::get<1>(info.param);
+                           return std::string(std::get<0>(info.param) ? "Touch_" : "Mouse_") + p.language +
+                                  (p.textSize == 2 ? "_large" : "_normal") + (p.leftHanded ? "_leftHanded" : "");
+                         });
 
 }  // namespace

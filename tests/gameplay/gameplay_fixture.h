@@ -14,6 +14,7 @@
 #include "content/environments.h"
 #include "content/junction_table.h"
 #include "content/level_data.h"
+#include "content/string_table.h"
 #include "gameplay/demo_ui_v3.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_manager.h"
@@ -89,6 +90,7 @@ class GameplayTest : public ::testing::Test {
 
   GameplayTest() {
     e.setStore(&store);
+    content::speak(e, content::pickLanguage("en", {}));  // the panel's texts as the game says them
     // Instances of an earlier test's engine must not resolve against this one.
     gameplay::LevelManager::instance = {};
     gameplay::GameManager::instance = {};

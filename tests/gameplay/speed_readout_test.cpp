@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/string_table.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
 #include "platform/rail/locomotive.h"
@@ -22,6 +23,7 @@ struct Readout : ::testing::Test {
   engine::RigidBody* body = nullptr;
 
   void SetUp() override {
+    content::speak(e, content::pickLanguage("en", {}));  // the readout as the game says it
     rail::TrackPen pen;
     rail::layStraight(pen, 20000, "Line");
     root = e.createObject("Train");

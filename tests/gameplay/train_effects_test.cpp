@@ -4,6 +4,7 @@
 // rail length make it, louder when faster, and none from a train that stands or creeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "gameplay/train_effects.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/render_components.h"
 #include "platform/rail/locomotive.h"
 #include "platform/rail/track_builder.h"
 #include "platform/rail/track_piece.h"
@@ -93,6 +95,38 @@ TEST_F(Effects, OnlyThePlayersTrainIsCheeredAtTheFinishAndOnce) {
   EXPECT_EQ(chime.playCount(), 1u);
   seconds(confetti.life + 0.1);
   EXPECT_EQ(confetti.live(), 0u);
+}
+
+// Reduced motion calms the confetti: fewer bits, thrown slower, not spinning; the view is not shaken.
+TEST_F(Effects, ReducedMotionCalmsTheConfettiAndKeepsTheViewStill) {
+  for (const bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+    e.preferences().write("ReducedMotion", reduced ? 1 : 0);
+    gameplay::Burst& confetti = burst();
+    confetti.count = 30;
+    confetti.gravity = 0;  // only the throw moves them
+    confetti.fire({0, 10, 0});
+    EXPECT_EQ(confetti.live(), reduced ? 10u : 30u);
+    std::vector<engine::ObjectRef> bits = confetti.object().children();
+    seconds(0.5);
+    float farthest = 0;
+    bool spun = false;
+    for (engine::ObjectRef b : bits) {
+      farthest = std::max(farthest, glm::length(b->position() - engine::Vec3(0, 10, 0)));
+      spun = spun || b->localRotation() != engine::Quat(1, 0, 0, 0);
+    }
+    // At 9 m/s (half to one and a half of it) a bit flies 2.25 to 6.75 m in 0.5 s; calm, 0.4 of that.
+    EXPECT_EQ(farthest > 2.8f, !reduced) << farthest;
+    EXPECT_EQ(spun, !reduced);
+
+    engine::Collider& hazard = collider("hazard", "GameOver");
+    auto& fx = collider("front", "Player").object().add<gameplay::TrainEffects>();
+    auto& shake = e.createObject("view")->add<engine::CameraShake>();
+    fx.shake = &shake;
+    e.physics().raise(fx.object().get<engine::Collider>(), hazard, true);
+    EXPECT_TRUE(fx.crashed());
+    EXPECT_EQ(shake.amount, reduced ? 0.0f : 1.0f);
+  }
 }
 
 struct Clatter : Effects {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/ads_manager.h"
+#include "content/string_table.h"
 #include "menu/gui_manager.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
@@ -32,6 +33,7 @@ class MenuFixture {
   explicit MenuFixture(MenuShape shape = {}) : shape_(shape) {
     ads::Ads_Manager::Instance = {};
     GuiManager::instance = {};
+    content::speak(e, content::pickLanguage("en", {}));  // the menu's texts as the game says them
   }
 
   engine::Engine e;

@@ -15,7 +15,9 @@
 #include "app/replay.h"
 #include "app/scenario_runner.h"
 #include "app/screen_option.h"
+#include "content/content.h"
 #include "content/level_data.h"
+#include "content/string_table.h"
 #include "platform/adsdk/ad_network.h"
 #include "platform/engine/content_folder.h"
 #include "platform/sqlite/sqlite_store.h"
@@ -55,6 +57,10 @@ const char* kHelp =
     "                         stays sharp); auto adapts it to hold 60 frames a second (the window's\n"
     "                         default; a screenshot is taken at 1 unless told)\n"
     "  --ads MODE             the simulated ad network: fill, slow, nofill, initfail, offline\n"
+    "  --lang CODE            the language of the game's texts %s; kept as the settings keep\n"
+    "                         it (default: the one chosen there, else the system's, else en)\n"
+    "  --text-size SIZE       small, normal or large (kept as the settings keep it)\n"
+    "  --left-handed          the driving panel mirrored: throttle and top speed on the left (kept)\n"
     "  --bot LEVELS           play levels headless with the autopilot (e.g. 1-100 or 1,5,7-9); one JSON\n"
     "                         line per level, then \"N passed, M failed\"; exit 0 when all finished\n"
     "  --bot-wrong-junction   the autopilot throws every junction the wrong way\n"
@@ -68,6 +74,27 @@ const char* kHelp =
     "                         end state reproduce exactly, 1 when they diverge, 2 when the file is\n"
     "                         damaged, cut, empty or of another version\n"
     "An option given twice, or one that the chosen mode would ignore, is refused with exit 2.\n";
+
+// The languages of the content folder, "(en, de, es, ru)"; empty when it cannot be read.
+std::string languageList(const std::filesystem::path& dir) {
+  try {
+    content::setContentDir(dir);
+    // Built by appending: g++ 12 warns falsely (-Wrestrict) on "(" + text.
+    std::string out = "(";
+    out += content::languageCodes();
+    out += ')';
+    return out;
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+// The system's language as the C library's categories name it, most specific first.
+std::string systemLocale() {
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* v = std::getenv(var); v && *v) return v;
+  return {};
+}
 
 int usageError(const std::string& msg) {
   std::fprintf(stderr, "quorvel: %s\n(try --help)\n", msg.c_str());
@@ -102,7 +129,7 @@ std::optional<int> readOption(const std::vector<std::string>& args, size_t& i, C
   };
   LaunchOptions& opts = r.opts;
   if (a == "--help" || a == "-h") {
-    std::fputs(kHelp, stdout);
+    std::printf(kHelp, languageList(engine::resolveContentDir(std::nullopt)).c_str());
     return 0;
   } else if (a == "--version") {
     std::printf("quorvel %s\n", QUORVEL_VERSION);
@@ -137,6 +164,17 @@ std::optional<int> readOption(const std::vector<std::string>& args, size_t& i, C
     if (!adsdk::parseNetworkMode(*v))
       return usageError("unknown --ads mode '" + *v + "' (known modes: " + adsdk::knownModes() + ")");
     opts.adsMode = *v;
+  } else if (a == "--lang") {
+    auto v = value();
+    if (!v) return usageError("--lang needs a language code");
+    opts.language = *v;  // checked against the content folder's languages once it is known
+  } else if (a == "--text-size") {
+    auto v = value();
+    if (!v || (*v != "small" && *v != "normal" && *v != "large"))
+      return usageError("--text-size needs small, normal or large");
+    opts.textSize = *v == "small" ? 0 : *v == "normal" ? 1 : 2;
+  } else if (a == "--left-handed") {
+    opts.leftHanded = true;
   } else if (a == "--bot") {
     auto v = value();
     auto list = v ? parseLevelList(*v) : std::nullopt;
@@ -257,6 +295,15 @@ int runCli(int argc, char** argv) {
   if (auto code = refuseMixedModes(request)) return *code;
 
   request.opts.contentDir = engine::resolveContentDir(request.contentArg);
+  if (const auto& lang = request.opts.language) {
+    const std::string known = languageList(request.opts.contentDir);
+    if (lang->size() != 2 || known.find(*lang) == std::string::npos)
+      return usageError("unknown --lang '" + *lang + "' " +
+                        (known.empty() ? "(no languages in the content folder)" : known));
+  }
+  // A run that tests or shows something is the same on every machine: only the player's own window and
+  // plain headless runs follow the system's language.
+  if (!request.scenario && !request.screenshot && !request.botRun) request.opts.locale = systemLocale();
   // The game's own pages (the privacy policy) ship in the content folder and open from there.
   request.opts.localPages = true;
   try {

@@ -4,8 +4,11 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/game.h"
+#include "content/content.h"
+#include "content/string_table.h"
 #include "platform/android/bridge.h"
 #include "platform/engine/frame_tick.h"
 #include "platform/web/share_backend.h"
@@ -25,11 +28,27 @@ Launch& launch() {
   return l;
 }
 
+// The page's own messages, in the browser's language: the game's texts are read for them even when the
+// game could not start. Without them, the key and what went wrong.
+std::string pageText(const std::string& key, const std::string& what = {}) {
+  try {
+    content::setContentDir("/content");
+    const content::Language& l = content::pickLanguage({}, web::locale());
+    auto it = l.texts.find(key);
+    if (it == l.texts.end()) return key + " " + what;
+    std::string s = it->second;
+    if (const size_t at = s.find("{0}"); at != std::string::npos) s.replace(at, 3, what);
+    return s;
+  } catch (const std::exception&) {
+    return key + " " + what;
+  }
+}
+
 // A hidden tab gets no frames; the tick does not replay its return as one huge frame.
 void frame() {
   if (!launch().tick->run()) {
     web::stopMainLoop();
-    web::showMessage("Thanks for playing. Reload the page to play again.");
+    web::showMessage(launch().game->engine().strings().text("page.thanks"));
   }
 }
 
@@ -41,17 +60,19 @@ int main() {
   l.frontend = web::createWebFrontend(error);
   if (!l.frontend) {
     std::fprintf(stderr, "quorvel: %s\n", error.c_str());
-    web::showMessage("Quorvel cannot start here: " + error + ".");
+    web::showMessage(pageText("page.cannot_start_here", error));
     return 1;
   }
   app::LaunchOptions opts;
   opts.contentDir = "/content";  // the data files are packed into the page's file system there
   opts.network = web::online();
+  opts.locale = web::locale();
+  opts.prefersReducedMotion = web::prefersReducedMotion();
   try {
     l.game = std::make_unique<app::Game>(opts);
   } catch (const std::exception& ex) {
     std::fprintf(stderr, "quorvel: %s\n", ex.what());
-    web::showMessage(std::string("Quorvel cannot start: ") + ex.what());
+    web::showMessage(pageText("page.cannot_start", ex.what()));
     return 1;
   }
   bridge::setBackend(std::make_shared<web::ShareBackend>());

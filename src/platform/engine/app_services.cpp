@@ -36,7 +36,7 @@ namespace engine {
 void AppServices::copyText(const std::string& text) {
   lastCopied_ = text;
   if (clipboard) clipboard(text);
-  notice = "Copied to the clipboard:\n" + text;
+  notice = copiedNotice + "\n" + text;
   noticeSeconds = 3;
 }
 

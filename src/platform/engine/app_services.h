@@ -58,6 +58,8 @@ class AppServices {
   void copyText(const std::string& text);
   const std::string& lastCopied() const { return lastCopied_; }
   std::function<void(const std::string&)> clipboard;
+  /// The notice's first line, in the game's language (the content hands it in).
+  std::string copiedNotice;
   /// The platform's passing notice: its text and the real seconds it has left (the painter counts down).
   std::string notice;
   double noticeSeconds = 0;
@@ -84,6 +86,10 @@ class AppServices {
   /// Whether the device can vibrate at all (a phone, or a launch laid out as one): the settings show
   /// the vibration switch only then.
   bool canVibrate = false;
+  /// The system's or the browser's language ("de_DE.UTF-8", "es-MX"); empty when it says none.
+  std::string locale;
+  /// Whether the system asks for less motion (the page's prefers-reduced-motion).
+  bool prefersReducedMotion = false;
 
  private:
   std::string lastOpened_;

@@ -303,6 +303,16 @@ class ClassBuilder {
     }
     ci_.fields[n] = std::move(f);
   }
+  /// A field as above whose setting also runs `then` (a text's key looks its text up).
+  template <class V>
+  void value(const char* n, V T::*m, std::function<void(T&)> then) {
+    value(n, m);
+    FieldInfo& f = ci_.fields[n];
+    f.set = [set = f.set, then](Component& c, const FieldInput& in) {
+      set(c, in);
+      then(static_cast<T&>(c));
+    };
+  }
   /// An enumeration read and set by its words, in the order of its values.
   template <class E>
   void choice(const char* n, E T::*m, const std::vector<std::string>& words) {

@@ -21,6 +21,7 @@
 #include "platform/engine/scene_loader.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/store.h"
+#include "platform/engine/strings.h"
 
 namespace engine {
 
@@ -119,6 +120,8 @@ class Engine {
   Input& input() { return input_; }
   AppServices& app() { return app_; }
   Ui& ui() { return *ui_; }
+  /// The texts in the language chosen.
+  Strings& strings() { return strings_; }
   Physics& physics() { return *physics_; }
   /// The player's progress.
   Store& store();
@@ -276,6 +279,7 @@ class Engine {
   AudioState audio_;
   Input input_;
   AppServices app_;
+  Strings strings_;
   std::unique_ptr<Ui> ui_;
   std::unique_ptr<Physics> physics_;
   MemoryStore fallbackStore_;

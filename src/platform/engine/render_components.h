@@ -100,6 +100,7 @@ class Weather final : public Behaviour<Weather> {
   float intensity = 1;
   bool lightning = false;
   std::string thunderClip;  // with lightning: the clip whose plays strike, and the one a strike of its own asks for
+  bool gentleLightning = false;  // a strike slowly brightens the sky and fades, without a flash (reduced motion)
 };
 
 }  // namespace engine

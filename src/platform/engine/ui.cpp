@@ -27,11 +27,36 @@ void UiImage::describe(ClassBuilder<UiImage>& c) {
 void UiText::describe(ClassBuilder<UiText>& c) {
   c.name("Text");
   c.value("text", &UiText::text);
+  c.value("key", &UiText::key, [](UiText& t) { t.text = Engine::current().strings().text(t.key); });
   c.value("outline", &UiText::outline);
   c.value("fontSize", &UiText::fontSize);
   c.value("color", &UiText::color);
   c.choice("align", &UiText::align, {"left", "center", "right"});
 }
+void mirrorHorizontally(Object& root) {
+  for (ObjectRef c : root.children()) {
+    Object* o = c.tryGet();
+    if (!o) continue;
+    mirrorOne(*o);
+    mirrorHorizontally(*o);
+  }
+}
+
+void mirrorOne(Object& one) {
+  Object* o = &one;
+  if (auto* r = o->find<UiRect>(); r && !r->stretch) {
+    r->anchor.x = 1 - r->anchor.x;
+    r->pivot.x = 1 - r->pivot.x;
+    r->offset.x = -r->offset.x;
+  }
+  if (auto* t = o->find<UiText>())
+    t->align = t->align == UiText::Align::Left    ? UiText::Align::Right
+               : t->align == UiText::Align::Right ? UiText::Align::Left
+                                                  : t->align;
+  if (auto* img = o->find<UiImage>())
+    img->shape = img->shape == "arrow-left" ? "arrow-right" : img->shape == "arrow-right" ? "arrow-left" : img->shape;
+}
+
 void UiButton::describe(ClassBuilder<UiButton>& c) {
   c.name("Button");
   c.value("interactable", &UiButton::interactable);

@@ -50,6 +50,7 @@ class UiText final : public Behaviour<UiText> {
  public:
   static void describe(ClassBuilder<UiText>& c);
   std::string text;
+  std::string key;  // the string table's key of the text, when it has one: the language decides `text`
   float fontSize = 24;
   Vec4 color{1, 1, 1, 1};
   enum class Align { Left, Center, Right } align = Align::Center;
@@ -113,6 +114,13 @@ class UiGrid final : public Behaviour<UiGrid> {
 
 class Engine;
 
+/// Mirrors the widgets below `root` left for right, as they are laid out: anchors, pivots and offsets
+/// across the middle of their parents, text alignment, and left and right arrows. Twice is the original.
+void mirrorHorizontally(Object& root);
+/// Mirrors one widget as above, the object itself (its rect in its parent, its text, its arrow) but
+/// not what lies below it.
+void mirrorOne(Object& o);
+
 /// The screen the UI lays out for. Sizes are logical (CSS) pixels; `ratio` device pixels per logical one.
 struct ScreenInfo {
   Vec2 size{1280, 720};
@@ -169,6 +177,10 @@ class Ui {
   std::vector<Rect> keepClearSource() const { return keepClear_ ? keepClear_() : std::vector<Rect>{}; }
   /// Device pixels per reference unit: the reference fitted into the safe area.
   float scale() const;
+  /// How much taller than their size texts are drawn (the player's text size: 1 normal).
+  float textScale = 1;
+  /// The pixel size `t` draws at: its size through the screen's scale and the text size.
+  float textPixels(const UiText& t) const { return t.fontSize * scale() * textScale; }
   /// Bumped on every screen change, for components that arrange themselves by the screen's shape.
   uint64_t screenVersion() const { return version_; }
 

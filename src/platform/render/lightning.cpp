@@ -16,15 +16,17 @@ bool Lightning::update(engine::Engine& e, double dt) {
   bool strike = false;
 
   // The stormy weathers name their thunder; the first one's is what a strike of our own asks for.
-  bool stormy = false;
+  bool stormy = false, gentle = false;
   std::vector<std::string> clips;
   e.forEachLive<engine::Weather>([&](engine::Weather& w) {
     if (!w.lightning) return;
     stormy = true;
+    gentle = gentle || w.gentleLightning;
     if (!w.thunderClip.empty() && std::find(clips.begin(), clips.end(), w.thunderClip) == clips.end())
       clips.push_back(w.thunderClip);
   });
   thunderClip_ = clips.empty() ? std::string() : clips.front();
+  gentle_ = gentle;
 
   // A thunder sound that starts (or loops round) is a strike seen with it.
   bool anyThunder = false;
@@ -51,13 +53,19 @@ bool Lightning::update(engine::Engine& e, double dt) {
       ownStrike_ = true;
     }
   }
-  if (strike) sinceStrike_ = 0;
+  // A gentle sky already brightening does not start again: a second strike close behind stays one swell.
+  if (strike && !(gentle_ && sinceStrike_ < kGentleRise + kGentleFall)) sinceStrike_ = 0;
   return strike;
 }
 
 float Lightning::flash() const {
   // Two bright flickers and a fading afterglow.
   const double t = sinceStrike_;
+  if (gentle_) {
+    if (t < kGentleRise) return static_cast<float>(kGentlePeak * t / kGentleRise);
+    if (t < kGentleRise + kGentleFall) return static_cast<float>(kGentlePeak * (1 - (t - kGentleRise) / kGentleFall));
+    return 0.0f;
+  }
   if (t < 0.07) return 1.0f;
   if (t < 0.14) return 0.25f;
   if (t < 0.24) return 0.85f;

@@ -18,6 +18,10 @@ class Lightning {
   bool update(engine::Engine& e, double dt);
   /// Brightness of the flash now, 0 to 1.
   float flash() const;
+  /// The most a gentle strike brightens the sky, and how long it takes to rise to that: far slower and
+  /// dimmer than a flash, so the light never flickers (at most one change a second, and a small one).
+  static constexpr float kGentlePeak = 0.22f;
+  static constexpr double kGentleRise = 0.8, kGentleFall = 2.0;
   /// The last strike came from our own schedule: nobody plays its thunder unless the output does.
   bool needsThunder() const { return ownStrike_; }
   /// The clip the stormy weather names for its thunder; empty when none does.
@@ -28,6 +32,7 @@ class Lightning {
   double untilNext_ = 2.5;
   engine::SeededRandom random_{0x9e3779b9u};
   bool ownStrike_ = false;
+  bool gentle_ = false;
   std::string thunderClip_;
   struct Seen {
     uint32_t generation = 0;

@@ -174,7 +174,7 @@ constexpr float kRimSizes[UiPainter::kRims] = {15.0f, 30.0f, 72.0f};
 float rimShift(int f) { return f == 0 ? 1.0f : kRimSizes[f] / 18.0f; }
 int rimPad(int f) { return static_cast<int>(std::ceil(rimShift(f))) + 1; }
 
-// Glyphs baked once at their size (no sideways oversampling) and only Latin-1: the default triples
+// Glyphs baked once at their size (no sideways oversampling) and only the scripts the game writes: the default triples
 // the atlas, which cost start-up time and tens of MiB in the software renderer.
 ImFontConfig fontConfig() {
   ImFontConfig cfg;
@@ -192,7 +192,8 @@ ImFont* addFont(ImFontAtlas& atlas, std::vector<unsigned char>& file, float size
 }
 
 void addPlainFonts(ImFontAtlas& atlas, std::vector<unsigned char>& file, ImFont* (&plain)[UiPainter::kRims]) {
-  static const ImWchar kLatin1[] = {0x0020, 0x00FF, 0};
+  // Latin-1 and Cyrillic: the scripts of the languages the game speaks.
+  static const ImWchar kLatin1[] = {0x0020, 0x00FF, 0x0401, 0x0401, 0x0410, 0x044F, 0x0451, 0x0451, 0};
   // The 30 px font first: the first font is ImGui's default.
   for (int f : {1, 2, 0}) plain[f] = addFont(atlas, file, kRimSizes[f], kLatin1);
 }
@@ -487,7 +488,8 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
                                                                     : 1;
       engine::Vec4 tc = tx->color;
       tc.w *= fade;
-      text(dl, tx->text, tx->fontSize * scale, b.min.x, b.min.y, b.max.x, b.max.y, rgba(tc), align, tx->outline);
+      text(dl, tx->text, tx->fontSize * scale * ui.textScale, b.min.x, b.min.y, b.max.x, b.max.y, rgba(tc), align,
+           tx->outline);
     }
   }
 }

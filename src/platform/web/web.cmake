@@ -8,14 +8,14 @@
 # The page: quorvel.js, quorvel.wasm and quorvel.data (content/ and the font) beside our own index.html,
 # its manifest and icons, and the worker that keeps them for offline play (sw.js).
 set(web_font "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
-# The UI bakes only Latin-1 glyphs (ImGui's default ranges): a subset of the font is all the page needs,
-# 22 KB instead of 760 KB. Without Debian's fonttools the whole font goes in.
+# The UI bakes only Latin-1 and Cyrillic glyphs: a subset of the font is all the page needs,
+# some 30 KB instead of 760 KB. Without Debian's fonttools the whole font goes in.
 find_program(PYFTSUBSET pyftsubset)
 if(PYFTSUBSET)
-  set(web_font_subset "${CMAKE_BINARY_DIR}/font/DejaVuSans-latin1.ttf")
+  set(web_font_subset "${CMAKE_BINARY_DIR}/font/DejaVuSans-subset.ttf")
   add_custom_command(OUTPUT "${web_font_subset}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/font"
-    COMMAND ${PYFTSUBSET} "${web_font}" --unicodes=U+0020-007E,U+00A0-00FF --no-hinting
+    COMMAND ${PYFTSUBSET} "${web_font}" --unicodes=U+0020-007E,U+00A0-00FF,U+0401,U+0410-044F,U+0451 --no-hinting
             "--output-file=${web_font_subset}"
     DEPENDS "${web_font}" VERBATIM)
   add_custom_target(quorvel_web_font DEPENDS "${web_font_subset}")

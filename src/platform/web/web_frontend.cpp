@@ -39,6 +39,11 @@ EM_JS(void, qv_safe_area, (float* out), {
   var a = window.quorvelPage ? quorvelPage.safeArea() : [0, 0, 0, 0];
   for (var i = 0; i < 4; i++) HEAPF32[(out >> 2) + i] = a[i];
 });
+// The language is written into `out` (at most `size` bytes with its end).
+EM_JS(void, qv_locale, (char* out, int size), { stringToUTF8(String(navigator.language || ""), out, size); });
+EM_JS(int, qv_reduced_motion, (), {
+  return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
 EM_JS(void, qv_set_driving, (int on), { if (window.quorvelPage) quorvelPage.setDriving(on !== 0); });
 EM_JS(void, qv_vibrate, (int ms), { if (window.quorvelPage) quorvelPage.vibrate(ms); });
 EM_JS(int, qv_can_vibrate, (), { return window.quorvelPage && quorvelPage.canVibrate() ? 1 : 0; });
@@ -461,6 +466,14 @@ void stopMainLoop() { emscripten_cancel_main_loop(); }
 void showMessage(const std::string& message) { qv_show_message(message.c_str()); }
 
 bool online() { return qv_online() != 0; }
+
+std::string locale() {
+  char buf[64] = {};
+  qv_locale(buf, sizeof buf);
+  return buf;
+}
+
+bool prefersReducedMotion() { return qv_reduced_motion() != 0; }
 
 int framesDrawn() { return drawnFrames; }
 

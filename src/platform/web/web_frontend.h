@@ -24,6 +24,11 @@ void showMessage(const std::string& message);
 /// Whether the browser says it is online (the launch's network reachability).
 bool online();
 
+/// The browser's language ("de-DE"), as navigator.language says; empty when it says none.
+std::string locale();
+/// Whether the browser asks for less motion (prefers-reduced-motion: reduce).
+bool prefersReducedMotion();
+
 /// Frames drawn on the page so far (none while the graphics context is lost).
 int framesDrawn();
 

@@ -85,9 +85,12 @@ TEST_F(Cli, HelpAndVersionPrintAndSucceed) {
   EXPECT_EQ(v.out, std::string("quorvel ") + QUORVEL_VERSION + "\n");
   Result h = cli({"--help"});
   EXPECT_EQ(h.code, 0);
-  for (const char* opt :
-       {"--data-dir", "--headless", "--seconds", "--show-progress", "--scenario", "--ads", "--screen", "\"layout\""})
+  for (const char* opt : {"--data-dir", "--headless", "--seconds", "--show-progress", "--scenario", "--ads", "--screen",
+                          "\"layout\"", "--lang", "--text-size", "--left-handed"})
     EXPECT_NE(h.out.find(opt), std::string::npos) << opt;
+  // The languages are the content folder's, listed where --lang is.
+  EXPECT_NE(h.out.find("--lang CODE            the language of the game's texts (en, de, es, ru)"), std::string::npos)
+      << h.out;
 }
 
 TEST_F(Cli, RefusedArgumentsExitWithTwoAndSayWhy) {
@@ -107,12 +110,31 @@ TEST_F(Cli, RefusedArgumentsExitWithTwoAndSayWhy) {
       {{"--scenario"}, "--scenario needs a file"},
       {{"--data-dir", "", "--headless", "--seconds", "1"}, "--data-dir needs a folder, not an empty name"},
       {{"--screen", "844x390@3,mouse"}, "--screen needs WxH[@RATIO][,touch]"},
+      {{"--lang"}, "--lang needs a language code"},
+      {{"--lang", "fr", "--headless", "--seconds", "0"}, "unknown --lang 'fr' (en, de, es, ru)"},
+      {{"--lang", "e", "--headless", "--seconds", "0"}, "unknown --lang 'e' (en, de, es, ru)"},
+      {{"--text-size", "huge"}, "--text-size needs small, normal or large"},
+      {{"--left-handed", "--left-handed"}, "--left-handed is given twice"},
   };
   for (const auto& c : cases) {
     Result r = cli(c.args);
     EXPECT_EQ(r.code, 2) << c.message;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
+}
+
+// What --lang, --text-size and --left-handed choose is kept with the preferences, as the settings keep
+// it; the progress is untouched by them.
+TEST_F(Cli, WhoPlaysOptionsAreKeptAsPreferences) {
+  Result run = cli(
+      {"--headless", "--seconds", "0.5", "--data-dir", dir, "--lang", "ru", "--text-size", "large", "--left-handed"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  auto opened = engine::openDataFolder(dir);
+  EXPECT_EQ(opened.preferences.store->read("Language"), ('r' << 8) | 'u');
+  EXPECT_EQ(opened.preferences.store->read("TextSize"), 2);
+  EXPECT_EQ(opened.preferences.store->read("LeftHanded"), 1);
+  EXPECT_FALSE(opened.progress.store->has("Language"));
+  EXPECT_FALSE(opened.progress.store->has("TextSize"));
 }
 
 TEST_F(Cli, AHeadlessRunStopsAfterItsSecondsAndShowProgressListsTheStore) {

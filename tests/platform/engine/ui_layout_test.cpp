@@ -110,4 +110,36 @@ TEST(ScreenRule, AGridFillsRowsFromTheTopLeftCentredInItsRect) {
   expectRect(e.ui().rectOf(*cells[2]), {{710 + 5, 445 - 70}, {710 + 95, 445 - 10}}, "after hiding one");
 }
 
+// The left-handed panel: a layout mirrored from its own data, and mirrored back.
+TEST(UiMirror, TwiceGivesTheLayoutBack) {
+  engine::Engine e;
+  e.ui().setScreen({{1280, 720}, 1, false, {}});
+  engine::ObjectRef panel = e.createObject("Panel");
+  engine::ObjectRef lever = e.createObject("Lever", panel);
+  auto& r = lever->add<engine::UiRect>();
+  r.anchor = r.pivot = {0, 0};
+  r.offset = {72, 410};
+  r.size = {96, 300};
+  lever->add<engine::UiImage>().shape = "arrow-left";
+  engine::ObjectRef label = e.createObject("Label", lever);
+  auto& lr = label->add<engine::UiRect>();
+  lr.anchor = lr.pivot = {0, 0.5f};
+  lr.offset = {10, 0};
+  lr.size = {50, 20};
+  label->add<engine::UiText>().align = engine::UiText::Align::Left;
+  const engine::Rect before = e.ui().rectOf(*lever), labelBefore = e.ui().rectOf(*label);
+  engine::mirrorHorizontally(*panel);
+  const engine::Rect after = e.ui().rectOf(*lever), labelAfter = e.ui().rectOf(*label);
+  // The same distance from the other edge, the label on the other side of its parent, facing the other way.
+  EXPECT_FLOAT_EQ(after.max.x, 1280 - before.min.x);
+  EXPECT_FLOAT_EQ(after.min.y, before.min.y);
+  EXPECT_FLOAT_EQ(labelAfter.max.x, 1280 - labelBefore.min.x);
+  EXPECT_EQ(lever->get<engine::UiImage>().shape, "arrow-right");
+  EXPECT_EQ(label->get<engine::UiText>().align, engine::UiText::Align::Right);
+  engine::mirrorHorizontally(*panel);
+  EXPECT_FLOAT_EQ(e.ui().rectOf(*lever).min.x, before.min.x);
+  EXPECT_EQ(label->get<engine::UiText>().align, engine::UiText::Align::Left);
+  EXPECT_EQ(lever->get<engine::UiImage>().shape, "arrow-left");
+}
+
 }  // namespace

@@ -1,0 +1,115 @@
+#include "menu/access_settings.h"
+
+#include "state/progress_keys.h"
+
+namespace menu {
+
+void AccessSettings::describe(engine::ClassBuilder<AccessSettings>& c) {
+  c.name("AccessSettings");
+  c.field("settingPanel", &AccessSettings::settingPanel);
+  c.field("accessPanel", &AccessSettings::accessPanel);
+  c.op("open", &AccessSettings::open);
+  c.op("close", &AccessSettings::close);
+  c.field("languageButton", &AccessSettings::languageButton);
+  c.field("textSizeButton", &AccessSettings::textSizeButton);
+  c.field("handButton", &AccessSettings::handButton);
+  c.field("motionButton", &AccessSettings::motionButton);
+  c.field("captionsButton", &AccessSettings::captionsButton);
+  c.op("nextLanguage", &AccessSettings::nextLanguage);
+  c.op("nextTextSize", &AccessSettings::nextTextSize);
+  c.op("toggleLeftHanded", &AccessSettings::toggleLeftHanded);
+  c.op("toggleReducedMotion", &AccessSettings::toggleReducedMotion);
+  c.op("toggleCaptions", &AccessSettings::toggleCaptions);
+  c.value("language", std::function<engine::Value(AccessSettings&)>(
+                          [](AccessSettings& a) -> engine::Value { return a.engine().strings().language(); }));
+  c.value("reducedMotion", std::function<engine::Value(AccessSettings&)>(
+                               [](AccessSettings&) -> engine::Value { return state::reducedMotion(); }));
+}
+
+namespace {
+
+engine::UiText* captionOf(engine::ObjectRef r) {
+  engine::Object* o = r.tryGet();
+  if (!o) return nullptr;
+  if (auto* t = o->find<engine::UiText>()) return t;
+  for (engine::ObjectRef c : o->children())
+    if (engine::Object* co = c.tryGet())
+      if (auto* t = co->find<engine::UiText>()) return t;
+  return nullptr;
+}
+
+void say(engine::ObjectRef button, const std::string& s) {
+  if (engine::UiText* t = captionOf(button); t && t->text != s) {
+    t->key.clear();  // what it says is chosen here, not by a key of the file
+    t->text = s;
+  }
+}
+
+}  // namespace
+
+void AccessSettings::onStart() { showChoices(); }
+
+// Every frame: another language, or the sound switched off (captions follow it until chosen), changes
+// what the buttons say.
+void AccessSettings::onUpdate() { showChoices(); }
+
+void AccessSettings::showChoices() {
+  const engine::Strings& s = engine().strings();
+  say(languageButton, s.format("settings.language", {s.languageName()}));
+  static constexpr const char* kSizes[] = {"settings.text_small", "settings.text_normal", "settings.text_large"};
+  say(textSizeButton, s.text(kSizes[static_cast<int>(state::textSize())]));
+  say(handButton, s.text(state::leftHanded() ? "settings.left_handed_on" : "settings.left_handed_off"));
+  say(motionButton, s.text(state::reducedMotion() ? "settings.motion_reduced" : "settings.motion_full"));
+  say(captionsButton, s.text(state::captionsOn() ? "settings.captions_on" : "settings.captions_off"));
+}
+
+void AccessSettings::open() {
+  showChoices();
+  accessPanel->setActive(true);
+  settingPanel->setActive(false);
+}
+
+void AccessSettings::close() {
+  accessPanel->setActive(false);
+  settingPanel->setActive(true);
+}
+
+bool AccessSettings::shown() const {
+  const engine::Object* o = accessPanel.tryGet();
+  return o && o->activeInHierarchy();
+}
+
+void AccessSettings::nextLanguage() {
+  engine::Strings& s = engine().strings();
+  if (s.offered.empty()) return;
+  size_t at = 0;
+  while (at < s.offered.size() && s.offered[at].first != s.language()) ++at;
+  const std::string next = s.offered[(at + 1) % s.offered.size()].first;
+  state::chooseLanguage(next);
+  if (s.switchTo) s.switchTo(next);
+  showChoices();
+}
+
+void AccessSettings::nextTextSize() {
+  const int next = (static_cast<int>(state::textSize()) + 1) % 3;
+  state::writePreference(state::kTextSize, next);
+  engine().ui().textScale = state::textScale();
+  showChoices();
+}
+
+void AccessSettings::toggleLeftHanded() {
+  state::writePreference(state::kLeftHanded, state::leftHanded() ? 0 : 1);
+  showChoices();
+}
+
+void AccessSettings::toggleReducedMotion() {
+  state::writePreference(state::kReducedMotion, state::reducedMotion() ? 0 : 1);
+  showChoices();
+}
+
+void AccessSettings::toggleCaptions() {
+  state::writePreference(state::kCaptions, state::captionsOn() ? 0 : 1);
+  showChoices();
+}
+
+}  // namespace menu
