@@ -41,7 +41,7 @@ struct LaunchOptions {
   bool leftHanded = false;
   std::string locale;  // the system's or the browser's ("de_DE.UTF-8", "es-MX"); empty: none
   bool prefersReducedMotion = false;
-  bool recordRuns = true;  // keep each level driven as its inputs (a replay plays without)
+  bool recordRuns = true;                          // keep each level driven as its inputs (a replay plays without)
   std::optional<std::filesystem::path> recordDir;  // --record: one file per level there
 };
 
