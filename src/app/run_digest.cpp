@@ -1,7 +1,8 @@
 #include "app/run_digest.h"
 
-#include <bit>
 #include <string_view>
+
+#include "app/bit_copy.h"
 
 namespace app {
 
@@ -18,11 +19,11 @@ struct DigestFnv {
     bytes("", 1);
   }
   void number(float f) {
-    const uint32_t u = std::bit_cast<uint32_t>(f);
+    const uint32_t u = bitCopy<uint32_t>(f);
     bytes(&u, sizeof u);
   }
   void number(double d) {
-    const uint64_t u = std::bit_cast<uint64_t>(d);
+    const uint64_t u = bitCopy<uint64_t>(d);
     bytes(&u, sizeof u);
   }
 };

@@ -1,10 +1,11 @@
 #include "app/run_file.h"
 
 #include <array>
-#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
+
+#include "app/bit_copy.h"
 
 namespace app {
 
@@ -53,8 +54,8 @@ class Writer {
   void fixed(uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) byte(static_cast<uint8_t>(v >> (8 * i)));
   }
-  void f32(float f) { fixed(std::bit_cast<uint32_t>(f), 4); }
-  void f64(double d) { fixed(std::bit_cast<uint64_t>(d), 8); }
+  void f32(float f) { fixed(bitCopy<uint32_t>(f), 4); }
+  void f64(double d) { fixed(bitCopy<uint64_t>(d), 8); }
   void text(const std::string& s) {
     varint(s.size());
     out += s;
@@ -172,8 +173,8 @@ class Reader {
     for (int i = 0; i < n; ++i) v |= uint64_t(byte(what)) << (8 * i);
     return v;
   }
-  float f32(const char* what) { return std::bit_cast<float>(static_cast<uint32_t>(fixed(4, what))); }
-  double f64(const char* what) { return std::bit_cast<double>(fixed(8, what)); }
+  float f32(const char* what) { return bitCopy<float>(static_cast<uint32_t>(fixed(4, what))); }
+  double f64(const char* what) { return bitCopy<double>(fixed(8, what)); }
   float finite32(const char* what) {
     const float f = f32(what);
     if (!std::isfinite(f)) damaged(std::string(what) + " is not a finite number");
