@@ -59,8 +59,14 @@ async function startChromium(profile) {
 // Waits until the game hands the store a change with `line` ("=key value") and kills the browser 150 to
 // 1,000 ms after it (the page's clock is this machine's).
 async function killAfterWrite(b, page, line, timeout = 10000) {
-  await page.waitForFunction((l) => window.quorvelStore.lastLines.split("\n").includes(l), line, { timeout, polling: 10 });
-  const wrote = await page.evaluate(() => window.quorvelStore.lastWrite);
+  // Each store's last change: the line may be followed at once by another store's (a finished level's
+  // best goes to the records right after its coins).
+  const holding = (l) => Object.keys(window.quorvelStore.linesOf).find((n) => window.quorvelStore.linesOf[n].split("\n").includes(l));
+  await page.waitForFunction(holding, line, { timeout, polling: 10 });
+  const wrote = await page.evaluate((l) => {
+    const s = window.quorvelStore;
+    return s.writeOf[Object.keys(s.linesOf).find((n) => s.linesOf[n].split("\n").includes(l))];
+  }, line);
   const delay = 150 + Math.floor(Math.random() * 851);
   await sleep(Math.max(0, wrote + delay - Date.now()));
   await b.kill();
@@ -105,7 +111,8 @@ test("a setting, a finished level and a purchase saved just before the whole bro
     // a setting (sound), a finished level (its coins and the level opened, one operation) and a
     // purchase (coins and the train, one operation).
     let expect = null;
-    const kinds = ["sound", "level", "purchase"], each = 12;
+    // QUORVEL_KILLS_EACH=2 for a quick look; the test command kills twelve times each.
+    const kinds = ["sound", "level", "purchase"], each = Number(process.env.QUORVEL_KILLS_EACH ?? 12);
     const rounds = kinds.length * each;
     for (let round = 0; round <= rounds; round++) {
       const b = await startChromium(profile);

@@ -60,3 +60,5 @@ quorvelStore.pending = function(name) {};
 quorvelStore.whenReady = function(f) {};
 /** @type {string} */
 quorvelStore.lastLines;
+quorvelStore.writeOf;
+quorvelStore.linesOf;

@@ -223,6 +223,8 @@
     aborts: 0,         // transactions the browser failed so far
     lastWrite: 0,      // when the game last handed over a change, and its lines (for the tests)
     lastLines: "",
+    writeOf: {},       // the same for each store: a finished level writes progress, then records
+    linesOf: {},
     // The stored pairs of `name` as "key value" lines.
     entries: function (name) {
       var v = values[name] || {}, out = [];
@@ -231,8 +233,8 @@
     },
     // Lines "=key value" (store) and "-key" (forget) for `name`, as one transaction.
     put: function (name, text) {
-      api.lastWrite = Date.now();
-      api.lastLines = text;
+      api.lastWrite = api.writeOf[name] = Date.now();
+      api.lastLines = api.linesOf[name] = text;
       var ops = [];
       text.split("\n").forEach(function (line) {
         if (line.charAt(0) === "=") {
