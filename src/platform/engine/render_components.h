@@ -70,8 +70,8 @@ class PathMesh final : public Behaviour<PathMesh> {
   std::vector<Vec3> points;
   std::vector<Strip> strips;
   std::vector<Repeat> repeats;
-  Vec4 color{1};             // tints every vertex
-  float detailReach = 250;   // metres beyond which the repeated boxes are left out
+  Vec4 color{1};            // tints every vertex
+  float detailReach = 250;  // metres beyond which the repeated boxes are left out
   uint32_t revision = 0;
 };
 

@@ -990,7 +990,7 @@ void SceneRenderer::queueFrame(engine::Engine& e, const engine::EnvironmentLook*
   }
   // Nearest first: what they hide behind them fails the depth test before it is shaded.
   std::stable_sort(cellDraws_.begin(), cellDraws_.end(),
-            [](const CellDraw& a, const CellDraw& b) { return a.distance < b.distance; });
+                   [](const CellDraw& a, const CellDraw& b) { return a.distance < b.distance; });
   for (const CellDraw& t : cellDraws_) queue(*t.mesh, &t.instance, 1, 1, t.first, t.count);
   for (const GroundDraw& g : groundDraws_)
     queue(meshes_[g.mesh], &g.instance, 1, 0, g.indices.first, static_cast<GLsizei>(g.indices.end - g.indices.first));
