@@ -584,7 +584,7 @@ void SceneRenderer::collectScenery(engine::Engine& e) {
       }
       const GpuMesh& shown = c.mesh.vao && (d < kFullReach || !c.far.vao) ? c.mesh : c.far;
       if (!shown.vao || d > fogEnd_ || !boxVisible(c.lo, c.hi)) continue;
-      cellDraws_.push_back({&shown, in, 0, shown.count, d});
+      cellDraws_.push_back({&shown, in, 0, shown.count});
     }
   });
 }
@@ -618,8 +618,8 @@ void SceneRenderer::collectPath(const engine::PathMesh& path, int& detailBudget)
       c.detail = upload(generatePathDetail(path, [&](const engine::Vec3& p) { return pathCellKey(p) == key; }));
     }
     if (!visible) continue;
-    if (c.count) cellDraws_.push_back({&t.mesh, in, c.first, c.count, d});
-    if (c.detail.vao && d < path.detailReach) cellDraws_.push_back({&c.detail, in, 0, c.detail.count, d});
+    if (c.count) cellDraws_.push_back({&t.mesh, in, c.first, c.count});
+    if (c.detail.vao && d < path.detailReach) cellDraws_.push_back({&c.detail, in, 0, c.detail.count});
   }
 }
 
@@ -988,9 +988,6 @@ void SceneRenderer::queueFrame(engine::Engine& e, const engine::EnvironmentLook*
     queue(meshes_[i], batches_[i].blended.data(), batches_[i].blended.size(), 2);
     queue(meshes_[i], batches_[i].additive.data(), batches_[i].additive.size(), 3);
   }
-  // Nearest first: what they hide behind them fails the depth test before it is shaded.
-  std::stable_sort(cellDraws_.begin(), cellDraws_.end(),
-                   [](const CellDraw& a, const CellDraw& b) { return a.distance < b.distance; });
   for (const CellDraw& t : cellDraws_) queue(*t.mesh, &t.instance, 1, 1, t.first, t.count);
   for (const GroundDraw& g : groundDraws_)
     queue(meshes_[g.mesh], &g.instance, 1, 0, g.indices.first, static_cast<GLsizei>(g.indices.end - g.indices.first));

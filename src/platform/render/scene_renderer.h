@@ -89,7 +89,6 @@ class SceneRenderer {
     Instance instance;
     size_t first;
     GLsizei count;
-    float distance;  // from the eye to the nearest point of the cell's bounds
   };
   /// A square of the terrain in view (its mesh by index: meshes_ may grow while a frame is gathered).
   struct GroundDraw {
