@@ -9,7 +9,7 @@
 
 namespace engine {
 
-/// A mesh the renderer generates by name ("box", "cylinder", "track", "terrain", "tree", "loco-a", ...),
+/// A mesh the renderer generates by name ("box", "cylinder", "terrain", "tree", "loco-a", ...),
 /// scaled by the object's scale and tinted.
 class MeshRenderer final : public Behaviour<MeshRenderer> {
  public:
