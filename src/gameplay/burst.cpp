@@ -34,6 +34,7 @@ void Burst::fire(const engine::Vec3& at) {
 }
 
 void Burst::onUpdate() {
+  if (bits_.empty()) return;  // most of the time: no inverse to work out for nothing
   const float dt = static_cast<float>(engine().time().delta);
   // The bits hang under this object: one inverse for all of them, not one per bit through its parents.
   const glm::mat4 toLocal = glm::inverse(object().worldMatrix());

@@ -440,13 +440,13 @@ void Ui::processPointer(const Input& input) {
   }
   // Enter and leave follow the pointer over the rects that listen for them.
   const Vec2 p = input.mousePosition();
+  // One layout for all of them until a binding runs: it may change the UI, so the next one lays out afresh.
+  std::optional<Batch> batch;
   for (auto* pe : engine_.liveComponents<UiPointerEvents>()) {
-    bool in = false;
-    {
-      const Batch batch(*this);  // let go before the bindings change the UI
-      in = rectOf(pe->object()).contains(p);
-    }
+    if (!batch) batch.emplace(*this);
+    const bool in = rectOf(pe->object()).contains(p);
     if (in == pe->inside) continue;
+    batch.reset();  // let go before the bindings change the UI
     pe->inside = in;
     ComponentId id = pe->id();
     for (const Binding& b : in ? pe->onEnter : pe->onLeave) {
