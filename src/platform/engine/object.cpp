@@ -98,6 +98,7 @@ glm::mat4 Object::worldMatrix() const {
       glm::translate(glm::mat4(1), localPos_) * glm::mat4_cast(localRot_) * glm::scale(glm::mat4(1), localScale_);
   world_ = p ? above * local : local;
   matrixOf_ = {p, stamp};
+  worldRevision_ = ++g_transformStamp;
   return world_;
 }
 

@@ -95,6 +95,11 @@ class Object {
   void setEulerAngles(const Vec3& degrees) { setRotation(fromEuler(degrees)); }
   /// Local-to-world matrix with scale.
   glm::mat4 worldMatrix() const;
+  /// A number that changes whenever the world matrix may have: what was worked out from it can be kept.
+  uint64_t worldRevision() const {
+    worldMatrix();
+    return worldRevision_;
+  }
   Vec3 forward() const { return rotation() * kForward; }
 
   // Components.
@@ -169,6 +174,7 @@ class Object {
   uint64_t stamp_;  // the last change of the local transform or the parent
   mutable WorldCache matrixOf_, rotationOf_;
   mutable glm::mat4 world_{1};
+  mutable uint64_t worldRevision_ = 0;
   mutable Quat worldRotation_{1, 0, 0, 0};
   std::vector<std::unique_ptr<Component>> components_;
 };

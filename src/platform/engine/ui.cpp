@@ -194,14 +194,20 @@ std::optional<Vec2> clearingMove(const Rect& r, const std::vector<Rect>& keep, c
     dy.push_back(k.min.y - r.max.y);
     dy.push_back(k.max.y - r.min.y);
   }
-  std::optional<Vec2> best;
-  float bestLength = 0;
+  // The shortest clear move, the first of equally short ones in the order of the walk over dx, then dy:
+  // the moves are tried shortest first, so the first clear one ends the search.
+  struct Try {
+    float length;
+    Vec2 d;
+  };
+  std::vector<Try> tries;
+  tries.reserve(dx.size() * dy.size());
   for (float x : dx)
-    for (float y : dy) {
-      const float length = std::abs(x) + std::abs(y);
-      if ((!best || length < bestLength) && clear({x, y})) best = Vec2{x, y}, bestLength = length;
-    }
-  return best;
+    for (float y : dy) tries.push_back({std::abs(x) + std::abs(y), {x, y}});
+  std::stable_sort(tries.begin(), tries.end(), [](const Try& a, const Try& b) { return a.length < b.length; });
+  for (const Try& t : tries)
+    if (clear(t.d)) return t.d;
+  return std::nullopt;
 }
 }  // namespace
 
