@@ -121,9 +121,16 @@ Quat Object::rotation() const {
   return worldRotation_;
 }
 
+const glm::mat4& Object::worldInverse() const {
+  const uint64_t revision = worldRevision();
+  if (!inverse_) inverse_ = std::make_unique<KeptInverse>();
+  if (inverse_->revision != revision) *inverse_ = {revision, glm::inverse(world_)};
+  return inverse_->m;
+}
+
 void Object::setPosition(const Vec3& world) {
   if (Object* p = parent_.tryGet()) {
-    localPos_ = Vec3(glm::inverse(p->worldMatrix()) * Vec4(world, 1));
+    localPos_ = Vec3(p->worldInverse() * Vec4(world, 1));
   } else {
     localPos_ = world;
   }

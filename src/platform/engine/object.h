@@ -175,6 +175,13 @@ class Object {
   mutable WorldCache matrixOf_, rotationOf_;
   mutable glm::mat4 world_{1};
   mutable uint64_t worldRevision_ = 0;
+  // Only parents that children are placed under in world terms need the inverse: made on first use.
+  struct KeptInverse {
+    uint64_t revision = 0;
+    glm::mat4 m{1};
+  };
+  mutable std::unique_ptr<KeptInverse> inverse_;
+  const glm::mat4& worldInverse() const;
   mutable Quat worldRotation_{1, 0, 0, 0};
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -187,7 +187,16 @@ std::optional<Vec2> clearingMove(const Rect& r, const std::vector<Rect>& keep, c
     return within(m, area) && std::none_of(keep.begin(), keep.end(), [&](const Rect& k) { return k.overlaps(m); });
   };
   if (clear({0, 0})) return Vec2{0, 0};
-  std::vector<float> dx{0}, dy{0};
+  // Asked several times a frame: the lists keep their room from one call to the next.
+  struct Try {
+    float length;
+    size_t order;
+    Vec2 d;
+  };
+  thread_local std::vector<float> dx, dy;
+  thread_local std::vector<Try> tries;
+  dx.assign(1, 0.0f);
+  dy.assign(1, 0.0f);
   for (const Rect& k : keep) {
     dx.push_back(k.min.x - r.max.x);
     dx.push_back(k.max.x - r.min.x);
@@ -196,15 +205,12 @@ std::optional<Vec2> clearingMove(const Rect& r, const std::vector<Rect>& keep, c
   }
   // The shortest clear move, the first of equally short ones in the order of the walk over dx, then dy:
   // the moves are tried shortest first, so the first clear one ends the search.
-  struct Try {
-    float length;
-    Vec2 d;
-  };
-  std::vector<Try> tries;
-  tries.reserve(dx.size() * dy.size());
+  tries.clear();
   for (float x : dx)
-    for (float y : dy) tries.push_back({std::abs(x) + std::abs(y), {x, y}});
-  std::stable_sort(tries.begin(), tries.end(), [](const Try& a, const Try& b) { return a.length < b.length; });
+    for (float y : dy) tries.push_back({std::abs(x) + std::abs(y), tries.size(), {x, y}});
+  std::sort(tries.begin(), tries.end(), [](const Try& a, const Try& b) {
+    return a.length < b.length || (a.length == b.length && a.order < b.order);
+  });
   for (const Try& t : tries)
     if (clear(t.d)) return t.d;
   return std::nullopt;
