@@ -123,7 +123,9 @@ void PanelStates::onUpdate() {
         {bellButton, "hud.bell", loco->bellPlaying()},
     };
     for (size_t i = 0; i < 4; ++i) {
-      const auto& [button, name, on] = rows[i];
+      const engine::ObjectRef button = std::get<0>(rows[i]);
+      const char* name = std::get<1>(rows[i]);
+      const bool on = std::get<2>(rows[i]);
       say(i, button, phrase(i, on, [&] { return s.format(on ? "hud.switch_on" : "hud.switch_off", {s.text(name)}); }));
       lit(i, button, on);
     }
