@@ -425,7 +425,7 @@ class WebFrontend final : public engine::Frontend {
   bool announced_ = false;
   bool contextLost_ = false;
   bool touchFirst_ = false;
-  bool online_ = true;  // the connection when last looked at
+  bool online_ = true;    // the connection when last looked at
   std::string language_;  // the game's language the page was last told
   int layoutSerial_ = -1;
   float safe_[4] = {0, 0, 0, 0};
