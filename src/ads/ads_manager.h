@@ -13,7 +13,7 @@
 
 namespace ads {
 
-class Ads_Manager : public engine::Behaviour<Ads_Manager> {
+class Ads_Manager final : public engine::Behaviour<Ads_Manager> {
  public:
   static void describe(engine::ClassBuilder<Ads_Manager>& c);
 

@@ -12,7 +12,8 @@ namespace app {
 
 void registerMenuScenarioKeys() {
   addScenarioKey("shared", [](engine::Engine&, std::string_view rest) -> KeyAnswer {
-    auto rec = std::dynamic_pointer_cast<bridge::RecordingBackend>(bridge::backend());
+    const std::shared_ptr<bridge::Backend> in = bridge::backend();
+    const bridge::RecordingBackend* rec = in ? in->recording() : nullptr;
     if (!rec) return {false, {}, "the bridge to platform classes is not the recording one"};
     const auto& started = rec->started();
     if (rest == ".count") return {true, static_cast<int64_t>(started.size()), {}};

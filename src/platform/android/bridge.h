@@ -29,6 +29,8 @@ struct Arg {
 };
 using Args = std::vector<Arg>;
 
+class RecordingBackend;
+
 /// What a platform offers. Every operation either answers or throws engine::EngineFault.
 class Backend {
  public:
@@ -42,6 +44,8 @@ class Backend {
   virtual Handle callStaticObject(Handle cls, const std::string& method, const Args& args) = 0;
   /// The caller no longer holds `h`.
   virtual void release(Handle h) = 0;
+  /// The recording backend itself, when this is it (the page is built without dynamic_cast).
+  virtual RecordingBackend* recording() { return nullptr; }
 };
 
 /// Chooses the backend for every later bridge call (the app does this at launch).

@@ -50,6 +50,7 @@ class RecordingBackend final : public Backend {
   Handle callObject(Handle obj, const std::string& method, const Args& args) override;
   Handle callStaticObject(Handle cls, const std::string& method, const Args& args) override;
   void release(Handle h) override;
+  RecordingBackend* recording() override { return this; }
 
  private:
   enum class Kind { Class, Intent, Activity };

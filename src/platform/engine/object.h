@@ -120,8 +120,14 @@ class Object {
       for (auto& c : components_)
         if (infoOf(*c) == want) return static_cast<T*>(c.get());
     } else {
+#if defined(__cpp_rtti) || defined(__GXX_RTTI)
       for (auto& c : components_)
         if (auto p = dynamic_cast<T*>(c.get())) return p;
+#else
+      // The page is built without run-time type information (its names cost the download): there a
+      // component class is found by its class information, so it must be final.
+      static_assert(std::is_final_v<T>, "without RTTI only a final component class can be found by type");
+#endif
     }
     return nullptr;
   }

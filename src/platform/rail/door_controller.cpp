@@ -33,7 +33,8 @@ engine::ObjectRef findDoor(const engine::Object& root, const std::string& name) 
 // The door's sound: an AudioSource on an object named "door" below the controller, or playing that clip.
 engine::AudioSource* doorSound(const engine::Object& o) {
   for (auto& c : o.components())
-    if (auto* s = dynamic_cast<engine::AudioSource*>(c.get()); s && (o.name() == "door" || s->clip == "door")) return s;
+    if (engine::Object::infoOf(*c) == &engine::classInfo<engine::AudioSource>())
+      if (auto* s = static_cast<engine::AudioSource*>(c.get()); o.name() == "door" || s->clip == "door") return s;
   for (engine::ObjectRef k : o.children())
     if (const engine::Object* c = k.tryGet())
       if (auto* s = doorSound(*c)) return s;

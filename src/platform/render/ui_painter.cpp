@@ -9,6 +9,7 @@
 
 #include <GLES3/gl3.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "platform/adsdk/ad_layout.h"
 #include "platform/adsdk/screen.h"
@@ -126,35 +127,39 @@ const adsdk::HouseAd kPlainCard{"", "", "", {70, 74, 84}, {40, 42, 50}};
 
 }  // namespace
 
-UiPainter::~UiPainter() {
-  // The texture dies with the context if that went first.
-  if (prepared_) ImGui::DestroyContext();
-}
+UiPainter::UiPainter() = default;
+UiPainter::~UiPainter() = default;
 
 void UiPainter::prepareFonts() {
   if (prepared_) return;
   prepared_ = true;
-  IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;
-  io.LogFilename = nullptr;
+  // Only ImGui's atlas and draw lists: with no context, none of its windows' code is linked in.
+  fonts_ = std::make_unique<ImFontAtlas>();
   const std::string font = QUORVEL_FONT;
   if (font.empty() || !buildFonts(font)) {
     builtinFont_ = true;
-    small_ = large_ = io.Fonts->AddFontDefault();
+#ifndef QUORVEL_NO_BUILTIN_FONT
+    small_ = large_ = fonts_->AddFontDefault();
     unsigned char* alpha = nullptr;
     int w = 0, h = 0;
-    io.Fonts->GetTexDataAsAlpha8(&alpha, &w, &h);
+    fonts_->GetTexDataAsAlpha8(&alpha, &w, &h);
+#endif
   }
 }
 
 bool UiPainter::init(engine::Engine& e, std::string& error) {
   prepareFonts();
+#ifdef QUORVEL_NO_BUILTIN_FONT
+  // This build has no font of ImGui's own to fall back on (the page packs the file with the game).
+  if (builtinFont_) {
+    error = std::string("the UI's font ") + QUORVEL_FONT + " cannot be read";
+    return false;
+  }
+#endif
   if (builtinFont_)
     e.app().log.write(std::string("ui: font ") + QUORVEL_FONT + " not found; labels use the built-in font");
   if (!renderer_.init(error)) {
-    ImGui::DestroyContext();
+    fonts_.reset();
     prepared_ = false;
     return false;
   }
@@ -212,15 +217,14 @@ std::vector<unsigned char> readFont(const std::string& path) {
 }  // namespace
 
 bool UiPainter::buildFonts(const std::string& file) {
-  ImGuiIO& io = ImGui::GetIO();
   fontData_ = readFont(file);
   if (fontData_.empty()) return false;
   // The plain glyphs first, for the first frame; their rimmed twins once it is shown (bakeRims).
   ImFont* plain[kRims] = {};
-  addPlainFonts(*io.Fonts, fontData_, plain);
+  addPlainFonts(*fonts_, fontData_, plain);
   small_ = plain[1];
   large_ = plain[2];
-  if (!small_ || !large_ || !plain[0] || !io.Fonts->Build()) {
+  if (!small_ || !large_ || !plain[0] || !fonts_->Build()) {
     fontData_.clear();
     return true;
   }
@@ -230,37 +234,36 @@ bool UiPainter::buildFonts(const std::string& file) {
       if (g.Visible) boxes_[f].push_back({static_cast<ImWchar>(g.Codepoint), g.X0, g.Y0, g.X1, g.Y1, g.AdvanceX});
   }
   // Built: the fonts draw from the glyphs alone; the file's bytes stay only for the rims.
-  io.Fonts->ClearInputData();
+  fonts_->ClearInputData();
   return true;
 }
 
 void UiPainter::bakeRims() {
-  ImGuiIO& io = ImGui::GetIO();
   std::vector<unsigned char> file = std::move(fontData_);
   fontData_.clear();
   static const ImWchar kSpace[] = {0x0020, 0x0020, 0};
   ImFont* plain[kRims] = {};
-  io.Fonts->Clear();
-  addPlainFonts(*io.Fonts, file, plain);
+  fonts_->Clear();
+  addPlainFonts(*fonts_, file, plain);
   small_ = plain[1];
   large_ = plain[2];
   std::vector<int> rects[kRims];
   for (int f = 0; f < kRims; ++f) {
-    rims_[f] = addFont(*io.Fonts, file, kRimSizes[f], kSpace);
+    rims_[f] = addFont(*fonts_, file, kRimSizes[f], kSpace);
     const int pad = rimPad(f);
     for (const Glyph& g : boxes_[f])
-      rects[f].push_back(io.Fonts->AddCustomRectFontGlyph(
+      rects[f].push_back(fonts_->AddCustomRectFontGlyph(
           rims_[f], g.c, static_cast<int>(g.x1 - g.x0) + 2 * pad, static_cast<int>(g.y1 - g.y0) + 2 * pad, g.advance,
           ImVec2(g.x0 - static_cast<float>(pad), g.y0 - static_cast<float>(pad))));
   }
-  if (!io.Fonts->Build()) {
+  if (!fonts_->Build()) {
     for (ImFont*& r : rims_) r = nullptr;
-    io.Fonts->ClearInputData();
+    fonts_->ClearInputData();
     return;
   }
   unsigned char* alpha = nullptr;
   int w = 0, h = 0;
-  io.Fonts->GetTexDataAsAlpha8(&alpha, &w, &h);
+  fonts_->GetTexDataAsAlpha8(&alpha, &w, &h);
   // Texels are (light, alpha) with the light premultiplied, so filtering mixes them rightly: plain
   // glyphs all light; rimmed ones the text's share of what a pixel shows over its rim's, so multiplied
   // by the text's colour they blend as the text drawn over its dark copies did.
@@ -269,7 +272,7 @@ void UiPainter::bakeRims() {
     const int pad = rimPad(f);
     const float k = rimShift(f);
     for (int id : rects[f]) {
-      const ImFontAtlasCustomRect* r = io.Fonts->GetCustomRectByIndex(id);
+      const ImFontAtlasCustomRect* r = fonts_->GetCustomRectByIndex(id);
       const ImFontGlyph* g = r ? plain[f]->FindGlyphNoFallback(static_cast<ImWchar>(r->GlyphID)) : nullptr;
       if (!g || !r->IsPacked()) continue;
       const int gx = static_cast<int>(std::lround(g->U0 * static_cast<float>(w)));
@@ -299,7 +302,7 @@ void UiPainter::bakeRims() {
         }
     }
   }
-  io.Fonts->ClearInputData();  // the file's bytes (going with `file`) and the rects are done with
+  fonts_->ClearInputData();  // the file's bytes (going with `file`) and the rects are done with
 }
 
 void UiPainter::plainTexels(const unsigned char* alpha, int w, int h) {
@@ -308,10 +311,9 @@ void UiPainter::plainTexels(const unsigned char* alpha, int w, int h) {
 }
 
 void UiPainter::uploadAtlas() {
-  ImGuiIO& io = ImGui::GetIO();
   unsigned char* alpha = nullptr;
   int w = 0, h = 0;
-  io.Fonts->GetTexDataAsAlpha8(&alpha, &w, &h);
+  fonts_->GetTexDataAsAlpha8(&alpha, &w, &h);
   if (atlas_.size() != static_cast<size_t>(w) * h * 2) plainTexels(alpha, w, h);
   // Two channels instead of the usual four: half the memory the software renderer keeps for it.
   if (texture_) glDeleteTextures(1, &texture_);
@@ -324,11 +326,11 @@ void UiPainter::uploadAtlas() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, w, h, 0, GL_RG, GL_UNSIGNED_BYTE, atlas_.data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture_)));
+  fonts_->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture_)));
   // The atlas lives on in the GL texture; the CPU copies are not needed after the upload.
   atlas_.clear();
   atlas_.shrink_to_fit();
-  io.Fonts->ClearTexData();
+  fonts_->ClearTexData();
 }
 
 void UiPainter::text(ImDrawList& dl, const std::string& s, float size, float x0, float y0, float x1, float y1,
@@ -576,7 +578,7 @@ bool UiPainter::screenCovered(engine::Engine& e, int width, int height) {
   return false;
 }
 
-void UiPainter::paint(engine::Engine& e, int width, int height, double dt) {
+void UiPainter::paint(engine::Engine& e, int width, int height, double /*dt*/) {
   if (!ready_) return;
   if (!fontData_.empty() && painted_) {
     // The first frame is out: now the rims (until here outlined text drew its dark copies).
@@ -584,25 +586,47 @@ void UiPainter::paint(engine::Engine& e, int width, int height, double dt) {
     uploadAtlas();
   }
   painted_ = true;
-  ImGuiIO& io = ImGui::GetIO();
-  io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
-  io.DisplayFramebufferScale = ImVec2(1, 1);
-  io.DeltaTime = static_cast<float>(std::max(dt, 1e-4));
-  ImGui::NewFrame();
-  ImDrawList& dl = *ImGui::GetBackgroundDrawList();
-  const float h = static_cast<float>(height);
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  // What ImGui's frame would set up for its background list, with its default style's smoothing.
+  if (!shared_) shared_ = std::make_unique<ImDrawListSharedData>();
+  ImDrawListSharedData& sd = *shared_;
+  const ImGuiStyle style;
+  sd.ClipRectFullscreen = ImVec4(0, 0, w, h);
+  sd.CurveTessellationTol = style.CurveTessellationTol;
+  sd.SetCircleTessellationMaxError(style.CircleTessellationMaxError);
+  sd.InitialFlags = ImDrawListFlags_AntiAliasedLines | ImDrawListFlags_AntiAliasedFill;
+  if (!(fonts_->Flags & ImFontAtlasFlags_NoBakedLines)) sd.InitialFlags |= ImDrawListFlags_AntiAliasedLinesUseTex;
+  sd.TexUvWhitePixel = fonts_->TexUvWhitePixel;
+  sd.TexUvLines = fonts_->TexUvLines;
+  sd.Font = fonts_->Fonts[0];
+  sd.FontSize = sd.Font->FontSize;
+  if (!list_) list_ = std::make_unique<ImDrawList>(&sd);
+  ImDrawList& dl = *list_;
+  dl._ResetForNewFrame();
+  dl.PushTextureID(fonts_->TexID);
+  dl.PushClipRect(ImVec2(0, 0), ImVec2(w, h), false);
   widgets(e, dl, h);
   ads(dl, e.ui(), static_cast<float>(width), h, e.app().platform == engine::PlatformKind::Mobile);
   if (e.app().noticeSeconds > 0 && !e.app().notice.empty()) {
     // The platform's own passing notice, over everything, low in the middle, as a phone's toast.
-    const float s = e.ui().scale(), w = static_cast<float>(width);
+    const float s = e.ui().scale();
     const ImVec2 mn{w / 2 - 330 * s, h - 170 * s}, mx{w / 2 + 330 * s, h - 100 * s};
     fillRoundRect(dl, mn, mx, IM_COL32(20, 22, 28, 230), 12 * s);
     text(dl, e.app().notice, 20 * s, mn.x, mn.y, mx.x, mx.y, IM_COL32(255, 255, 255, 255), 1);
   }
-  ImGui::Render();
-  renderer_.draw(*ImGui::GetDrawData(), static_cast<GLuint>(reinterpret_cast<intptr_t>(io.Fonts->TexID)),
-                 io.Fonts->TexUvWhitePixel.x, io.Fonts->TexUvWhitePixel.y, width, height);
+  dl._PopUnusedDrawCmd();
+  ImDrawList* lists[] = {&dl};
+  ImDrawData data;
+  data.Valid = true;
+  data.CmdLists = lists;
+  data.CmdListsCount = dl.CmdBuffer.Size > 0 ? 1 : 0;
+  data.TotalVtxCount = dl.VtxBuffer.Size;
+  data.TotalIdxCount = dl.IdxBuffer.Size;
+  data.DisplayPos = ImVec2(0, 0);
+  data.DisplaySize = ImVec2(w, h);
+  data.FramebufferScale = ImVec2(1, 1);
+  renderer_.draw(data, static_cast<GLuint>(reinterpret_cast<intptr_t>(fonts_->TexID)), fonts_->TexUvWhitePixel.x,
+                 fonts_->TexUvWhitePixel.y, width, height);
 }
 
 }  // namespace render

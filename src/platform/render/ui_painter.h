@@ -3,6 +3,7 @@
 // ImGui only draws here: the engine's Ui does hit tests and bindings from the input the window feeds it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,23 +11,25 @@
 #include "platform/render/ui_renderer.h"
 
 struct ImDrawList;
+struct ImDrawListSharedData;
 struct ImFont;
+struct ImFontAtlas;
 
 namespace render {
 
 class UiPainter {
  public:
   static constexpr int kRims = 3;
-  UiPainter() = default;
+  UiPainter();
   ~UiPainter();
   UiPainter(const UiPainter&) = delete;
   UiPainter& operator=(const UiPainter&) = delete;
 
-  /// The half of init that needs no GL context: the ImGui context and the fonts. A front-end may run
+  /// The half of init that needs no GL context: the font atlas. A front-end may run
   /// it on a thread of its own while the window opens, then hand the painter over; init does it when
   /// it was not done.
   void prepareFonts();
-  /// Makes the ImGui context, its GL backend and the fonts; false with the reason when it cannot.
+  /// Makes the fonts and the GL side that draws them; false with the reason when it cannot.
   bool init(engine::Engine& e, std::string& error);
   /// True when an opaque plain panel covers the whole screen (a loading screen, a full-screen menu):
   /// the 3D view under it need not be drawn.
@@ -46,8 +49,11 @@ class UiPainter {
   void uploadAtlas();
 
   UiRenderer renderer_;
+  std::unique_ptr<ImFontAtlas> fonts_;
+  std::unique_ptr<ImDrawListSharedData> shared_;  // what the draw list reads of the atlas and the screen
+  std::unique_ptr<ImDrawList> list_;
   bool ready_ = false;
-  bool prepared_ = false;     // the ImGui context and fonts are made (prepareFonts)
+  bool prepared_ = false;     // the fonts are made (prepareFonts)
   bool builtinFont_ = false;  // the font file was not found: labels use ImGui's own font
   ImFont* small_ = nullptr;
   ImFont* large_ = nullptr;

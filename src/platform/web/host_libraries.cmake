@@ -25,3 +25,7 @@ add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 # Emscripten's libc++ 13 has only <experimental/coroutine>, which its clang calls deprecated on every co_await.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+# No run-time type information: its type names alone were some 130 KB of the wasm (every std::function
+# target's among them). Faults still throw and catch (the exceptions keep their own); components are
+# found by the engine's class information (Object::find).
+add_compile_options(-fno-rtti)

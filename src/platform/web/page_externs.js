@@ -25,6 +25,14 @@ quorvelPage.running = function() {};
 quorvelPage.held = function() {};
 /** @param {string} text */
 quorvelPage.copy = function(text) {};
+/** @param {string} text */
+quorvelPage.say = function(text) {};
+/** @param {string} key @param {(string|number)=} arg @return {string} */
+quorvelPage.text = function(key, arg) {};
+/** @param {string} code */
+quorvelPage.setLanguage = function(code) {};
+/** @param {*} packed */
+quorvelPage.chosenLanguage = function(packed) {};
 
 // The page's progress store (page_store.js), which the game's side (indexed_db_store.cpp) and the browser
 // tests reach by these names.

@@ -8,7 +8,6 @@
   var LOCK = "quorvel-progress";
   var OLD_PREFIX = "quorvel.", OLD_NAMES = { "pref": "preferences", "record": "records" };
   var CARRIED = "carriedFromLocalStorage";
-  var LOCKED = "the game is open in another tab, which saves; this one plays without saving";
   var db = null, done = false, seq = 0;
   var values = { "progress": {}, "preferences": {}, "records": {} };
   var latest = {};    // "store/key": the last transaction that wrote the key
@@ -48,10 +47,18 @@
     STORES.forEach(function (n) { for (var k in old[n]) if (!(k in values[n])) values[n][k] = old[n][k]; });
   }
 
+  // Why this tab does not save while another does, in the page's language (the one chosen, now read).
+  function locked() {
+    var page = globalThis.quorvelPage;
+    return page ? page.text("page.other_tab") : "page.other_tab";
+  }
+
   function finish(state, why) {
     if (done) return;
     done = true;
     if (state === "memory") showOld(oldStores());  // what the old build kept is still worth showing
+    if (globalThis.quorvelPage) quorvelPage.chosenLanguage(values["preferences"]["Language"]);
+    if (state === "locked") why = locked();
     api.state = state;
     api.why = why || "";
     if (state === "saving") askToPersist();
@@ -114,11 +121,11 @@
       return finish("memory", "the browser's IndexedDB could not be read (" + describe(e) + ")");
     }
     tx.oncomplete = function () {
-      if (carried) return finish(held ? "saving" : "locked", held ? "" : LOCKED);
+      if (carried) return finish(held ? "saving" : "locked");
       var old = oldStores();
       if (held) return carryOver(old);
       showOld(old);
-      finish("locked", LOCKED);
+      finish("locked");
     };
     tx.onabort = function () { finish("memory", "the browser's IndexedDB could not be read (" + describe(tx.error) + ")"); };
   }

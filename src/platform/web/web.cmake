@@ -8,16 +8,20 @@
 # The page: quorvel.js, quorvel.wasm and quorvel.data (content/ and the font) beside our own index.html,
 # its manifest and icons, and the worker that keeps them for offline play (sw.js).
 set(web_font "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
-# The UI bakes only Latin-1 and Cyrillic glyphs: a subset of the font is all the page needs,
-# some 30 KB instead of 760 KB. Without Debian's fonttools the whole font goes in.
+# A subset of the font is all the page needs, some 15 KB instead of 760 KB: printable ASCII and the
+# letters the game's texts use (every player-visible text is in content/strings). Its glyphs are placed
+# one by one (no kerning or shaping, which ImGui and the text fit never read), so the layout tables and
+# the names go too. Without Debian's fonttools the whole font goes in.
 find_program(PYFTSUBSET pyftsubset)
 if(PYFTSUBSET)
   set(web_font_subset "${CMAKE_BINARY_DIR}/font/DejaVuSans-subset.ttf")
+  file(GLOB web_string_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/strings/*.json")
+  list(TRANSFORM web_string_files PREPEND "--text-file=" OUTPUT_VARIABLE web_text_args)
   add_custom_command(OUTPUT "${web_font_subset}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/font"
-    COMMAND ${PYFTSUBSET} "${web_font}" --unicodes=U+0020-007E,U+00A0-00FF,U+0401,U+0410-044F,U+0451 --no-hinting
+    COMMAND ${PYFTSUBSET} "${web_font}" --unicodes=U+0020-007E ${web_text_args} --no-hinting --layout-features= --drop-tables+=GPOS,GSUB,GDEF,kern,FFTM --name-IDs=
             "--output-file=${web_font_subset}"
-    DEPENDS "${web_font}" VERBATIM)
+    DEPENDS "${web_font}" ${web_string_files} VERBATIM)
   add_custom_target(quorvel_web_font DEPENDS "${web_font_subset}")
   add_dependencies(quorvel quorvel_web_font)
   set(web_font "${web_font_subset}")
@@ -50,7 +54,7 @@ file(GLOB_RECURSE web_content CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
 set(web_page_dir "${CMAKE_SOURCE_DIR}/src/platform/web")
 set_property(TARGET quorvel APPEND PROPERTY LINK_DEPENDS "${web_page_dir}/index.html" "${web_page_dir}/manifest.webmanifest"
              "${web_page_dir}/worker.js" "${web_page_dir}/stamp_worker.cmake" "${web_page_dir}/page_externs.js"
-             "${web_page_dir}/page_store.js" "${web_font}"
+             "${web_page_dir}/page_store.js" "${web_page_dir}/page_texts.cmake" "${web_font}"
              ${web_content})
 
 # The home-screen icons, drawn by a small program built for this machine (not for the browser).
@@ -85,11 +89,12 @@ if(WASM_OPT)
                     --zero-filled-memory
                     "${CMAKE_BINARY_DIR}/quorvel.wasm" -o "${CMAKE_BINARY_DIR}/quorvel.wasm")
 endif()
-# The page, its manifest and the game's own pages beside the game's files, then the worker stamped with
-# their contents.
+# The page (with its texts from content/strings), its manifest and the game's own pages beside the game's
+# files, then the worker stamped with their contents.
 add_custom_command(TARGET quorvel POST_BUILD
   ${web_wasm_pass}
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${web_page_dir}/index.html" "${CMAKE_BINARY_DIR}/index.html"
+  COMMAND ${CMAKE_COMMAND} "-DSTRINGS=${CMAKE_SOURCE_DIR}/content/strings" "-DTEMPLATE=${web_page_dir}/index.html"
+          "-DOUT=${CMAKE_BINARY_DIR}/index.html" -P "${web_page_dir}/page_texts.cmake"
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${web_page_dir}/manifest.webmanifest"
           "${CMAKE_BINARY_DIR}/manifest.webmanifest"
   # The game's own pages (the privacy policy) are pages of the site, beside the game's page.

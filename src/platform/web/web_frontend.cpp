@@ -67,9 +67,12 @@ EM_JS(void, qv_open_url, (const char* url), {
 });
 
 EM_JS(void, qv_show_message, (const char* text), {
+  if (window.quorvelPage) { quorvelPage.say(UTF8ToString(text)); return; }
   var s = document.getElementById("status");
   if (s) { s.textContent = UTF8ToString(text); s.style.display = "flex"; }
 });
+// The page's own texts (loading, the turn notice, a lost screen) follow the language the game speaks.
+EM_JS(void, qv_page_language, (const char* code), { if (window.quorvelPage) quorvelPage.setLanguage(UTF8ToString(code)); });
 
 // A start-up moment for the page's record of where the time goes (window.quorvel.startupMs); quoted
 // names, which the minifier leaves as the page wrote them.
@@ -164,6 +167,7 @@ class WebFrontend final : public engine::Frontend {
     updateScreen();
     followHold();
     followNetwork(e);
+    followLanguage(e);
     handOverTouches(e);
     if (web::transactionFailedSinceLastCall()) flushStores(e);
     return true;
@@ -187,6 +191,12 @@ class WebFrontend final : public engine::Frontend {
   };
 
   static WebFrontend& self(void* p) { return *static_cast<WebFrontend*>(p); }
+
+  void followLanguage(engine::Engine& e) {
+    if (e.strings().language() == language_) return;
+    language_ = e.strings().language();
+    qv_page_language(language_.c_str());
+  }
 
   void updateScreen() {
     const CanvasSize c = canvasSize();
@@ -415,7 +425,8 @@ class WebFrontend final : public engine::Frontend {
   bool announced_ = false;
   bool contextLost_ = false;
   bool touchFirst_ = false;
-  bool online_ = true;  // the connection when last looked at
+  bool online_ = true;    // the connection when last looked at
+  std::string language_;  // the game's language the page was last told
   int layoutSerial_ = -1;
   float safe_[4] = {0, 0, 0, 0};
 };
