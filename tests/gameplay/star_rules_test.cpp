@@ -123,8 +123,12 @@ TEST(StarRules, NotesSayWhatEachMarkWasForInOrderInTheLanguageSpoken) {
   RunFacts f = clean();
   f.drivenMs = 999'999;
   engine::Strings texts;
-  texts.set("de", {{"stars.stopped", "gehalten"}, {"stars.passed", "durchgefahren"}, {"stars.on_time", "pünktlich"},
-                   {"stars.late", "zu spät"}, {"yes", "ja"}, {"no", "nein"}});
+  texts.set("de", {{"stars.stopped", "gehalten"},
+                   {"stars.passed", "durchgefahren"},
+                   {"stars.on_time", "pünktlich"},
+                   {"stars.late", "zu spät"},
+                   {"yes", "ja"},
+                   {"no", "nein"}});
   const auto lines = gameplay::starNotes(r, gameplay::judgeRun(r, f), texts);
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "+ gehalten");
