@@ -36,7 +36,7 @@ int starWhole(const json& v, const StarsWhere& w, int lo, int hi) {
 std::string starWords(const json& obj, const char* key, const StarsWhere& w, const std::vector<Language>& languages) {
   const json& v = member(obj, key, w);
   if (!v.is_string() || v.get<std::string>().empty()) w.at(key).fail("should be a string key that is not empty");
-  const std::string k = v.get<std::string>();
+  std::string k = v.get<std::string>();
   for (const Language& l : languages)
     if (!l.texts.contains(k))
       w.at(key).fail("names the key " + excerpt(v) + ", which has no text in " + l.code + ".json (strings/)");
