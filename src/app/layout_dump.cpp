@@ -106,6 +106,18 @@ LayoutSnapshot layoutSnapshot(engine::Engine& e) {
         // Measured in device pixels, where the renderer draws it.
         const engine::Rect tr = ui.rectOf(t->object());
         el.fits = textFits(t->text, ui.textPixels(*t), tr.size().x, tr.size().y);
+        // The lines as the renderer places them; a text the font cannot measure fills its rect.
+        const TextBlock b = textBlock(t->text, ui.textPixels(*t));
+        engine::Rect ink = tr;
+        if (b.w >= 0) {
+          const float x = t->align == engine::UiText::Align::Left    ? tr.min.x
+                          : t->align == engine::UiText::Align::Right ? tr.max.x - b.w
+                                                                     : tr.center().x - b.w / 2;
+          ink = {{x, tr.center().y - b.h / 2}, {x + b.w, tr.center().y + b.h / 2}};
+        }
+        LayoutElement drawn;
+        logical(ink, drawn);
+        el.inkX = drawn.x, el.inkY = drawn.y, el.inkW = drawn.w, el.inkH = drawn.h;
       }
     s.elements.push_back(std::move(el));
   }
@@ -148,7 +160,10 @@ nlohmann::json layoutJson(const LayoutSnapshot& s) {
               {"kind", el.kind},
               {"rect", {hundredths(el.x), hundredths(el.y), hundredths(el.w), hundredths(el.h)}},
               {"taps", el.taps}};
-    if (el.hasText) e["text"] = el.text, e["fits"] = el.fits;
+    if (el.hasText) {
+      e["text"] = el.text, e["fits"] = el.fits;
+      e["ink"] = {hundredths(el.inkX), hundredths(el.inkY), hundredths(el.inkW), hundredths(el.inkH)};
+    }
     elements.push_back(std::move(e));
   }
   return {{"screen",

@@ -25,6 +25,8 @@ struct LayoutElement {
   std::string text;                  // the text shown (a button's: its caption's)
   bool fits = true;                  // the text fits its rect at its size, in the UI's font
   engine::ObjectRef object;          // empty for ads
+  // Where its lines are drawn (logical pixels): aligned as the text is, the block centred on the height.
+  float inkX = 0, inkY = 0, inkW = 0, inkH = 0;
 };
 
 struct LayoutSnapshot {

@@ -1,5 +1,6 @@
 #include "app/text_fit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -67,19 +68,26 @@ float lineWidth(std::string_view line, float size) {
   return w;
 }
 
-bool textFits(const std::string& text, float size, float w, float h) {
+TextBlock textBlock(const std::string& text, float size) {
+  TextBlock b;
   int lines = 0;
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     const float lw = lineWidth(std::string_view(text).substr(start, end - start), size);
-    if (lw < 0) return true;
-    if (lw > w + 0.5f) return false;
+    if (lw < 0) return {-1, 0};
+    b.w = std::max(b.w, lw);
     ++lines;
     start = end + 1;
   }
-  return static_cast<float>(lines) * size * 1.15f <= h + 0.5f;
+  b.h = static_cast<float>(lines) * size * 1.15f;
+  return b;
+}
+
+bool textFits(const std::string& text, float size, float w, float h) {
+  const TextBlock b = textBlock(text, size);
+  return b.w < 0 || (b.w <= w + 0.5f && b.h <= h + 0.5f);
 }
 
 }  // namespace app

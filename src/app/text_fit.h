@@ -10,6 +10,13 @@ namespace app {
 /// The width in pixels of one line of UTF-8 text at `size` pixels; negative when the font cannot be read.
 float lineWidth(std::string_view line, float size);
 
+/// The room the lines of `text` take at `size` as the renderer lays them out: the widest line's width and
+/// 1.15 × size a line in height. The width is negative when the font cannot be read.
+struct TextBlock {
+  float w = 0, h = 0;
+};
+TextBlock textBlock(const std::string& text, float size);
+
 /// Whether `text` (lines split at '\n') fits a rect of `w` × `h` pixels at `size`, laid out as the
 /// renderer lays it: each line as wide as its glyphs' advances, 1.15 × size high. True when the font
 /// cannot be read (nothing can be told).

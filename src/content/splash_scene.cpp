@@ -17,7 +17,7 @@ void buildSplash(engine::SceneBuild& sb) {
     engine::Engine& e = engine::engine();
     const SceneData& layout = sceneData(kLayout);
     ObjectRef canvas = child(layout, buildObjects(layout), "Canvas");
-    ObjectRef barObj = child(layout, canvas, "Progress");
+    ObjectRef barObj = child(layout, canvas, "Loading/Progress");
     auto& slider = barObj->get<engine::UiSlider>();
     auto& fill = barObj->add<menu::SplashBar>();
     fill.bar = &slider;
@@ -34,7 +34,7 @@ void buildSplash(engine::SceneBuild& sb) {
 void registerSplashScene(engine::Engine& e) {
   // Read now, so a bad ads file stops the launch with its message instead of a launch without ads.
   adsSettings();
-  requireObjects(sceneData(kLayout), {"Canvas/Progress"});
+  requireObjects(sceneData(kLayout), {"Canvas/Loading/Progress"});
   e.addScene({"Splash"}, buildSplash);
 }
 

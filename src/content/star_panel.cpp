@@ -8,15 +8,15 @@ namespace content {
 
 namespace {
 const SceneData& starHud() { return sceneData("ui/gameplay_hud.json"); }
-constexpr const char* kStarLamps[] = {"LevelCompleteMenu/Stars/Star1", "LevelCompleteMenu/Stars/Star2",
-                                      "LevelCompleteMenu/Stars/Star3"};
-constexpr const char* kStarNotes = "LevelCompleteMenu/StarNotes";
+constexpr const char* kStarLamps[] = {"LevelCompleteMenu/Card/Stars/Star1", "LevelCompleteMenu/Card/Stars/Star2",
+                                      "LevelCompleteMenu/Card/Stars/Star3"};
+constexpr const char* kStarNotes = "LevelCompleteMenu/Card/StarNotes";
 }  // namespace
 
 void checkStarPanel() {
   starRules();
-  requireObjects(starHud(), {"Canvas/LevelCompleteMenu/Stars/Star1", "Canvas/LevelCompleteMenu/Stars/Star2",
-                             "Canvas/LevelCompleteMenu/Stars/Star3", "Canvas/LevelCompleteMenu/StarNotes"});
+  requireObjects(starHud(), {"Canvas/LevelCompleteMenu/Card/Stars/Star1", "Canvas/LevelCompleteMenu/Card/Stars/Star2",
+                             "Canvas/LevelCompleteMenu/Card/Stars/Star3", "Canvas/LevelCompleteMenu/Card/StarNotes"});
 }
 
 void addRunJudge(engine::ObjectRef systems, engine::ObjectRef canvas, rail::Locomotive& train) {

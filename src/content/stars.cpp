@@ -32,14 +32,19 @@ int starWhole(const json& v, const StarsWhere& w, int lo, int hi) {
   return static_cast<int>(*n);
 }
 
-std::string starWords(const json& obj, const char* key, const StarsWhere& w) {
+// A text the panel shows, named by its key: the key must have a text in every language.
+std::string starWords(const json& obj, const char* key, const StarsWhere& w, const std::vector<Language>& languages) {
   const json& v = member(obj, key, w);
-  if (!v.is_string() || v.get<std::string>().empty()) w.at(key).fail("should be a text that is not empty");
-  return v.get<std::string>();
+  if (!v.is_string() || v.get<std::string>().empty()) w.at(key).fail("should be a string key that is not empty");
+  std::string k = v.get<std::string>();
+  for (const Language& l : languages)
+    if (!l.texts.contains(k))
+      w.at(key).fail("names the key " + excerpt(v) + ", which has no text in " + l.code + ".json (strings/)");
+  return k;
 }
 }  // namespace
 
-gameplay::StarRules loadStarRules(const std::filesystem::path& path) {
+gameplay::StarRules loadStarRules(const std::filesystem::path& path, const std::vector<Language>& languages) {
   const StarsWhere top{path.string(), {}, {}};
   const json doc = readJsonFile<StarRulesError>(path, kStarsMaxBytes);
   onlyKeys(doc,
@@ -55,8 +60,8 @@ gameplay::StarRules loadStarRules(const std::filesystem::path& path) {
     const json& m = member(marks, kMarkNames[i], mw);
     onlyKeys(m, {"points", "earned", "missed"}, w);
     r.marks[i].points = starWhole(member(m, "points", w), w.at("points"), 0, 100);
-    r.marks[i].earned = starWords(m, "earned", w);
-    r.marks[i].missed = starWords(m, "missed", w);
+    r.marks[i].earned = starWords(m, "earned", w, languages);
+    r.marks[i].missed = starWords(m, "missed", w, languages);
   }
   r.stopKmh = starNumber(doc, "stop_kmh", top, 0, 20);
   r.hornWindowMetres = starNumber(doc, "horn_window_m", top, 10, 5000);
@@ -82,7 +87,7 @@ gameplay::StarRules loadStarRules(const std::filesystem::path& path) {
 }
 
 const gameplay::StarRules& starRules() {
-  static const gameplay::StarRules r = loadStarRules(contentDir() / "stars.json");
+  static const gameplay::StarRules r = loadStarRules(contentDir() / "stars.json", languages());
   return r;
 }
 

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "content/string_table.h"
 #include "gameplay/star_rules.h"
 
 namespace content {
@@ -15,8 +17,8 @@ class StarRulesError : public std::runtime_error {
   explicit StarRulesError(const std::string& what) : std::runtime_error(what) {}
 };
 
-/// Reads and checks a star rules file.
-gameplay::StarRules loadStarRules(const std::filesystem::path& file);
+/// Reads and checks a star rules file; every text key it names must be in each of `languages`.
+gameplay::StarRules loadStarRules(const std::filesystem::path& file, const std::vector<Language>& languages);
 /// The rules of contentDir()/stars.json, read once.
 const gameplay::StarRules& starRules();
 

@@ -6,6 +6,7 @@
 #include "gameplay/junction_sign.h"
 #include "gameplay/line_shift.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/strings.h"
 #include "platform/engine/ui.h"
 
 namespace gameplay {
@@ -49,16 +50,6 @@ std::string PanelStates::junctionSetting() {
 
 namespace {
 
-engine::UiText* textOf(engine::ObjectRef r) {
-  engine::Object* o = r.tryGet();
-  if (!o) return nullptr;
-  if (auto* t = o->find<engine::UiText>()) return t;
-  for (engine::ObjectRef c : o->children())
-    if (engine::Object* co = c.tryGet())
-      if (auto* t = co->find<engine::UiText>()) return t;
-  return nullptr;
-}
-
 constexpr engine::Vec4 kPlainLabel{1, 1, 1, 1}, kWayOn{0.45f, 1, 0.5f, 1}, kWayOff{1, 0.68f, 0.25f, 1};
 
 engine::UiImage* imageOf(engine::ObjectRef r) {
@@ -82,7 +73,7 @@ T* PanelStates::cached(Found<T>& f, engine::ObjectRef r, Find find) {
   return t;
 }
 
-engine::UiText* PanelStates::text(size_t i, engine::ObjectRef r) { return cached(texts_[i], r, textOf); }
+engine::UiText* PanelStates::text(size_t i, engine::ObjectRef r) { return cached(texts_[i], r, engine::captionOf); }
 
 void PanelStates::say(size_t i, engine::ObjectRef r, const std::string& s) {
   if (engine::UiText* t = text(i, r); t && t->text != s) t->text = s;

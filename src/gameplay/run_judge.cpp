@@ -116,7 +116,8 @@ void RunJudge::finish() {
       if (auto* img = o->find<engine::UiImage>()) img->color = int(i) < result_.stars ? litColour : unlitColour;
   if (engine::UiText* t = notes.tryGet()) {
     std::string text;
-    for (const std::string& line : starNotes(rules, result_)) text += (text.empty() ? "" : "\n") + line;
+    for (const std::string& line : starNotes(rules, result_, engine().strings()))
+      text += (text.empty() ? "" : "\n") + line;
     t->text = text;
   }
   const LevelManager* lm = LevelManager::instance.tryGet();

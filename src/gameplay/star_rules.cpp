@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/engine/strings.h"
+
 namespace gameplay {
 
 int64_t parMs(const StarRules& rules, float lineMetres, int stations, int signals) {
@@ -26,10 +28,11 @@ StarResult judgeRun(const StarRules& rules, const RunFacts& f) {
   return r;
 }
 
-std::vector<std::string> starNotes(const StarRules& rules, const StarResult& result) {
+std::vector<std::string> starNotes(const StarRules& rules, const StarResult& result, const engine::Strings& texts) {
   std::vector<std::string> lines;
   for (size_t i = 0; i < kStarMarks; ++i)
-    lines.push_back(result.earned[i] ? "+ " + rules.marks[i].earned : "- " + rules.marks[i].missed);
+    lines.push_back(result.earned[i] ? "+ " + texts.text(rules.marks[i].earned)
+                                     : "- " + texts.text(rules.marks[i].missed));
   return lines;
 }
 

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Strings;
+}
+
 namespace gameplay {
 
 /// The marks of a run, in the order the complete panel lists them.
@@ -14,7 +18,7 @@ enum class StarMark : uint8_t { Stations, Horn, Smooth, Par };
 inline constexpr size_t kStarMarks = 4;
 
 struct StarRules {
-  /// What each mark is worth and the words the panel shows when it was earned or missed.
+  /// What each mark is worth and the string keys of what the panel says when it was earned or missed.
   struct Mark {
     int points = 1;
     std::string earned;
@@ -54,7 +58,7 @@ struct StarResult {
 int64_t parMs(const StarRules& rules, float lineMetres, int stations, int signals);
 /// Judges a finished run.
 StarResult judgeRun(const StarRules& rules, const RunFacts& facts);
-/// The panel's lines: one per mark, "+ earned" or "- missed".
-std::vector<std::string> starNotes(const StarRules& rules, const StarResult& result);
+/// The panel's lines in the language of `texts`: one per mark, "+ earned" or "- missed".
+std::vector<std::string> starNotes(const StarRules& rules, const StarResult& result, const engine::Strings& texts);
 
 }  // namespace gameplay

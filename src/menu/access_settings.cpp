@@ -1,5 +1,6 @@
 #include "menu/access_settings.h"
 
+#include "platform/engine/strings.h"
 #include "state/progress_keys.h"
 
 namespace menu {
@@ -28,18 +29,8 @@ void AccessSettings::describe(engine::ClassBuilder<AccessSettings>& c) {
 
 namespace {
 
-engine::UiText* captionOf(engine::ObjectRef r) {
-  engine::Object* o = r.tryGet();
-  if (!o) return nullptr;
-  if (auto* t = o->find<engine::UiText>()) return t;
-  for (engine::ObjectRef c : o->children())
-    if (engine::Object* co = c.tryGet())
-      if (auto* t = co->find<engine::UiText>()) return t;
-  return nullptr;
-}
-
 void say(engine::ObjectRef button, const std::string& s) {
-  if (engine::UiText* t = captionOf(button); t && t->text != s) {
+  if (engine::UiText* t = engine::captionOf(button); t && t->text != s) {
     t->key.clear();  // what it says is chosen here, not by a key of the file
     t->text = s;
   }

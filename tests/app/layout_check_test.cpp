@@ -39,14 +39,36 @@ const Shape kTouch[] = {{"844x390@3", {{844, 390}, 3, true, {47, 0, 47, 21}}},  
                         {"1366x1024@2", {{1366, 1024}, 2, true, {}}},
                         {"873x393@2.75", {{873, 393}, 2.75f, true, {44, 0, 44, 21}}},  // a notch on either hand
                         {"873x393@2.75 notch right", {{873, 393}, 2.75f, true, {0, 0, 44, 21}}},
-                        {"780x360@2", {{780, 360}, 2, true, {}}}};
+                        {"780x360@2", {{780, 360}, 2, true, {}}},
+                        {"640x360@2", {{640, 360}, 2, true, {}}}};
 
-constexpr float kTouchTarget = 48, kTouchGap = 8, kAdGap = 8, kSlack = 0.5f;
+constexpr float kTouchTarget = 48, kTouchGap = 8, kAdGap = 8, kApart = 2, kSlack = 0.5f;
 
 bool control(const app::LayoutElement& el) { return el.kind == "button" || el.kind == "slider" || el.kind == "toggle"; }
 bool overlaps(const app::LayoutElement& a, const app::LayoutElement& b, float gap = 0) {
   return a.x < b.x + b.w + gap - kSlack && b.x < a.x + a.w + gap - kSlack && a.y < b.y + b.h + gap - kSlack &&
          b.y < a.y + a.h + gap - kSlack;
+}
+// One widget drawn on or inside the other (a button and its caption).
+bool nested(const app::LayoutElement& a, const app::LayoutElement& b) {
+  auto below = [](const engine::Object* o, const engine::Object* top) {
+    for (; o; o = o->parent().tryGet())
+      if (o == top) return true;
+    return false;
+  };
+  const engine::Object* oa = a.object.tryGet();
+  const engine::Object* ob = b.object.tryGet();
+  return oa && ob && (below(oa, ob) || below(ob, oa));
+}
+// What the player sees of it: a label without a backdrop is only its lines; the rest, their rect.
+app::LayoutElement seen(const app::LayoutElement& el) {
+  const engine::Object* o = el.object.tryGet();
+  const auto* img = o ? o->find<engine::UiImage>() : nullptr;
+  const bool backdrop = img && img->isActiveAndEnabled() && img->color.w > 0;
+  if (el.kind != "label" || backdrop || !el.hasText) return el;
+  app::LayoutElement ink = el;
+  ink.x = el.inkX, ink.y = el.inkY, ink.w = el.inkW, ink.h = el.inkH;
+  return ink;
 }
 std::string where(const app::LayoutElement& el) {
   char buf[160];
@@ -92,7 +114,11 @@ int checkLayout(engine::Engine& e, const Shape& shape, const std::string& stop) 
         EXPECT_NEAR(el.x + el.w / 2, (left + right) / 2, 1) << at << where(el) << " is off centre";
       }
     }
-    if (control(el) || el.kind == "label") mustSee.push_back(&el);
+    // What a full-screen panel drawn later hides (the menu's coins under the level list) is not seen.
+    const bool hidden =
+        std::any_of(&el + 1, snap.elements.data() + snap.elements.size(),
+                    [](const app::LayoutElement& later) { return later.fullScreen && later.kind == "panel"; });
+    if ((control(el) || el.kind == "label") && !hidden) mustSee.push_back(&el);
   }
   // Tap targets never overlap; on a touch screen they are a thumb wide with a gap between them.
   for (size_t i = 0; i < taps.size(); ++i) {
@@ -104,6 +130,14 @@ int checkLayout(engine::Engine& e, const Shape& shape, const std::string& stop) 
       EXPECT_FALSE(overlaps(*taps[i], *taps[j], s.touch ? kTouchGap : 0))
           << at << where(*taps[i]) << " and " << where(*taps[j]) << (s.touch ? " are closer than 8 px" : " overlap");
   }
+  // What must be seen is read apart: no label or control lies on or against another, the widgets
+  // drawn inside one another aside.
+  for (size_t i = 0; i < mustSee.size(); ++i)
+    for (size_t j = i + 1; j < mustSee.size(); ++j)
+      if (!nested(*mustSee[i], *mustSee[j])) {
+        EXPECT_FALSE(overlaps(seen(*mustSee[i]), seen(*mustSee[j]), kApart))
+            << at << where(*mustSee[i]) << " and " << where(*mustSee[j]) << " lie on or against each other";
+      }
   // Banners at the SDK's sizes in logical pixels, inside the safe area; no control or label under one
   // or within 8 px of it: the layout makes room for what is shown.
   for (const auto& b : snap.elements) {

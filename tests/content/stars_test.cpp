@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "content/content.h"
+#include "content/string_table.h"
 
 namespace {
 
@@ -18,7 +20,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 TEST(StarRulesFile, ShippedRulesLetACleanRunEarnThreeStars) {
-  const gameplay::StarRules r = content::loadStarRules(content::contentDir() / "stars.json");
+  const gameplay::StarRules r = content::loadStarRules(content::contentDir() / "stars.json", content::languages());
   int total = 0;
   for (const auto& m : r.marks) total += m.points;
   EXPECT_LE(r.starsAt[2], total);
@@ -40,7 +42,12 @@ TEST(StarRulesFile, MistakesNameTheFileAndTheField) {
       {"no marks", [](json& j) { j.erase("marks"); }, "marks: missing"},
       {"a mark missing", [](json& j) { j["marks"].erase("horn"); }, "marks.horn: missing"},
       {"points not whole", [](json& j) { j["marks"]["par"]["points"] = 1.5; }, "marks.par.points: should be a whole"},
-      {"empty words", [](json& j) { j["marks"]["smooth"]["missed"] = ""; }, "marks.smooth.missed: should be a text"},
+      {"empty key", [](json& j) { j["marks"]["smooth"]["missed"] = ""; },
+       "marks.smooth.missed: should be a string key"},
+      {"words, not a key", [](json& j) { j["marks"]["smooth"]["missed"] = "An emergency stop"; },
+       "marks.smooth.missed: names the key \"An emergency stop\", which has no text in en.json"},
+      {"key of one language only", [](json& j) { j["marks"]["horn"]["earned"] = "test.english_only"; },
+       "marks.horn.earned: names the key \"test.english_only\", which has no text in de.json"},
       {"par speed zero", [](json& j) { j["par_kmh"] = 0; }, "par_kmh: should lie between"},
       {"window not a number", [](json& j) { j["horn_window_m"] = "far"; }, "horn_window_m: should be a number"},
       {"two thresholds",
@@ -64,13 +71,16 @@ TEST(StarRulesFile, MistakesNameTheFileAndTheField) {
        },
        "stars_at[2]: asks for 9 points"},
   };
+  // English with a key the others lack, as a translation not yet made would leave it.
+  std::vector<content::Language> languages = content::languages();
+  languages.front().texts.emplace("test.english_only", "Only in English");
   for (const auto& c : cases) {
     json j = good;
     c.spoil(j);
     const fs::path file = dir / "stars.json";
     std::ofstream(file) << j.dump();
     try {
-      content::loadStarRules(file);
+      content::loadStarRules(file, languages);
       ADD_FAILURE() << c.what << ": accepted";
     } catch (const content::StarRulesError& e) {
       const std::string msg = e.what();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/strings.h"
+
 namespace {
 
 using gameplay::RunFacts;
@@ -114,16 +116,24 @@ TEST(StarRules, PointsAndThresholdsComeFromTheTable) {
   EXPECT_EQ(gameplay::judgeRun(r, f).stars, 3);
 }
 
-TEST(StarRules, NotesSayWhatEachMarkWasForInOrder) {
+TEST(StarRules, NotesSayWhatEachMarkWasForInOrderInTheLanguageSpoken) {
   StarRules r = rules();
-  r.marks[0] = {1, "stopped", "passed a station"};
-  r.marks[3] = {1, "on time", "late"};
+  r.marks[0] = {1, "stars.stopped", "stars.passed"};
+  r.marks[3] = {1, "stars.on_time", "stars.late"};
   RunFacts f = clean();
   f.drivenMs = 999'999;
-  const auto lines = gameplay::starNotes(r, gameplay::judgeRun(r, f));
+  engine::Strings texts;
+  texts.set("de", {{"stars.stopped", "gehalten"},
+                   {"stars.passed", "durchgefahren"},
+                   {"stars.on_time", "pünktlich"},
+                   {"stars.late", "zu spät"},
+                   {"yes", "ja"},
+                   {"no", "nein"}});
+  const auto lines = gameplay::starNotes(r, gameplay::judgeRun(r, f), texts);
   ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0], "+ stopped");
-  EXPECT_EQ(lines[3], "- late");
+  EXPECT_EQ(lines[0], "+ gehalten");
+  EXPECT_EQ(lines[3], "- zu spät");
+  EXPECT_TRUE(texts.missing().empty());
 }
 
 }  // namespace

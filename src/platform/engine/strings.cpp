@@ -44,6 +44,16 @@ void relabelTree(Object& o, const Strings& s) {
 }
 }  // namespace
 
+UiText* captionOf(ObjectRef r) {
+  Object* o = r.tryGet();
+  if (!o) return nullptr;
+  if (auto* t = o->find<UiText>()) return t;
+  for (ObjectRef c : o->children())
+    if (Object* co = c.tryGet())
+      if (auto* t = co->find<UiText>()) return t;
+  return nullptr;
+}
+
 void relabel(Engine& e) {
   for (const auto& roots : {e.roots(), e.pendingRoots()})
     for (ObjectRef r : roots)

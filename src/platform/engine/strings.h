@@ -12,9 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/object.h"
+
 namespace engine {
 
 class Engine;
+class UiText;
 
 class Strings {
  public:
@@ -48,5 +51,9 @@ class Strings {
 /// Gives every text widget of the live world and of a scene being built that names a key its text in
 /// the current table (after a language change).
 void relabel(Engine& e);
+
+/// The text a button or label shows: the widget's own text, else its first child's; null when neither
+/// has one or the object is gone.
+UiText* captionOf(ObjectRef r);
 
 }  // namespace engine

@@ -44,4 +44,23 @@ TEST(Strings, ANewLanguageRelabelsKeyedTextsShownOrNot) {
   EXPECT_EQ(plain.text, "42");
 }
 
+TEST(Strings, ACaptionIsTheWidgetsOwnTextElseItsFirstChildsWithOne) {
+  engine::Engine e;
+  e.addScene({"Menu"}, [](engine::SceneBuild&) {});
+  e.loadSceneNow("Menu");
+  engine::ObjectRef labelled = e.createObject("Label");
+  auto& own = labelled->add<engine::UiText>();
+  e.createObject("Inner", labelled)->add<engine::UiText>();
+  engine::ObjectRef button = e.createObject("Button");
+  e.createObject("Icon", button);  // no text: the caption is the next child's
+  auto& caption = e.createObject("Caption", button)->add<engine::UiText>();
+  e.createObject("Second", button)->add<engine::UiText>();
+  engine::ObjectRef bare = e.createObject("Bare");
+  e.createObject("Deeper", e.createObject("Child", bare))->add<engine::UiText>();  // only children are looked at
+  EXPECT_EQ(engine::captionOf(labelled), &own);
+  EXPECT_EQ(engine::captionOf(button), &caption);
+  EXPECT_EQ(engine::captionOf(bare), nullptr);
+  EXPECT_EQ(engine::captionOf(engine::ObjectRef{}), nullptr);
+}
+
 }  // namespace
