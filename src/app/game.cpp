@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "app/launch_store.h"
 #include "app/run_playback.h"
@@ -84,6 +86,7 @@ Game::Game(const LaunchOptions& options) {
   // Which store depends on the target (launch_store.h).
   auto opened = openLaunchStore(options);
   dataDir_ = opened.dataDir;
+  shareRun_ = options.shareRun;
   removeDataDir_ = opened.removeDataDir;
   std::unique_ptr<engine::GuardedStore> guarded;
   try {
@@ -143,6 +146,7 @@ Game::Game(const LaunchOptions& options) {
       engine::Engine& en = *engine_;
       if (en.app().takeReplayAsk() && recorder_ && recorder_->lastRun() && !en.playing())
         en.play(std::make_unique<RunPlayback>(en, *recorder_->lastRun()));
+      if (en.app().takeShareAsk()) shareLastRun();
     });
   }
   // Platform classes (the share sheet): none on the desktop; headless runs record what would be shared.
@@ -175,6 +179,46 @@ Game::Game(const LaunchOptions& options) {
   }
   if (opened.savesProgress && !opened.droppedNotice.empty())
     state::StoreNotice::show(e, opened.droppedNotice, "notice.value_dropped");
+}
+
+void Game::shareLastRun() {
+  engine::Engine& e = *engine_;
+  if (!recorder_ || !recorder_->lastRun()) return;
+  const std::string bytes = encodeRun(*recorder_->lastRun());
+  if (shareRun_) return shareRun_(e, bytes);
+  // The file is the run: kept where the player can find it, its path ready to paste.
+  const std::filesystem::path file = RunRecorder::fileFor(dataDir_ / "runs", recorder_->lastRun()->start.level);
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  out.close();
+  if (ec || !out) {
+    e.app().notice = e.strings().text("share.not_saved") + "\n" + file.string();
+    e.app().noticeSeconds = 6;
+    e.app().log.write("run not saved: " + file.string());
+    return;
+  }
+  e.app().copyText(file.string());
+  e.app().notice = e.strings().text("share.saved") + "\n" + file.string();
+  e.app().noticeSeconds = 6;
+  e.app().log.write("run saved: " + file.string());
+}
+
+bool Game::playShared(const std::string& runFile, const std::string& fault) {
+  engine::Engine& e = *engine_;
+  std::string why = fault;
+  if (why.empty()) try {
+      e.play(std::make_unique<RunPlayback>(e, decodeRun(runFile)));
+      e.app().log.write("playing a shared run");
+      return true;
+    } catch (const RunFileError& ex) {
+      why = ex.what();
+    }
+  e.app().notice = e.strings().text("share.bad_link");
+  e.app().noticeSeconds = 8;
+  e.app().log.write("shared run refused: " + why);
+  return false;
 }
 
 Game::~Game() {

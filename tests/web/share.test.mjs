@@ -1,0 +1,156 @@
+// A run shared as a link: level 1 driven by mouse clicks to its complete panel, "Share run" makes a link
+// (printed with its size), the desktop game plays that link to the same end state (its digest), the link
+// opened in the page plays the run with the camera free to move, and a broken or foreign link is said on
+// screen on the way to the menu; with no connection, the offline copy plays a link too.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
+import { access, mkdtemp, rm } from "node:fs/promises";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { promisify } from "node:util";
+import { launchBrowser, launchProfile, serve, desktop, hands, watchErrors, centre, webDir } from "./helpers.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+// The desktop game that plays the browser's run back.
+const desktopGame = process.env.QUORVEL_DESKTOP || path.resolve(here, "../../build/ci/quorvel");
+
+let site, browser;
+before(async () => {
+  await access(desktopGame).catch(() => assert.fail(`no desktop game at ${desktopGame} (cmake --build --preset ci, or QUORVEL_DESKTOP)`));
+  site = await serve({ dir: webDir });
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await site?.close();
+});
+
+const notice = (page) => page.evaluate(() => window.quorvel.notice());
+// Closes an interstitial when one comes up within `ms`.
+async function closeAdIfShown(t, ms) {
+  try {
+    await t.control("ad:close", ms);
+  } catch {
+    return;
+  }
+  await t.closeAd();
+}
+
+let link = "";
+
+test("level 1 driven in the browser, shared as a link, plays to the same end on the desktop", async () => {
+  const context = await browser.newContext(desktop);
+  const page = await context.newPage();
+  const errors = watchErrors(page, []);
+  const t = hands(page, { touch: false });
+  try {
+    await page.goto(site.url);
+    await t.scene("MainMenu");
+    await t.press("PlayButton");
+    await t.press("SelectButton");
+    await t.press("Level1");
+    await t.closeAd();
+    await t.scene("GamePlay");
+    await t.until("Locomotive", "speed", "v !== ''");
+    await t.press("EngineButton");
+    // The stop hint slows the game before the station; the engine button stops the train there.
+    await page.waitForFunction(() => window.quorvel.timeScale() < 0.5, null, { timeout: 180000, polling: 100 });
+    await t.press("EngineButton");
+    await t.until("Locomotive", "speed", "Number(v) === 0", 60000);
+    await page.waitForFunction(() => window.quorvel.timeScale() === 1, null, { timeout: 60000, polling: 100 });
+    await t.press("EngineButton");
+    await t.until("RunJudge", "outcome", "v === 'finished'", 240000);
+    await closeAdIfShown(t, 3000);
+    await t.press("ShareButton");
+    await page.waitForFunction(() => window.quorvelShare.last !== "", null, { timeout: 10000, polling: 50 });
+    link = await page.evaluate(() => window.quorvelShare.last);
+    assert.ok(link.startsWith(site.url + "#run=1."), link.slice(0, 80));
+    const fragment = link.slice(link.indexOf("#"));
+    console.log(`level 1's link: ${fragment.length} bytes of fragment`);
+    assert.ok(fragment.length <= 2048, `level 1's link is ${fragment.length} bytes`);
+    // Without a share sheet (chromium on Linux has none) the link is copied, and the notice says so.
+    if (!(await page.evaluate(() => typeof navigator.share === "function")))
+      await page.waitForFunction(() => /copied/i.test(window.quorvel.notice()), null, { timeout: 5000, polling: 50 });
+    await t.shot("desktop-share-copied.png");
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+
+  // The desktop game plays the browser's run to the recorded result, time, stars and digest (exit 0).
+  const { stdout } = await promisify(execFile)(desktopGame, ["--replay", link]).catch((e) =>
+    assert.fail(`the desktop's replay of the browser's run exited ${e.code}: ${e.stdout}${e.stderr}`));
+  const line = JSON.parse(stdout);
+  assert.deepEqual([line.level, line.result, line.reproduced], [1, "finished", true], stdout);
+});
+
+test("the link opened in the page plays the run, the camera free to move", async (tc) => {
+  if (!link) return tc.skip("no link was made");
+  const context = await browser.newContext(desktop);
+  const page = await context.newPage();
+  const errors = watchErrors(page, []);
+  const t = hands(page, { touch: false });
+  try {
+    await page.goto(link);
+    await t.scene("GamePlay");
+    await t.until("Locomotive", "engineOn", "v === 'true'", 60000);
+    assert.equal(await page.evaluate(() => location.hash), "", "the run stays in the address");
+    assert.equal(Number(await t.value("FollowCamera", "freeYaw")), 0);
+    // A drag across the view turns the camera round the train; the run goes on as recorded.
+    const c = centre({ x: 0, y: 0, ...desktop.viewport });
+    await page.mouse.move(c.x, c.y);
+    await page.mouse.down();
+    await page.mouse.move(c.x + 240, c.y - 60, { steps: 12 });
+    await page.mouse.up();
+    await t.until("FollowCamera", "freeYaw", "Number(v) > 20");
+    await t.frames(10);
+    await t.shot("desktop-replay-free-camera.png");
+    assert.equal(await t.value("RunJudge", "outcome"), "driving");
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("a broken or foreign link is said on screen, and the menu comes as ever", async () => {
+  for (const fragment of ["#run=1.AAAAAAAA", "#run=1.not*base64", "#run=7.AAAA", "#run=1."]) {
+    const context = await browser.newContext(desktop);
+    const page = await context.newPage();
+    const errors = watchErrors(page, []);
+    const t = hands(page, { touch: false });
+    try {
+      await page.goto(site.url + fragment);
+      await t.running();
+      assert.match(await notice(page), /holds no run/, fragment);
+      await t.scene("MainMenu");
+      assert.deepEqual(errors, [], fragment);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test("with no connection the offline copy plays a link", async (tc) => {
+  if (!link) return tc.skip("no link was made");
+  const dir = await mkdtemp(path.join(os.tmpdir(), "quorvel-share-"));
+  const context = await launchProfile(dir, desktop);
+  const page = context.pages()[0] || await context.newPage();
+  const errors = watchErrors(page, []);
+  const t = hands(page, { touch: false });
+  try {
+    await page.goto(site.url);
+    await t.running();
+    await page.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: 60000, polling: 100 });
+    await context.setOffline(true);
+    await page.goto(link);
+    await t.scene("GamePlay");
+    await t.until("Locomotive", "engineOn", "v === 'true'", 60000);
+    assert.equal(await page.evaluate(() => navigator.onLine), false);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+    await rm(dir, { recursive: true, force: true });
+  }
+});
