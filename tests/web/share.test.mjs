@@ -16,6 +16,9 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 // The desktop game that plays the browser's run back.
 const desktopGame = process.env.QUORVEL_DESKTOP || path.resolve(here, "../../build/ci/quorvel");
 
+// A small window: the software renderer draws it several times faster, and the drive's game time is
+// clamped to 0.1 s a frame.
+const small = { viewport: { width: 640, height: 360 } };
 let site, browser;
 before(async () => {
   await access(desktopGame).catch(() => assert.fail(`no desktop game at ${desktopGame} (cmake --build --preset ci, or QUORVEL_DESKTOP)`));
@@ -41,7 +44,7 @@ async function closeAdIfShown(t, ms) {
 let link = "";
 
 test("level 1 driven in the browser, shared as a link, plays to the same end on the desktop", async () => {
-  const context = await browser.newContext(desktop);
+  const context = await browser.newContext(small);
   const page = await context.newPage();
   const errors = watchErrors(page, []);
   const t = hands(page, { touch: false });
@@ -55,13 +58,14 @@ test("level 1 driven in the browser, shared as a link, plays to the same end on 
     await t.scene("GamePlay");
     await t.until("Locomotive", "speed", "v !== ''");
     await t.press("EngineButton");
+    await t.fullThrottle();
     // The stop hint slows the game before the station; the engine button stops the train there.
-    await page.waitForFunction(() => window.quorvel.timeScale() < 0.5, null, { timeout: 180000, polling: 100 });
+    await page.waitForFunction(() => window.quorvel.timeScale() < 0.5, null, { timeout: 600000, polling: 100 });
     await t.press("EngineButton");
-    await t.until("Locomotive", "speed", "Number(v) === 0", 60000);
-    await page.waitForFunction(() => window.quorvel.timeScale() === 1, null, { timeout: 60000, polling: 100 });
+    await t.until("Locomotive", "speed", "Number(v) === 0", 120000);
+    await page.waitForFunction(() => window.quorvel.timeScale() === 1, null, { timeout: 120000, polling: 100 });
     await t.press("EngineButton");
-    await t.until("RunJudge", "outcome", "v === 'finished'", 240000);
+    await t.until("RunJudge", "outcome", "v === 'finished'", 600000);
     await closeAdIfShown(t, 3000);
     await t.press("ShareButton");
     await page.waitForFunction(() => window.quorvelShare.last !== "", null, { timeout: 10000, polling: 50 });
