@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include "app/launch_store.h"
 #include "app/run_playback.h"
@@ -182,27 +180,9 @@ Game::Game(const LaunchOptions& options) {
 }
 
 void Game::shareLastRun() {
-  engine::Engine& e = *engine_;
-  if (!recorder_ || !recorder_->lastRun()) return;
-  const std::string bytes = encodeRun(*recorder_->lastRun());
-  if (shareRun_) return shareRun_(e, bytes);
-  // The file is the run: kept where the player can find it, its path ready to paste.
-  const std::filesystem::path file = RunRecorder::fileFor(dataDir_ / "runs", recorder_->lastRun()->start.level);
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-  out.close();
-  if (ec || !out) {
-    e.app().notice = e.strings().text("share.not_saved") + "\n" + file.string();
-    e.app().noticeSeconds = 6;
-    e.app().log.write("run not saved: " + file.string());
-    return;
-  }
-  e.app().copyText(file.string());
-  e.app().notice = e.strings().text("share.saved") + "\n" + file.string();
-  e.app().noticeSeconds = 6;
-  e.app().log.write("run saved: " + file.string());
+  if (!shareRun_ || !recorder_ || !recorder_->lastRun()) return;
+  const RunRecord& run = *recorder_->lastRun();
+  shareRun_(*engine_, encodeRun(run), run.start.level, dataDir_);
 }
 
 bool Game::playShared(const std::string& runFile, const std::string& fault) {

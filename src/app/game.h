@@ -44,9 +44,10 @@ struct LaunchOptions {
   bool prefersReducedMotion = false;
   bool recordRuns = true;                          // keep each level driven as its inputs (a replay plays without)
   std::optional<std::filesystem::path> recordDir;  // --record: one file per level there
-  // Where "Share run" hands the last run's file (the page makes a link of it); without one the file is
-  // saved in the data folder's runs/ and its path copied.
-  std::function<void(engine::Engine&, const std::string& runFile)> shareRun;
+  // Where "Share run" hands the last run's file: the page makes a link of it, the desktop saves it
+  // (app/desktop/run_saver.h); without one nothing is shared.
+  std::function<void(engine::Engine&, const std::string& runFile, int level, const std::filesystem::path& dataDir)>
+      shareRun;
 };
 
 /// Owns everything of one launch. Construction opens the store and starts the first scene.
@@ -71,7 +72,7 @@ class Game {
 
  private:
   void shareLastRun();
-  std::function<void(engine::Engine&, const std::string&)> shareRun_;
+  decltype(LaunchOptions::shareRun) shareRun_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::Store> store_;
   std::unique_ptr<engine::Store> preferences_;

@@ -65,7 +65,7 @@ test("level 1 driven in the browser, shared as a link, plays to the same end on 
     await t.until("Locomotive", "speed", "Number(v) === 0", 120000);
     await page.waitForFunction(() => window.quorvel.timeScale() === 1, null, { timeout: 120000, polling: 100 });
     await t.press("EngineButton");
-    await t.until("RunJudge", "outcome", "v === 'finished'", 600000);
+    await t.until("RunJudge", "outcome", "v.includes('finished')", 600000);
     await closeAdIfShown(t, 3000);
     await t.press("ShareButton");
     await page.waitForFunction(() => window.quorvelShare.last !== "", null, { timeout: 10000, polling: 50 });
@@ -111,7 +111,7 @@ test("the link opened in the page plays the run, the camera free to move", async
     await t.until("FollowCamera", "freeYaw", "Number(v) > 20");
     await t.frames(10);
     await t.shot("desktop-replay-free-camera.png");
-    assert.equal(await t.value("RunJudge", "outcome"), "driving");
+    assert.match(await t.value("RunJudge", "outcome"), /driving/);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();

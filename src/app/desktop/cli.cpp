@@ -14,6 +14,7 @@
 #include "app/autopilot.h"
 #include "app/desktop/desktop.h"
 #include "app/desktop/run_link.h"
+#include "app/desktop/run_saver.h"
 #include "app/game.h"
 #include "app/headless.h"
 #include "app/replay.h"
@@ -332,6 +333,7 @@ int runMode(CliRequest& r) {
 
 int runCli(int argc, char** argv) {
   CliRequest request;
+  request.opts.shareRun = saveSharedRun;
   const std::vector<std::string> args(argv + 1, argv + argc);
   for (size_t i = 0; i < args.size(); ++i)
     if (auto code = readOption(args, i, request)) return *code;

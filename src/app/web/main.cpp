@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,7 +71,9 @@ int main() {
   opts.locale = web::locale();
   opts.prefersReducedMotion = web::prefersReducedMotion();
   // "Share run" makes a link to this page that carries the run.
-  opts.shareRun = [](engine::Engine&, const std::string& runFile) { web::makeRunLink(runFile); };
+  opts.shareRun = [](engine::Engine&, const std::string& runFile, int, const std::filesystem::path&) {
+    web::makeRunLink(runFile);
+  };
   try {
     l.game = std::make_unique<app::Game>(opts);
   } catch (const std::exception& ex) {
