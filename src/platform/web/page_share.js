@@ -51,6 +51,8 @@
   };
   globalThis.quorvelShare = api;
 
+  // A run's link pasted over the open page changes only the fragment: the page starts again to play it.
+  window.addEventListener("hashchange", function () { if (location.hash.indexOf(MARK) === 0) location.reload(); });
   var hash = location.hash || "";
   if (hash.indexOf(MARK) !== 0) return;
   // Reloading the page, or going home from the replay, starts the game as ever.
