@@ -1,6 +1,9 @@
 # Records the runs of a launch (the autopilot's, a scenario's) into a fresh folder, then plays each file back headless: every one must
 # reproduce its result and its end state exactly (exit 0).
-#   cmake -DQUORVEL=<game> -DDIR=<folder> "-DRUN=--bot 1-100" -P replays.cmake
+#   cmake -DQUORVEL=<game> -DDIR=<folder> "-DRUN=--bot 1-100" [-DLINKS=ON] -P replays.cmake
+# With LINKS each run also goes through its link (--share-link, then --replay LINK) and must reproduce
+# from it; the links' sizes are printed, a typical (median) one must fit in 2 KB, and broken links must be
+# refused with exit 2.
 file(REMOVE_RECURSE "${DIR}")
 separate_arguments(run UNIX_COMMAND "${RUN}")
 execute_process(COMMAND ${QUORVEL} ${run} --record "${DIR}" RESULT_VARIABLE rc OUTPUT_QUIET)
@@ -19,6 +22,50 @@ foreach(run ${runs})
     math(EXPR failed "${failed} + 1")
     message(SEND_ERROR "${run}: exit ${rc}: ${line}${why}")
   endif()
+  if(LINKS)
+    execute_process(COMMAND ${QUORVEL} --share-link "${run}" RESULT_VARIABLE rc OUTPUT_VARIABLE link ERROR_VARIABLE why
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT rc EQUAL 0)
+      message(SEND_ERROR "${run}: --share-link exit ${rc}: ${why}")
+      continue()
+    endif()
+    string(LENGTH "${link}" size)
+    list(APPEND sizes ${size})
+    set(some_link "${link}")
+    execute_process(COMMAND ${QUORVEL} --replay "https://example.invalid/quorvel/${link}" RESULT_VARIABLE rc
+                    OUTPUT_VARIABLE line ERROR_VARIABLE why)
+    if(NOT rc EQUAL 0)
+      math(EXPR failed "${failed} + 1")
+      message(SEND_ERROR "${run} through its link: exit ${rc}: ${line}${why}")
+    endif()
+  endif()
 endforeach()
 message(STATUS "${count} runs replayed, ${failed} did not reproduce")
+if(LINKS AND sizes)
+  list(SORT sizes COMPARE NATURAL)
+  list(LENGTH sizes n)
+  math(EXPR mid "${n} / 2")
+  math(EXPR last "${n} - 1")
+  list(GET sizes ${mid} median)
+  list(GET sizes 0 least)
+  list(GET sizes ${last} most)
+  message(STATUS "run links over ${n} runs: median ${median} bytes, least ${least}, most ${most}")
+  if(median GREATER 2048)
+    message(SEND_ERROR "a typical run's link is ${median} bytes, over 2 KB")
+  endif()
+  # Links that carry no run this build plays: not base64, another version, empty, cut, damaged, no run
+  # link at all, and a sound deflate stream ("not a run at all") that is not a run.
+  string(LENGTH "${some_link}" len)
+  math(EXPR half "${len} / 2")
+  string(SUBSTRING "${some_link}" 0 ${half} head)
+  math(EXPR after "${half} + 4")
+  string(SUBSTRING "${some_link}" ${after} -1 tail)
+  foreach(bad "#run=1.!!notbase64!!" "#run=2.AAAA" "#run=1." "${head}" "${head}zzzz${tail}" "https://example.invalid/#level=3"
+              "#run=1.y8svUUhUKCrNU0gEMnJyAA")
+    execute_process(COMMAND ${QUORVEL} --replay "${bad}" RESULT_VARIABLE rc OUTPUT_VARIABLE line ERROR_VARIABLE why)
+    if(NOT rc EQUAL 2 OR NOT why MATCHES "quorvel: ")
+      message(SEND_ERROR "the broken link ${bad} gave exit ${rc} (not 2): ${line}${why}")
+    endif()
+  endforeach()
+endif()
 file(REMOVE_RECURSE "${DIR}")

@@ -84,6 +84,7 @@ Game::Game(const LaunchOptions& options) {
   // Which store depends on the target (launch_store.h).
   auto opened = openLaunchStore(options);
   dataDir_ = opened.dataDir;
+  shareRun_ = options.shareRun;
   removeDataDir_ = opened.removeDataDir;
   std::unique_ptr<engine::GuardedStore> guarded;
   try {
@@ -143,6 +144,7 @@ Game::Game(const LaunchOptions& options) {
       engine::Engine& en = *engine_;
       if (en.app().takeReplayAsk() && recorder_ && recorder_->lastRun() && !en.playing())
         en.play(std::make_unique<RunPlayback>(en, *recorder_->lastRun()));
+      if (en.app().takeShareAsk()) shareLastRun();
     });
   }
   // Platform classes (the share sheet): none on the desktop; headless runs record what would be shared.
@@ -175,6 +177,28 @@ Game::Game(const LaunchOptions& options) {
   }
   if (opened.savesProgress && !opened.droppedNotice.empty())
     state::StoreNotice::show(e, opened.droppedNotice, "notice.value_dropped");
+}
+
+void Game::shareLastRun() {
+  if (!shareRun_ || !recorder_ || !recorder_->lastRun()) return;
+  const RunRecord& run = *recorder_->lastRun();
+  shareRun_(*engine_, encodeRun(run), run.start.level, dataDir_);
+}
+
+bool Game::playShared(const std::string& runFile, const std::string& fault) {
+  engine::Engine& e = *engine_;
+  std::string why = fault;
+  if (why.empty()) try {
+      e.play(std::make_unique<RunPlayback>(e, decodeRun(runFile)));
+      e.app().log.write("playing a shared run");
+      return true;
+    } catch (const RunFileError& ex) {
+      why = ex.what();
+    }
+  e.app().notice = e.strings().text("share.bad_link");
+  e.app().noticeSeconds = 8;
+  e.app().log.write("shared run refused: " + why);
+  return false;
 }
 
 Game::~Game() {

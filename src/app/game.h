@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -43,6 +44,10 @@ struct LaunchOptions {
   bool prefersReducedMotion = false;
   bool recordRuns = true;                          // keep each level driven as its inputs (a replay plays without)
   std::optional<std::filesystem::path> recordDir;  // --record: one file per level there
+  // Where "Share run" hands the last run's file: the page makes a link of it, the desktop saves it
+  // (app/desktop/run_saver.h); without one nothing is shared.
+  std::function<void(engine::Engine&, const std::string& runFile, int level, const std::filesystem::path& dataDir)>
+      shareRun;
 };
 
 /// Owns everything of one launch. Construction opens the store and starts the first scene.
@@ -61,8 +66,13 @@ class Game {
   const std::filesystem::path& dataDir() const { return dataDir_; }
   /// The launch's recorder of runs; null when the launch records none.
   RunRecorder* recorder() { return recorder_.get(); }
+  /// Plays a run handed in from outside (a shared link's) from the next frame; one that cannot be read is
+  /// said on screen, and the launch goes on to the menu as ever. Returns whether it plays.
+  bool playShared(const std::string& runFile, const std::string& fault = {});
 
  private:
+  void shareLastRun();
+  decltype(LaunchOptions::shareRun) shareRun_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::Store> store_;
   std::unique_ptr<engine::Store> preferences_;

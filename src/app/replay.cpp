@@ -139,6 +139,14 @@ int runReplayFile(const std::filesystem::path& file, LaunchOptions launch) {
   std::ifstream in(file, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in && !in.eof()) return refuse("cannot be read");
+  return runReplayBytes(file.string(), bytes, std::move(launch));
+}
+
+int runReplayBytes(const std::string& name, const std::string& bytes, LaunchOptions launch) {
+  auto refuse = [&](const std::string& what) {
+    std::fprintf(stderr, "quorvel: %s: %s\n", name.c_str(), what.c_str());
+    return 2;
+  };
   RunRecord run;
   try {
     run = decodeRun(bytes);
@@ -153,7 +161,7 @@ int runReplayFile(const std::filesystem::path& file, LaunchOptions launch) {
               run.start.level, resultName(shown), secs, out.ended ? out.stars : 0, out.reproduced ? "true" : "false");
   std::fflush(stdout);
   if (!out.reproduced)
-    std::fprintf(stderr, "quorvel: %s: the replay %s\n", file.string().c_str(),
+    std::fprintf(stderr, "quorvel: %s: the replay %s\n", name.c_str(),
                  !out.ended                     ? "never reached the end the run recorded"
                  : out.result != run.end.result ? "ended otherwise than recorded"
                  : out.digest != run.end.digest ? "ended in another state than recorded (its digest differs)"

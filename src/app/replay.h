@@ -35,5 +35,7 @@ ReplayOutcome replayRun(const RunRecord& run, LaunchOptions launch);
 /// --replay FILE: prints one JSON line; exit 0 reproduced, 1 diverged, 2 a file that cannot be played
 /// (the message names the file and what is wrong).
 int runReplayFile(const std::filesystem::path& file, LaunchOptions launch);
+/// The same for a run's bytes already read (from a link); `name` stands for them in messages.
+int runReplayBytes(const std::string& name, const std::string& bytes, LaunchOptions launch);
 
 }  // namespace app

@@ -19,6 +19,7 @@
 #include "gameplay/replay_button.h"
 #include "gameplay/rg_rotate_around.h"
 #include "gameplay/screen_wake.h"
+#include "gameplay/share_button.h"
 #include "gameplay/sound_captions.h"
 #include "gameplay/speed_readout.h"
 #include "gameplay/touch_variant.h"
@@ -75,6 +76,7 @@ void publishGameClasses() {
   engine::publishClass<gameplay::TutorialCoach>();
   engine::publishClass<gameplay::FailReason>();
   engine::publishClass<gameplay::ReplayButton>();
+  engine::publishClass<gameplay::ShareButton>();
   engine::publishClass<gameplay::HandedPanel>();
   engine::publishClass<gameplay::SoundCaptions>();
 }

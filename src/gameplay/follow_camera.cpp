@@ -21,6 +21,9 @@ void FollowCamera::describe(engine::ClassBuilder<FollowCamera>& c) {
   c.op("nextView", &FollowCamera::nextView);
   c.value("view",
           std::function<engine::Value(FollowCamera&)>([](FollowCamera& f) { return std::string(viewName(f.view())); }));
+  c.value("freeYaw", std::function<engine::Value(FollowCamera&)>([](FollowCamera& f) { return double(f.freeYaw()); }));
+  c.value("freePitch",
+          std::function<engine::Value(FollowCamera&)>([](FollowCamera& f) { return double(f.freePitch()); }));
 }
 
 const char* FollowCamera::viewName(View v) { return v == View::Chase ? "chase" : v == View::Cab ? "cab" : "trackside"; }
@@ -80,9 +83,50 @@ float FollowCamera::clearBearing() const {
 }
 
 void FollowCamera::onLateUpdate() {
+  if (!engine().playing()) freeYaw_ = freePitch_ = 0, freeZoom_ = 1;
   if (auto* y = yieldTo.tryGet(); y && y->enabled()) return;
   const float dt = float(engine().time().delta);
+  if (turned_) {
+    object().setPosition(followedAt_);
+    object().setRotation(followedTurn_);
+    turned_ = false;
+  }
   follow(1 - std::exp(-stiffness * dt));
+  freeLook(float(engine().time().unscaledDelta));
+}
+
+void FollowCamera::freeLook(float dt) {
+  if (!engine().playing()) return;
+  const engine::Input::Look look = engine().input().takeLook();
+  auto held = [&](const char* a, const char* b) { return look.held.count(a) || look.held.count(b) ? 1.f : 0.f; };
+  freeYaw_ += look.drag.x * turnPerPixel + (held("Right", "D") - held("Left", "A")) * turnPerSecond * dt;
+  freePitch_ += -look.drag.y * turnPerPixel + (held("Up", "W") - held("Down", "S")) * turnPerSecond * dt;
+  freePitch_ = std::clamp(freePitch_, -60.f, 60.f);
+  freeYaw_ = std::remainder(freeYaw_, 360.f);
+  const float px = std::max(1.f, engine().ui().pixelSize().y);
+  freeZoom_ *=
+      std::exp(-look.pinch / px * 2 + (held("PageDown", "PageDown") - held("PageUp", "PageUp")) * zoomPerSecond * dt);
+  freeZoom_ = std::clamp(freeZoom_, 0.3f, 3.f);
+  engine::Object* tg = target.tryGet();
+  if (!tg || (freeYaw_ == 0 && freePitch_ == 0 && freeZoom_ == 1)) return;
+  // Round the train's middle, from where the view stands now: the followed view is kept underneath, so
+  // the camera goes on with the train and comes back to it when the replay ends.
+  engine::Object& me = object();
+  followedAt_ = me.position();
+  followedTurn_ = me.rotation();
+  turned_ = true;
+  const engine::Vec3 pivot = tg->position() + engine::Vec3(0, 1.5f, 0);
+  engine::Vec3 off = me.position() - pivot;
+  if (glm::length(off) < 4) off = -tg->forward() * 12.f + engine::Vec3(0, 4, 0);  // the cab's eye
+  const engine::Vec3 flat(off.x, 0, off.z);
+  const float len = glm::length(off) * freeZoom_;
+  const float yaw = std::atan2(flat.x, flat.z) + glm::radians(freeYaw_);
+  const float pitch =
+      std::clamp(std::atan2(off.y, std::max(glm::length(flat), 1e-3f)) + glm::radians(freePitch_), -0.1f, 1.4f);
+  const engine::Vec3 dir(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
+  const engine::Vec3 pos = pivot + dir * len;
+  me.setPosition(pos);
+  me.setRotation(engine::lookRotation(pivot - pos));
 }
 
 bool FollowCamera::ended() const {

@@ -42,6 +42,14 @@ class FollowCamera final : public engine::Behaviour<FollowCamera> {
   /// Degrees right of the view's middle where the train stands clear of the cards and ads.
   float clearBearing() const;
 
+  // While a replay plays, the watcher turns the view round the train (drag, a finger, the arrow keys
+  // or WASD), tilts it and brings it nearer or further (a pinch, PageUp and PageDown).
+  float turnPerPixel = 0.3f, turnPerSecond = 90, zoomPerSecond = 1;
+  /// The free camera's turn and tilt in degrees and its distance factor; 0, 0, 1 outside replays.
+  float freeYaw() const { return freeYaw_; }
+  float freePitch() const { return freePitch_; }
+  float freeZoom() const { return freeZoom_; }
+
   View view() const { return view_; }
   static const char* viewName(View v);
   /// The next view: chase, cab, trackside, chase...
@@ -53,6 +61,7 @@ class FollowCamera final : public engine::Behaviour<FollowCamera> {
 
  private:
   void follow(float t);
+  void freeLook(float dt);
   bool ended() const;
   engine::Vec3 endSpot(const engine::Vec3& at, const engine::Vec3& flat, const engine::Vec3& right) const;
   void keepInBore(const TunnelBores& bores, engine::Vec3& pos) const;
@@ -67,6 +76,11 @@ class FollowCamera final : public engine::Behaviour<FollowCamera> {
   engine::Vec3 endSpot_{0, 0, 0};
   float shift_ = 0;  // the orbit focus's shift to the left, eased
   bool endSet_ = false;
+  float freeYaw_ = 0, freePitch_ = 0, freeZoom_ = 1;
+  // The followed view under the free one: the next frame follows on from it.
+  bool turned_ = false;
+  engine::Vec3 followedAt_{0, 0, 0};
+  engine::Quat followedTurn_{1, 0, 0, 0};
 };
 
 }  // namespace gameplay

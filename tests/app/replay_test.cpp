@@ -77,3 +77,41 @@ TEST(Replay, ChangedInputsDoNotReproduce) {
 }
 
 }  // namespace
+
+// A run handed in from a shared link plays from the next frame on the run's own progress; one that is not
+// a run is said on screen, and the launch goes on to the menu as ever.
+TEST(Replay, ASharedRunPlaysAndABrokenOneIsSaidOnTheWayToTheMenu) {
+  const std::string good = app::encodeRun(recorded());
+  std::string damaged = good;
+  damaged[damaged.size() / 2] ^= 0x20;
+  const struct {
+    const char* name;
+    std::string bytes, fault;
+    bool plays;
+  } cases[] = {
+      {"the run", good, "", true},
+      {"a damaged run", damaged, "", false},
+      {"a cut run", good.substr(0, good.size() / 3), "", false},
+      {"a link the page could not unpack", "", "the link's run is damaged", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    app::LaunchOptions o;
+    o.headless = true;
+    o.temporaryStore = true;
+    app::Game game(o);
+    engine::Engine& e = game.engine();
+    EXPECT_EQ(game.playShared(c.bytes, c.fault), c.plays);
+    EXPECT_EQ(e.playing(), c.plays);
+    if (!c.plays) {
+      EXPECT_EQ(e.app().notice, e.strings().text("share.bad_link"));
+    }
+    for (int i = 0; i < 60 * 8; ++i) game.frame(1.0 / 60);
+    if (c.plays) {
+      EXPECT_EQ(e.sceneName(), "GamePlay");
+      EXPECT_EQ(e.store().read("levelNumber"), recorded().start.level);
+    } else {
+      EXPECT_EQ(e.sceneName(), "MainMenu");
+    }
+  }
+}

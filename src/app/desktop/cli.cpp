@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -10,9 +13,12 @@
 
 #include "app/autopilot.h"
 #include "app/desktop/desktop.h"
+#include "app/desktop/run_link.h"
+#include "app/desktop/run_saver.h"
 #include "app/game.h"
 #include "app/headless.h"
 #include "app/replay.h"
+#include "app/run_file.h"
 #include "app/scenario_runner.h"
 #include "app/screen_option.h"
 #include "content/content.h"
@@ -72,7 +78,10 @@ const char* kHelp =
     "  --replay FILE          play a recorded run back headless; one JSON line {\"level\", \"result\",\n"
     "                         \"game_seconds\", \"stars\", \"reproduced\"}; exit 0 when the result and the\n"
     "                         end state reproduce exactly, 1 when they diverge, 2 when the file is\n"
-    "                         damaged, cut, empty or of another version\n"
+    "                         damaged, cut, empty or of another version; FILE may also be a run's link\n"
+    "                         (an address or its #run=1.... fragment), then 2 when the link is not one\n"
+    "  --share-link FILE      print the link fragment (#run=1....) that carries a recorded run, for\n"
+    "                         the page's address: opened there, it plays the run (docs/replays.md)\n"
     "An option given twice, or one that the chosen mode would ignore, is refused with exit 2.\n";
 
 // The languages of the content folder, "(en, de, es, ru)"; empty when it cannot be read.
@@ -108,6 +117,7 @@ struct CliRequest {
   std::optional<double> seconds;
   std::optional<std::string> scenario;
   std::optional<std::string> replay;
+  std::optional<std::string> shareLink;
   bool showProgress = false;
   std::optional<std::string> screenshot;
   std::optional<double> shotAt;
@@ -194,6 +204,10 @@ std::optional<int> readOption(const std::vector<std::string>& args, size_t& i, C
     auto v = value();
     if (!v || v->empty()) return usageError("--replay needs a recorded run's file");
     r.replay = *v;
+  } else if (a == "--share-link") {
+    auto v = value();
+    if (!v || v->empty()) return usageError("--share-link needs a recorded run's file");
+    r.shareLink = *v;
   } else if (a == "--screenshot") {
     auto v = value();
     if (!v) return usageError("--screenshot needs a PNG file");
@@ -234,6 +248,7 @@ std::optional<int> refuseMixedModes(const CliRequest& r) {
     modes.push_back("--scenario");  // with --screenshot its steps run first: one mode
   if (r.botRun) modes.push_back(r.botOption);
   if (r.replay) modes.push_back("--replay");
+  if (r.shareLink) modes.push_back("--share-link");
   if (modes.size() > 1) return usageError(modes[0] + " and " + modes[1] + " cannot be used together");
   if (opts.headless && r.screenshot)
     return usageError("--headless and --screenshot cannot be used together (a screenshot needs the window)");
@@ -248,6 +263,8 @@ std::optional<int> refuseMixedModes(const CliRequest& r) {
   if (opts.recordDir && (r.showProgress || r.replay || (opts.headless && modes.empty())))
     return usageError(
         "--record works only with --bot, --scenario, --screenshot or in the window (nothing else drives)");
+  if (r.shareLink && (opts.dataDir || opts.screen || opts.headless || opts.recordDir || r.given.count("--ads")))
+    return usageError("--share-link only reads a run's file (it runs no game)");
   if (r.replay && (opts.dataDir || opts.screen || opts.headless || r.given.count("--ads")))
     return usageError(
         "--replay takes its progress, screen and ads from the run (give none of --data-dir, --screen, "
@@ -265,11 +282,38 @@ int showProgress(const LaunchOptions& opts) {
   return listed.readable ? 0 : 1;
 }
 
+// The link of a run's file; the file is checked as a replay would read it first.
+int printShareLink(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  try {
+    if (!in && !in.eof()) throw RunFileError("cannot be read");
+    decodeRun(bytes);
+    std::printf("%s\n", runLinkFragment(bytes).c_str());
+  } catch (const RunFileError& ex) {
+    std::fprintf(stderr, "quorvel: %s: %s\n", file.string().c_str(), ex.what());
+    return 2;
+  }
+  return 0;
+}
+
 // Runs the one mode the request names: a listing, a screenshot, a scenario, the autopilot, headless
 // frames, or the window.
 int runMode(CliRequest& r) {
   if (r.showProgress) return showProgress(r.opts);
   if (r.screenshot) return runScreenshot(r.opts, *r.screenshot, r.shotAt.value_or(3.0), r.scenario);
+  if (r.shareLink) return printShareLink(*r.shareLink);
+  if (r.replay && looksLikeRunLink(*r.replay)) {
+    const std::string name = "the run link";
+    std::string bytes;
+    try {
+      bytes = runFileOfLink(*r.replay);
+    } catch (const RunFileError& ex) {
+      std::fprintf(stderr, "quorvel: %s: %s\n", name.c_str(), ex.what());
+      return 2;
+    }
+    return runReplayBytes(name, bytes, r.opts);
+  }
   if (r.replay) return runReplayFile(*r.replay, r.opts);
   if (r.scenario) return runScenarioFile(*r.scenario, r.opts);
   if (r.botRun) {
@@ -289,6 +333,7 @@ int runMode(CliRequest& r) {
 
 int runCli(int argc, char** argv) {
   CliRequest request;
+  request.opts.shareRun = saveSharedRun;
   const std::vector<std::string> args(argv + 1, argv + argc);
   for (size_t i = 0; i < args.size(); ++i)
     if (auto code = readOption(args, i, request)) return *code;

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/android/bridge.h"
 #include "platform/engine/frame_tick.h"
 #include "platform/web/share_backend.h"
+#include "platform/web/shared_run.h"
 #include "platform/web/web_frontend.h"
 
 namespace {
@@ -68,6 +70,10 @@ int main() {
   opts.network = web::online();
   opts.locale = web::locale();
   opts.prefersReducedMotion = web::prefersReducedMotion();
+  // "Share run" makes a link to this page that carries the run.
+  opts.shareRun = [](engine::Engine&, const std::string& runFile, int, const std::filesystem::path&) {
+    web::makeRunLink(runFile);
+  };
   try {
     l.game = std::make_unique<app::Game>(opts);
   } catch (const std::exception& ex) {
@@ -76,6 +82,24 @@ int main() {
     return 1;
   }
   bridge::setBackend(std::make_shared<web::ShareBackend>());
+  engine::Engine& e = l.game->engine();
+  // A link to a run plays it; one that holds none is said on screen, and the game goes on to the menu.
+  if (const web::SharedRun shared = web::takeSharedRun(); shared.linked)
+    l.game->playShared(shared.runFile, shared.fault);
+  // The link made for "Share run" goes to the share sheet, else to the clipboard.
+  e.addEventSource([&e] {
+    const std::optional<web::MadeLink> made = web::takeMadeLink();
+    if (!made) return;
+    if (!made->fault.empty()) {
+      e.app().notice = e.strings().text("share.no_link") + "\n" + made->fault;
+      e.app().noticeSeconds = 6;
+      return;
+    }
+    if (web::shareLink(e.strings().text("share.title"), made->link)) return;
+    e.app().copyText(made->link);
+    e.app().notice = e.strings().text("share.link_copied");
+    e.app().noticeSeconds = 4;
+  });
   l.frontend->attach(l.game->engine());
   l.tick.emplace(engine::FrameTick::realTime(*l.frontend, l.game->engine()));
   web::runMainLoop(frame);

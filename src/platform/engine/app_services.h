@@ -70,6 +70,9 @@ class AppServices {
   /// The player asked to watch the last run again; the launch that records runs takes the request.
   void askReplay() { replayAsked_ = true; }
   bool takeReplayAsk() { return std::exchange(replayAsked_, false); }
+  /// The player asked to share the last run (a link on the page, the run's file on the desktop).
+  void askShare() { shareAsked_ = true; }
+  bool takeShareAsk() { return std::exchange(shareAsked_, false); }
 
   /// Whether a level is being driven (not paused, not over): the platform may keep the screen awake.
   void setDriving(bool on);
@@ -96,6 +99,7 @@ class AppServices {
   std::string lastCopied_;
   bool quitRequested_ = false;
   bool replayAsked_ = false;
+  bool shareAsked_ = false;
   bool driving_ = false;
   int vibrations_ = 0;
   int lastVibration_ = 0;

@@ -1,5 +1,7 @@
 #include "platform/engine/input.h"
 
+#include <iterator>
+
 #include "platform/engine/fault.h"
 #include "platform/engine/input_journal.h"
 
@@ -18,19 +20,25 @@ const Touch& Input::touch(size_t i) const {
 }
 
 void Input::pressKey(const std::string& name) {
-  if (locked()) return;
+  if (locked()) {
+    look_.held.insert(name);
+    return;
+  }
   if (journal) journal->key(name, true);
   if (held_.insert(name).second) down_.insert(name);
 }
 
 void Input::releaseKey(const std::string& name) {
-  if (locked()) return;
+  if (locked()) {
+    look_.held.erase(name);
+    return;
+  }
   if (journal) journal->key(name, false);
   if (held_.erase(name)) up_.insert(name);
 }
 
 void Input::pointerMove(const Vec2& pos, int pointer) {
-  if (locked()) return;
+  if (locked()) return lookPointer(pos, pointer, false, false);
   if (journal) journal->pointer(InputJournal::Pointer::Move, pos, pointer);
   move(pos, pointer);
 }
@@ -49,7 +57,7 @@ void Input::move(const Vec2& pos, int pointer) {
 }
 
 void Input::pointerDown(const Vec2& pos, int pointer) {
-  if (locked()) return;
+  if (locked()) return lookPointer(pos, pointer, true, false);
   if (journal) journal->pointer(InputJournal::Pointer::Down, pos, pointer);
   if (pointer != kPrimaryPointer) {
     others_[pointer] = pos;
@@ -63,7 +71,7 @@ void Input::pointerDown(const Vec2& pos, int pointer) {
 }
 
 void Input::pointerUp(const Vec2& pos, int pointer) {
-  if (locked()) return;
+  if (locked()) return lookPointer(pos, pointer, false, true);
   if (journal) journal->pointer(InputJournal::Pointer::Up, pos, pointer);
   if (pointer != kPrimaryPointer) {
     auto it = others_.find(pointer);
@@ -82,6 +90,30 @@ void Input::setTouches(std::vector<Touch> touches) {
   if (locked()) return;
   if (journal) journal->touches(touches);
   touches_ = std::move(touches);
+}
+
+// One finger or the mouse held drags the view round; two held spread or close it.
+void Input::lookPointer(const Vec2& pos, int pointer, bool down, bool up) {
+  auto spread = [this] {
+    if (lookPointers_.size() != 2) return 0.f;
+    return glm::length(lookPointers_.begin()->second - std::next(lookPointers_.begin())->second);
+  };
+  auto it = lookPointers_.find(pointer);
+  if (!down && it == lookPointers_.end()) return;  // a hover, or a press from before the replay
+  const float before = spread();
+  if (lookPointers_.size() == 1 && it != lookPointers_.end()) look_.drag += pos - it->second;
+  if (up)
+    lookPointers_.erase(pointer);
+  else
+    lookPointers_[pointer] = pos;
+  if (lookPointers_.size() == 2 && before > 0) look_.pinch += spread() - before;
+}
+
+Input::Look Input::takeLook() {
+  Look l = look_;
+  look_.drag = {0, 0};
+  look_.pinch = 0;
+  return l;
 }
 
 void Input::resume(const Carried& c) {

@@ -92,9 +92,21 @@ class Input {
   void resume(const Carried& c);
 
   /// While locked (a run plays back) the platform's keys, pointer and touches are dropped; the playback
-  /// feeds its own inside a Feeding scope.
-  void setLocked(bool on) { locked_ = on; }
+  /// feeds its own inside a Feeding scope. What was dropped moves the watcher's free camera instead.
+  void setLocked(bool on) {
+    locked_ = on;
+    if (!on) look_ = {}, lookPointers_.clear();
+  }
   bool locked() const { return locked_ && !feeding_; }
+  /// The free camera's input while locked: one pointer's drag, the spread of two (a pinch) and the keys
+  /// held. The drag and the pinch are taken once a frame by the camera.
+  struct Look {
+    Vec2 drag{0, 0};
+    float pinch = 0;
+    std::set<std::string> held;
+  };
+  const Look& look() const { return look_; }
+  Look takeLook();
   class Feeding {
    public:
     explicit Feeding(Input& in) : in_(in), was_(in.feeding_) { in_.feeding_ = true; }
@@ -117,6 +129,9 @@ class Input {
   std::vector<GuiEvent> gui_;
   std::vector<PointerEvent> pointer_;
   std::map<int, Vec2> others_;  // where the fingers other than the primary one are
+  void lookPointer(const Vec2& pos, int pointer, bool down, bool up);
+  Look look_;
+  std::map<int, Vec2> lookPointers_;
   bool withheld_ = false;
   bool locked_ = false, feeding_ = false;
   static inline const std::vector<Touch> none_{};

@@ -70,3 +70,15 @@ quorvelStore.whenReady = function(f) {};
 quorvelStore.lastLines;
 quorvelStore.writeOf;
 quorvelStore.linesOf;
+
+// Runs as links (page_share.js), which shared_run.cpp and the browser tests reach by these names.
+/** @const */
+var quorvelShare = {};
+/** @type {string} */
+quorvelShare.last;
+/** @param {!Uint8Array} run */
+quorvelShare.share = function(run) {};
+/** @return {?Object} */
+quorvelShare.take = function() {};
+/** @return {?Object} */
+quorvelShare.opened = function() {};

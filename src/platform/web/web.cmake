@@ -36,7 +36,8 @@ target_link_options(quorvel PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${web_font}@/font.ttf"
   # The progress store opens and is read while the files load, before main() (page_store.js).
-  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/page_store.js")
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/page_store.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/page_share.js")
 # The page's script through the optimising minifier (a third of its size), where scripts/setup installed
 # it: its names for the page's own functions are declared in page_externs.js.
 find_program(QUORVEL_CLOSURE_COMPILER google-closure-compiler PATHS "${CMAKE_SOURCE_DIR}/build/deps/web-tools/node_modules/.bin"
@@ -54,7 +55,7 @@ file(GLOB_RECURSE web_content CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
 set(web_page_dir "${CMAKE_SOURCE_DIR}/src/platform/web")
 set_property(TARGET quorvel APPEND PROPERTY LINK_DEPENDS "${web_page_dir}/index.html" "${web_page_dir}/manifest.webmanifest"
              "${web_page_dir}/worker.js" "${web_page_dir}/stamp_worker.cmake" "${web_page_dir}/page_externs.js"
-             "${web_page_dir}/page_store.js" "${web_page_dir}/page_texts.cmake" "${web_font}"
+             "${web_page_dir}/page_store.js" "${web_page_dir}/page_share.js" "${web_page_dir}/page_texts.cmake" "${web_font}"
              ${web_content})
 
 # The home-screen icons, drawn by a small program built for this machine (not for the browser).

@@ -126,6 +126,74 @@ class Animation : public ::testing::Test {
   engine::Animator* anim = nullptr;
 };
 
+// While a run plays back the platform's input reaches the game not at all: a drag, a pinch and held keys
+// move the watcher's camera instead, and the lock's end forgets them.
+TEST(Input, LockedInputTurnsTheFreeCameraAndNeverReachesTheGame) {
+  const struct {
+    const char* what;
+    void (*feed)(engine::Input&);
+    engine::Vec2 drag;
+    float pinch;
+    size_t keys;
+  } cases[] = {
+      {"a drag of the mouse",
+       [](engine::Input& in) {
+         in.pointerDown({100, 100});
+         in.pointerMove({130, 90});
+         in.pointerMove({160, 95});
+         in.pointerUp({170, 95});
+       },
+       {70, -5},
+       0,
+       0},
+      {"two fingers spread apart",
+       [](engine::Input& in) {
+         in.pointerDown({100, 100}, 0);
+         in.pointerDown({200, 100}, 1);
+         in.pointerMove({80, 100}, 0);
+         in.pointerMove({220, 100}, 1);
+       },
+       {0, 0},
+       40,
+       0},
+      {"a move with nothing held, and a release pressed before the lock",
+       [](engine::Input& in) {
+         in.pointerMove({300, 300});
+         in.pointerUp({320, 300}, 2);
+       },
+       {0, 0},
+       0,
+       0},
+      {"keys held",
+       [](engine::Input& in) { in.pressKey("Left"), in.pressKey("W"), in.releaseKey("W"), in.pressKey("Up"); },
+       {0, 0},
+       0,
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Input in;
+    in.setLocked(true);
+    c.feed(in);
+    EXPECT_TRUE(in.pointerEvents().empty());
+    EXPECT_TRUE(in.guiEvents().empty());
+    EXPECT_FALSE(in.anyKey());
+    const engine::Input::Look look = in.takeLook();
+    EXPECT_FLOAT_EQ(look.drag.x, c.drag.x);
+    EXPECT_FLOAT_EQ(look.drag.y, c.drag.y);
+    EXPECT_FLOAT_EQ(look.pinch, c.pinch);
+    EXPECT_EQ(look.held.size(), c.keys);
+    // Taken once: the next frame starts from no movement, with the keys still held.
+    EXPECT_EQ(in.takeLook().drag, engine::Vec2(0, 0));
+    EXPECT_EQ(in.look().held.size(), c.keys);
+    in.setLocked(false);
+    EXPECT_TRUE(in.look().held.empty());
+    in.pressKey("Left");
+    EXPECT_TRUE(in.key("Left"));
+    EXPECT_TRUE(in.look().held.empty());
+  }
+}
+
 TEST_F(Animation, PlaysANamedStateOverGameTimeAndHoldsItsLastKey) {
   anim->play("train0");
   EXPECT_EQ(anim->current(), "train0");

@@ -1,0 +1,12 @@
+#include "gameplay/share_button.h"
+
+namespace gameplay {
+
+void ShareButton::describe(engine::ClassBuilder<ShareButton>& c) {
+  c.name("ShareButton");
+  c.op("share", &ShareButton::share);
+}
+
+void ShareButton::share() { engine::engine().app().askShare(); }
+
+}  // namespace gameplay
