@@ -77,6 +77,8 @@ const ObjectSpec& model(int index) {
 
 std::string trainName(int index) { return model(index).name; }
 
-engine::ObjectRef buildTrainModel(int index, engine::ObjectRef parent) { return buildObject(model(index), parent); }
+engine::ObjectRef buildTrainModel(engine::Engine& e, int index, engine::ObjectRef parent) {
+  return buildObject(e, model(index), parent);
+}
 
 }  // namespace content

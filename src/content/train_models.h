@@ -15,6 +15,6 @@ void checkTrainModels();
 std::string trainName(int index);
 
 /// Builds the visible model of train `index` (0 to state::kTrainCount - 1) under `parent`: locomotive and cars.
-engine::ObjectRef buildTrainModel(int index, engine::ObjectRef parent);
+engine::ObjectRef buildTrainModel(engine::Engine& e, int index, engine::ObjectRef parent);
 
 }  // namespace content

@@ -7,8 +7,8 @@ void JunctionSign::describe(engine::ClassBuilder<JunctionSign>& c) {
   c.value("leadsOn", &JunctionSign::leadsOn);
 }
 
-std::string JunctionSign::current() {
-  for (JunctionSign* s : engine::engine().liveComponents<JunctionSign>())
+std::string JunctionSign::current(engine::Engine& e) {
+  for (JunctionSign* s : e.liveComponents<JunctionSign>())
     if (s->isActiveAndEnabled()) return s->leadsOn;
   return {};
 }

@@ -27,7 +27,7 @@ const LineShift::JunctionRow* LineShift::junctionOf(int32_t level) const {
 void LineShift::onCreate() { instance = this; }
 
 void LineShift::onStart() {
-  levelNumber = state::read(state::kLevelNumber);
+  levelNumber = state::read(engine(), state::kLevelNumber);
   shift = true;
 }
 

@@ -7,6 +7,6 @@ void ReplayButton::describe(engine::ClassBuilder<ReplayButton>& c) {
   c.op("play", &ReplayButton::play);
 }
 
-void ReplayButton::play() { engine::engine().app().askReplay(); }
+void ReplayButton::play() { engine().app().askReplay(); }
 
 }  // namespace gameplay

@@ -14,7 +14,7 @@ void TrsfficLight::describe(engine::ClassBuilder<TrsfficLight>& c) {
   c.value("levelNumber", &TrsfficLight::levelNumber);
 }
 
-void TrsfficLight::onStart() { levelNumber = state::read(state::kLevelNumber); }
+void TrsfficLight::onStart() { levelNumber = state::read(engine(), state::kLevelNumber); }
 
 void TrsfficLight::onTriggerEnter(engine::Collider& other) {
   if (other.object().tag() != tags::kGameOver) return;

@@ -13,7 +13,7 @@ void splashLoading::describe(engine::ClassBuilder<splashLoading>& c) {
 }
 
 void splashLoading::onStart() {
-  engine::engine().time().scale = 1.0;
+  engine().time().scale = 1.0;
   // Scheduled independently: the menu comes whatever happens to the ads.
   invoke("loadAds", kAdsDelay);
   invoke("showAds", kBannersDelay);
@@ -29,6 +29,6 @@ void splashLoading::loadAds() {
 
 void splashLoading::showAds() { ads::runAdMoment(ads::moment::SplashBanners); }
 
-void splashLoading::loadScene() { engine::engine().loadSceneAsync("MainMenu"); }
+void splashLoading::loadScene() { engine().loadSceneAsync("MainMenu"); }
 
 }  // namespace menu

@@ -68,7 +68,7 @@ engine::ObjectRef StoreNotice::show(engine::Engine& e, const std::string& why, c
 }
 
 void StoreNotice::onUpdate() {
-  engine::Engine& e = engine::engine();
+  engine::Engine& e = engine();
   if (e.time().unscaledNow >= until) {
     e.destroy(objectRef());
     return;

@@ -9,7 +9,7 @@ using adstest::AdsLaunch;
 using adstest::viewOfSlot;
 
 TEST_F(AdsLaunch, CreationKeepsTheScreenAwakePublishesTheInstanceAndSurvivesSceneLoads) {
-  e.addScene({"Next"}, [](engine::SceneBuild& b) { b.step([] { engine::engine().createObject("thing"); }); });
+  e.addScene({"Next"}, [](engine::SceneBuild& b) { b.step([&e = b.engine()] { e.createObject("thing"); }); });
   e.app().sleepTimeout = 30;
   Ads_Manager& mgr = start();
   EXPECT_EQ(e.app().sleepTimeout, engine::AppServices::kNeverSleep);

@@ -98,7 +98,7 @@ class GameplayTest : public ::testing::Test {
     ads::Ads_Manager::Instance = {};
     gameplay::RG_RotateAround::isDrag = false;
     e.addScene({"GamePlay", "Gameplay"}, [this](engine::SceneBuild& b) { b.step([this] { make(); }); });
-    e.addScene({"MainMenu"}, [](engine::SceneBuild& b) { b.step([] { engine::engine().createObject("menu"); }); });
+    e.addScene({"MainMenu"}, [](engine::SceneBuild& b) { b.step([&e = b.engine()] { e.createObject("menu"); }); });
   }
 
   /// A live advertising manager that survives scene loads.

@@ -33,7 +33,7 @@ struct SplashFixture {
         }
       });
     });
-    e.addScene({"MainMenu"}, [](engine::SceneBuild& b) { b.step([] { engine::engine().createObject("menu"); }); });
+    e.addScene({"MainMenu"}, [](engine::SceneBuild& b) { b.step([&e = b.engine()] { e.createObject("menu"); }); });
     e.time().scale = 0.25;  // whatever came before, the splash runs at normal speed
     e.loadSceneNow("Splash");
   }

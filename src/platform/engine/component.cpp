@@ -5,7 +5,7 @@
 namespace engine {
 
 Component* ComponentId::tryGet() const {
-  Engine* e = Engine::currentOrNull();
+  Engine* e = Engine::ofSlot(engineSlot);
   return e ? e->tryGet(*this) : nullptr;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/engine/input_journal.h"
 #include "platform/engine/physics.h"
@@ -10,7 +11,19 @@
 namespace engine {
 
 namespace {
-Engine* g_current = nullptr;
+// The live engines, by the slot their handles carry. A handle names its engine; this table only tells
+// whether that engine is still there, so a handle kept past its engine resolves to nothing. Engines
+// are made and destroyed on any thread (the desktop builds its game on one of its own).
+constexpr uint32_t kEngineSlots = 256;
+std::array<std::atomic<Engine*>, kEngineSlots> g_engines{};
+
+uint32_t claimSlot(Engine* e) {
+  for (uint32_t i = 0; i < kEngineSlots; ++i) {
+    Engine* none = nullptr;
+    if (g_engines[i].compare_exchange_strong(none, e, std::memory_order_acq_rel)) return i + 1;
+  }
+  throw EngineFault("too many engines at once");
+}
 
 constexpr int kMaxFixedStepsPerFrame = 8;
 
@@ -31,25 +44,20 @@ void Engine::walkStarted(const std::vector<Component*>& list, F&& fn) {
   }
 }
 
-Engine::Engine() : ui_(std::make_unique<Ui>(*this)), physics_(std::make_unique<Physics>(*this)) {
-  previous_ = g_current;
-  g_current = this;
-}
+Engine::Engine()
+    : slot_(claimSlot(this)), ui_(std::make_unique<Ui>(*this)), physics_(std::make_unique<Physics>(*this)) {}
 
 Engine::~Engine() {
   play(nullptr);  // a playback hands the engine back what it set aside while everything is still there
   destroyRoots([](const Object&) { return true; });
   scheduler_.destroyAllRoutines();
   buryDead();
-  if (g_current == this) g_current = previous_;
+  g_engines[slot_ - 1].store(nullptr, std::memory_order_release);
 }
 
-Engine& Engine::current() {
-  if (!g_current) throw EngineFault("no engine");
-  return *g_current;
+Engine* Engine::ofSlot(uint32_t slot) {
+  return slot - 1 < kEngineSlots ? g_engines[slot - 1].load(std::memory_order_acquire) : nullptr;
 }
-
-Engine* Engine::currentOrNull() { return g_current; }
 
 Store& Engine::store() { return store_ ? *store_ : fallbackStore_; }
 Store& Engine::preferences() { return preferences_ ? *preferences_ : fallbackPreferences_; }

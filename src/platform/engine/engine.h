@@ -68,9 +68,10 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  /// The engine that handles resolve against (the last one constructed and still alive).
-  static Engine& current();
-  static Engine* currentOrNull();
+  /// The live engine whose handles carry `slot`, or nullptr (a handle kept past its engine).
+  static Engine* ofSlot(uint32_t slot);
+  /// The slot this engine's handles carry: ofSlot(slot()) is this engine while it lives.
+  uint32_t slot() const { return slot_; }
 
   // Objects.
   /// A new object, active, at the root; part of the scene being built or the current one.
@@ -246,6 +247,7 @@ class Engine {
   template <class F>
   void walkStarted(const std::vector<Component*>& list, F&& fn);
 
+  uint32_t slot_ = 0;  // what this engine's handles carry to find it; claimed first
   std::vector<ObjSlot> objects_;
   std::vector<ObjectRef> rootList_;                 // root objects in creation order
   std::vector<std::unique_ptr<Object>> graveyard_;  // destroyed, freed once no list points at them
@@ -288,10 +290,6 @@ class Engine {
   Store* preferences_ = nullptr;
   MemoryStore fallbackRecords_;
   Store* records_ = nullptr;
-  Engine* previous_ = nullptr;
 };
-
-/// The current engine (shorthand for game code).
-inline Engine& engine() { return Engine::current(); }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Lifecycle of objects and components: creation, waking and sleeping with their hierarchy, enabling,
 // the live lists the frame walks, and destruction.
 #include <algorithm>
+#include <atomic>
 #include <bit>
 
 #include "platform/engine/engine.h"
@@ -10,10 +11,12 @@ namespace engine {
 namespace {
 // Generations are unique across every engine of the process, so a handle kept from an earlier
 // engine (a test making several in turn) never resolves to an unrelated object of a later one.
-uint32_t g_generation = 0;
+// Engines are built on more than one thread (the desktop's early build).
+std::atomic<uint32_t> g_generation = 0;
 uint32_t freshGeneration() {
-  if (++g_generation == 0) ++g_generation;  // 0 is the empty handle
-  return g_generation;
+  uint32_t g = g_generation.fetch_add(1, std::memory_order_relaxed) + 1;
+  if (g == 0) g = g_generation.fetch_add(1, std::memory_order_relaxed) + 1;  // 0 is the empty handle
+  return g;
 }
 }  // namespace
 
@@ -26,7 +29,7 @@ ObjectRef Engine::createObject(std::string name, ObjectRef parent) {
     index = static_cast<uint32_t>(objects_.size());
     objects_.push_back({nullptr, freshGeneration()});
   }
-  ObjectRef ref{index, objects_[index].generation};
+  ObjectRef ref{index, objects_[index].generation, slot_};
   objects_[index].obj = std::make_unique<Object>(*this, ref, std::move(name));
   Object& o = *objects_[index].obj;
   o.scene_ = scenes_.sceneOfNewObjects();
@@ -83,7 +86,7 @@ void Engine::attachComponent(Object& o, std::unique_ptr<Component> c) {
   Component* raw = c.get();
   comps_[index].comp = raw;
   raw->object_ = &o;
-  raw->id_ = {index, comps_[index].generation};
+  raw->id_ = {index, comps_[index].generation, slot_};
   raw->info_ = &raw->info();
   raw->hooks_ = raw->info_->hooks;
   o.components_.push_back(std::move(c));

@@ -34,7 +34,7 @@ SceneLoader::PendingScene& SceneLoader::begin(std::string_view name) {
   pending_ = std::make_unique<PendingScene>();
   pending_->name = std::string(name);
   pending_->id = nextSceneId_++;
-  SceneBuild build;
+  SceneBuild build(engine_);
   (*b)(build);
   pending_->steps = std::move(build.steps);
   return *pending_;

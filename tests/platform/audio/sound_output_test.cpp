@@ -156,7 +156,7 @@ TEST(SoundOutput, RailClatterIsHeardKnockByKnockAndNotAtAllWithTheSoundOff) {
     e.addScene({"Sound"}, [](engine::SceneBuild&) {});
     e.loadSceneNow("Sound");
     rail::TrackPen pen;
-    rail::layStraight(pen, 5000, "Line");
+    rail::layStraight(e, pen, 5000, "Line");
     engine::ObjectRef train = e.createObject("Train");
     train->add<engine::RigidBody>();
     auto& loco = train->add<rail::Locomotive>();

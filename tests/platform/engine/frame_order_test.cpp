@@ -31,7 +31,7 @@ TEST(FrameOrder, HooksAndServicesLandInTheirSteps) {
   Journal j;
   engine::Engine e;
   e.addScene({"Next"}, [&](engine::SceneBuild& b) {
-    b.step([&] { engine::engine().createObject("next")->add<Probe>("next", &j); });
+    b.step([&] { e.createObject("next")->add<Probe>("next", &j); });
   });
   engine::ObjectRef o = e.createObject("p");
   Probe& p = o->add<Probe>("p", &j);
