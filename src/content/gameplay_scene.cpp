@@ -336,7 +336,7 @@ JunctionObjects& junctionFor(Built& b, const PatternSpec& p) {
   if (it != b.junctions.end()) return it->second;
   JunctionObjects& jo = b.junctions[key];
   const SiteLayout site = buildSite(j);
-  jo.root = make("Junction " + key, {}, false);
+  jo.root = make(*b.e, "Junction " + key, {}, false);
   jo.leftIsRight = site.leftIsRight;
   jo.entry = &piece(site.entry, jo.root);
   jo.left = &piece(site.left, jo.root);
@@ -673,7 +673,7 @@ void buildEnvironments(Built& b) {
   for (size_t vi = 0; vi < variants.size(); ++vi) {
     const EnvironmentVariant& st = variants[vi];
     const int i = static_cast<int>(vi);
-    ObjectRef env = make("Environment " + st.name, {}, false);
+    ObjectRef env = make(*b.e, "Environment " + st.name, {}, false);
     auto& look = env->add<engine::EnvironmentLook>();
     look.skyTop = st.skyTop;
     look.skyHorizon = st.skyHorizon;

@@ -10,6 +10,7 @@
 
 #include "content/content.h"
 #include "content/scene_data.h"
+#include "platform/engine/engine.h"
 #include "state/progress_keys.h"
 
 namespace content {

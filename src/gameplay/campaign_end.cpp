@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gameplay/level_manager.h"
+#include "platform/engine/engine.h"
 
 namespace gameplay {
 

@@ -4,6 +4,7 @@
 
 #include "ads/ad_moments.h"
 #include "gameplay/level_manager.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
 #include "state/progress_keys.h"
 

@@ -1,5 +1,6 @@
 #include "gameplay/haptics.h"
 
+#include "platform/engine/engine.h"
 #include "state/progress_keys.h"
 
 namespace gameplay {

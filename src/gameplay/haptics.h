@@ -2,7 +2,7 @@
 // settings (kept in the store, on until then).
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 #include "platform/rail/locomotive.h"
 
 namespace gameplay {

@@ -1,5 +1,7 @@
 #include "gameplay/junction_sign.h"
 
+#include "platform/engine/engine.h"
+
 namespace gameplay {
 
 void JunctionSign::describe(engine::ClassBuilder<JunctionSign>& c) {

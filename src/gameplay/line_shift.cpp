@@ -1,6 +1,7 @@
 #include "gameplay/line_shift.h"
 
 #include "gameplay/level_manager.h"
+#include "platform/engine/engine.h"
 #include "state/progress_keys.h"
 
 namespace gameplay {

@@ -6,6 +6,7 @@
 #include "gameplay/line_shift.h"
 #include "gameplay/rg_rotate_around.h"
 #include "gameplay/trigger_tags.h"
+#include "platform/engine/engine.h"
 #include "state/progress_keys.h"
 
 namespace gameplay {

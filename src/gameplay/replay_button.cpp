@@ -1,5 +1,7 @@
 #include "gameplay/replay_button.h"
 
+#include "platform/engine/engine.h"
+
 namespace gameplay {
 
 void ReplayButton::describe(engine::ClassBuilder<ReplayButton>& c) {

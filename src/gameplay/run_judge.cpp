@@ -7,6 +7,7 @@
 #include "gameplay/level_crossing.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/route_guide.h"
+#include "platform/engine/engine.h"
 #include "state/record_keys.h"
 
 namespace gameplay {

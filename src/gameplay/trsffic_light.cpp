@@ -1,6 +1,7 @@
 #include "gameplay/trsffic_light.h"
 
 #include "gameplay/trigger_tags.h"
+#include "platform/engine/engine.h"
 #include "state/progress_keys.h"
 
 namespace gameplay {

@@ -1,5 +1,6 @@
 #include "menu/access_settings.h"
 
+#include "platform/engine/engine.h"
 #include "state/progress_keys.h"
 
 namespace menu {

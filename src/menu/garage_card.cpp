@@ -1,6 +1,7 @@
 #include "menu/garage_card.h"
 
 #include "menu/gui_manager.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
 #include "state/progress_keys.h"
 

@@ -4,6 +4,7 @@
 
 #include "ads/ad_moments.h"
 #include "platform/engine/animator.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
 #include "state/progress_keys.h"
 

@@ -1,6 +1,7 @@
 #include "menu/splash_loading.h"
 
 #include "ads/ad_moments.h"
+#include "platform/engine/engine.h"
 
 namespace menu {
 

@@ -1,5 +1,6 @@
 #include "menu/tile_stars.h"
 
+#include "platform/engine/engine.h"
 #include "state/record_keys.h"
 
 namespace menu {
