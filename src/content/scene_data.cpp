@@ -388,7 +388,8 @@ std::vector<ObjectRef> buildObjects(engine::Engine& e, const SceneData& data, Ob
   return out;
 }
 
-ObjectRef buildTemplate(engine::Engine& e, const SceneData& data, std::string_view name, ObjectRef parent, const std::string& objectName) {
+ObjectRef buildTemplate(engine::Engine& e, const SceneData& data, std::string_view name, ObjectRef parent,
+                        const std::string& objectName) {
   auto it = data.templates.find(name);
   if (it == data.templates.end())
     throw SceneDataError(data.file + ": template \"" + std::string(name) + "\" is missing");

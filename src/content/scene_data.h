@@ -107,8 +107,8 @@ const ObjectSpec& objectSpec(const SceneData& data, std::string_view path);
 /// Makes every top-level object of the file under `parent`; returns them in file order.
 std::vector<engine::ObjectRef> buildObjects(engine::Engine& e, const SceneData& data, engine::ObjectRef parent = {});
 /// Makes the template `name` under `parent`, named `objectName`.
-engine::ObjectRef buildTemplate(engine::Engine& e, const SceneData& data, std::string_view name, engine::ObjectRef parent,
-                                const std::string& objectName);
+engine::ObjectRef buildTemplate(engine::Engine& e, const SceneData& data, std::string_view name,
+                                engine::ObjectRef parent, const std::string& objectName);
 
 /// The object at `path` ("MainMenu/PlayButton", names joined by '/') under `root`; throws naming the file
 /// and the path when there is none.

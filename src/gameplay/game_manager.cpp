@@ -63,7 +63,8 @@ void GameManager::CoompleteAnim() {
     state::write(engine(), state::kCoins, state::saturatingAdd(state::read(engine(), state::kCoins), kCoinReward));
     coin_collect->text = std::to_string(state::read(engine(), state::kCoins));
     const int32_t level = state::read(engine(), state::kLevelNumber);
-    if (level < catalogue.total() && state::read(engine(), state::kLevelPlayed) < level) state::write(engine(), state::kLevelPlayed, level);
+    if (level < catalogue.total() && state::read(engine(), state::kLevelPlayed) < level)
+      state::write(engine(), state::kLevelPlayed, level);
   } catch (const engine::EngineFault& f) {
     engine().logFault(this, "CoompleteAnim", f.what());
   }

@@ -10,8 +10,9 @@ void TileStars::describe(engine::ClassBuilder<TileStars>& c) {
   c.value("level", &TileStars::level);
   c.field("lamps", &TileStars::lamps);
   c.op("refresh", &TileStars::refresh);
-  c.value("best", std::function<engine::Value(TileStars&)>(
-                      [](TileStars& t) -> engine::Value { return int64_t{state::levelBest(t.engine(), t.level).stars}; }));
+  c.value("best", std::function<engine::Value(TileStars&)>([](TileStars& t) -> engine::Value {
+            return int64_t{state::levelBest(t.engine(), t.level).stars};
+          }));
 }
 
 void TileStars::onEnable() { refresh(); }

@@ -44,7 +44,9 @@ inline void writePreference(engine::Engine& e, const char* key, int32_t v) { e.p
 inline bool hasPreference(engine::Engine& e, const char* key) { return e.preferences().has(key); }
 
 /// Vibration is on until the player turns it off.
-inline bool vibrationOn(engine::Engine& e) { return !hasPreference(e, kVibration) || readPreference(e, kVibration) != 0; }
+inline bool vibrationOn(engine::Engine& e) {
+  return !hasPreference(e, kVibration) || readPreference(e, kVibration) != 0;
+}
 
 /// The language the player chose, as its code; empty when none was chosen.
 inline std::string chosenLanguage(engine::Engine& e) {
@@ -67,7 +69,9 @@ inline TextSize textSize(engine::Engine& e) {
 }
 inline float textScale(engine::Engine& e) { return kTextScales[static_cast<int>(textSize(e))]; }
 
-inline bool leftHanded(engine::Engine& e) { return hasPreference(e, kLeftHanded) && readPreference(e, kLeftHanded) != 0; }
+inline bool leftHanded(engine::Engine& e) {
+  return hasPreference(e, kLeftHanded) && readPreference(e, kLeftHanded) != 0;
+}
 /// Reduced motion as the player set it, else as the system asks (the page's prefers-reduced-motion).
 inline bool reducedMotion(engine::Engine& e) {
   return hasPreference(e, kReducedMotion) ? readPreference(e, kReducedMotion) != 0 : e.app().prefersReducedMotion;

@@ -71,7 +71,8 @@ TrackPen TrackPen::relativeTo(const TrackPen& frame) const {
   return {{glm::dot(d, side), d.y, glm::dot(d, ahead)}, heading - frame.heading};
 }
 
-TrackPiece& layPolyline(engine::Engine& e, std::vector<engine::Vec3> points, std::string name, engine::ObjectRef parent) {
+TrackPiece& layPolyline(engine::Engine& e, std::vector<engine::Vec3> points, std::string name,
+                        engine::ObjectRef parent) {
   engine::ObjectRef o = e.createObject(std::move(name), parent);
   auto& piece = o->add<TrackPiece>();
   piece.points = std::move(points);
@@ -83,12 +84,13 @@ TrackPiece& layStraight(engine::Engine& e, TrackPen& pen, float length, std::str
   return layPolyline(e, pen.straight(length), std::move(name), parent);
 }
 
-TrackPiece& layCurve(engine::Engine& e, TrackPen& pen, float radius, float angle, std::string name, engine::ObjectRef parent,
-                     float maxChord) {
+TrackPiece& layCurve(engine::Engine& e, TrackPen& pen, float radius, float angle, std::string name,
+                     engine::ObjectRef parent, float maxChord) {
   return layPolyline(e, pen.curve(radius, angle, maxChord), std::move(name), parent);
 }
 
-TrackPiece& layShift(engine::Engine& e, TrackPen& pen, float length, float offset, std::string name, engine::ObjectRef parent) {
+TrackPiece& layShift(engine::Engine& e, TrackPen& pen, float length, float offset, std::string name,
+                     engine::ObjectRef parent) {
   return layPolyline(e, pen.shift(length, offset), std::move(name), parent);
 }
 

@@ -71,9 +71,11 @@ struct TrackPen {
 };
 
 /// A new piece through `points` (world space, start to end) on a new object `name` under `parent`.
-TrackPiece& layPolyline(engine::Engine& e, std::vector<engine::Vec3> points, std::string name = "Track", engine::ObjectRef parent = {});
+TrackPiece& layPolyline(engine::Engine& e, std::vector<engine::Vec3> points, std::string name = "Track",
+                        engine::ObjectRef parent = {});
 /// A straight piece of `length` metres from the pen; the pen moves to its end.
-TrackPiece& layStraight(engine::Engine& e, TrackPen& pen, float length, std::string name = "Track", engine::ObjectRef parent = {});
+TrackPiece& layStraight(engine::Engine& e, TrackPen& pen, float length, std::string name = "Track",
+                        engine::ObjectRef parent = {});
 /// An arc of `radius` metres turning by `angle` (positive right), in chords of at most `maxChord` metres;
 /// the pen moves to its end and takes its heading.
 TrackPiece& layCurve(engine::Engine& e, TrackPen& pen, float radius, float angle, std::string name = "Track",

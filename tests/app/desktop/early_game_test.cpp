@@ -24,9 +24,8 @@ app::LaunchOptions launch() {
 
 size_t faults(engine::Engine& e) {
   const auto& lines = e.app().log.lines();
-  return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
-    return l.rfind("fault:", 0) == 0;
-  }));
+  return static_cast<size_t>(
+      std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("fault:", 0) == 0; }));
 }
 
 // As runDesktop does it: the front-end calls displayReady before making its window, the build starts,

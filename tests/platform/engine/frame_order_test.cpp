@@ -30,9 +30,7 @@ TEST(FrameOrder, StepsRunInTheDocumentedOrder) {
 TEST(FrameOrder, HooksAndServicesLandInTheirSteps) {
   Journal j;
   engine::Engine e;
-  e.addScene({"Next"}, [&](engine::SceneBuild& b) {
-    b.step([&] { e.createObject("next")->add<Probe>("next", &j); });
-  });
+  e.addScene({"Next"}, [&](engine::SceneBuild& b) { b.step([&] { e.createObject("next")->add<Probe>("next", &j); }); });
   engine::ObjectRef o = e.createObject("p");
   Probe& p = o->add<Probe>("p", &j);
   e.onStep = [&](const std::string& s) { j.push_back("[" + s + "]"); };
