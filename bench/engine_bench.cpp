@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_loader.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_loader.h"
 
 namespace {
 

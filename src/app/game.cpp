@@ -12,6 +12,7 @@
 #include "platform/adsdk/ad_network.h"
 #include "platform/android/recording_backend.h"
 #include "platform/engine/guarded_store.h"
+#include "platform/engine/playback.h"
 #include "state/progress_keys.h"
 #include "state/save_retry.h"
 #include "state/store_notice.h"

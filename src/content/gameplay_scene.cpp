@@ -68,6 +68,7 @@
 #include "platform/engine/audio_source.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/render_components.h"
+#include "platform/engine/scene_loader.h"
 #include "platform/engine/ui.h"
 #include "platform/rail/door_controller.h"
 #include "platform/rail/keyboard_input.h"

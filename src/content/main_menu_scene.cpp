@@ -25,6 +25,7 @@
 #include "platform/engine/animator.h"
 #include "platform/engine/audio_source.h"
 #include "platform/engine/render_components.h"
+#include "platform/engine/scene_loader.h"
 #include "platform/engine/ui.h"
 #include "state/progress_keys.h"
 

@@ -5,6 +5,7 @@
 #include "content/scene_data.h"
 #include "menu/splash_bar.h"
 #include "menu/splash_loading.h"
+#include "platform/engine/scene_loader.h"
 
 namespace content {
 

@@ -4,6 +4,7 @@
 
 #include "gameplay/level_manager.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_loader.h"
 
 namespace gameplay {
 

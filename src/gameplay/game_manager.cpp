@@ -6,6 +6,7 @@
 #include "gameplay/level_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/scene_loader.h"
 #include "state/progress_keys.h"
 
 namespace gameplay {

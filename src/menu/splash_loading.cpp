@@ -2,6 +2,7 @@
 
 #include "ads/ad_moments.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_loader.h"
 
 namespace menu {
 

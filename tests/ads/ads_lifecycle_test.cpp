@@ -3,6 +3,7 @@
 
 #include "ads_fixture.h"
 #include "platform/adsdk/screen.h"
+#include "platform/engine/scene_loader.h"
 
 using ads::Ads_Manager;
 using adstest::AdsLaunch;

@@ -24,6 +24,7 @@
 #include "gameplay/trsffic_light.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/scene_loader.h"
 #include "platform/engine/ui.h"
 #include "state/progress_keys.h"
 

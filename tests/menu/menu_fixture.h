@@ -13,6 +13,7 @@
 #include "menu/gui_manager.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_loader.h"
 #include "platform/engine/ui.h"
 
 namespace menutest {

@@ -10,6 +10,7 @@
 #include "menu/splash_loading.h"
 #include "platform/adsdk/ad_network.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_loader.h"
 
 namespace menutest {
 namespace {

@@ -1,6 +1,7 @@
 #include "platform/engine/component.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/routine.h"
 
 namespace engine {
 

@@ -5,6 +5,8 @@
 #include <bit>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_loader.h"
+#include "platform/engine/scheduler.h"
 
 namespace engine {
 
@@ -32,8 +34,8 @@ ObjectRef Engine::createObject(std::string name, ObjectRef parent) {
   ObjectRef ref{index, objects_[index].generation, slot_};
   objects_[index].obj = std::make_unique<Object>(*this, ref, std::move(name));
   Object& o = *objects_[index].obj;
-  o.scene_ = scenes_.sceneOfNewObjects();
-  o.live_ = !scenes_.building();
+  o.scene_ = scenes_->sceneOfNewObjects();
+  o.live_ = !scenes_->building();
   if (Object* p = tryGet(parent)) {
     o.parent_ = parent;
     p->children_.push_back(ref);
@@ -67,7 +69,7 @@ std::vector<ObjectRef> Engine::roots() const {
 
 std::vector<ObjectRef> Engine::pendingRoots() const {
   std::vector<ObjectRef> out;
-  const uint32_t scene = scenes_.pendingScene();
+  const uint32_t scene = scenes_->pendingScene();
   if (!scene) return out;
   for (ObjectRef r : rootList_)
     if (Object* o = tryGet(r); o && !o->live_ && o->scene_ == scene) out.push_back(r);
@@ -149,7 +151,7 @@ void Engine::sleep(Object& o) {
     if (!c) continue;
     // Deactivating an object stops the routines of its components (the frame of one that is
     // running right now is freed once it has suspended).
-    scheduler_.stopRoutinesOf(id);
+    scheduler_->stopRoutinesOf(id);
     if (c->enabledState_) disableComponent(*c);
   }
 }
@@ -201,7 +203,7 @@ void Engine::destroyComponentNow(Component& c) {
   if (c.destroyed_) return;
   if (c.enabledState_) disableComponent(c);
   if (c.awake_) guard(&c, "onDestroy", [&] { c.onDestroy(); });
-  scheduler_.dropCallsOf(c.id_);  // pending calls die with their component
+  scheduler_->dropCallsOf(c.id_);  // pending calls die with their component
   c.destroyed_ = true;
   c.listed_ = false;
   liveDirty_ = true;
@@ -261,7 +263,7 @@ void Engine::compactLive() {
 
 void Engine::buryDead() {
   compactLive();
-  scheduler_.dropDeadRoutines();
+  scheduler_->dropDeadRoutines();
   graveyard_.clear();
   compGraveyard_.clear();
 }

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/scheduler.h"
 
 namespace engine {
 
@@ -76,7 +77,7 @@ void SceneLoader::runBuildSteps(PendingScene& p, bool all) {
 void SceneLoader::unloadCurrent() {
   engine_.destroyRoots([](const Object& o) { return o.live_ && !o.persistent_; });
   // Delayed calls of the old scene die with it.
-  engine_.scheduler_.dropDeadCalls();
+  engine_.scheduler_->dropDeadCalls();
   engine_.buryDead();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/audio/sound_output.h"
 #include "platform/engine/audio_source.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/scene_loader.h"
 #include "platform/rail/locomotive.h"
 #include "platform/rail/track_builder.h"
 #include "platform/rail/track_piece.h"

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_loader.h"
 #include "platform/engine/ui.h"
 #include "probe.h"
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/scene_loader.h"
 #include "probe.h"
 
 namespace {

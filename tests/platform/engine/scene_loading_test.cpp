@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_loader.h"
 #include "probe.h"
 
 namespace {
