@@ -34,9 +34,12 @@ void Burst::fire(const engine::Vec3& at) {
 }
 
 void Burst::onUpdate() {
+  if (bits_.empty()) return;  // most of the time: no inverse to work out for nothing
   const float dt = static_cast<float>(engine().time().delta);
   // The bits hang under this object: one inverse for all of them, not one per bit through its parents.
   const glm::mat4 toLocal = glm::inverse(object().worldMatrix());
+  float spunAge = -1;
+  engine::Quat spun(1, 0, 0, 0);
   for (size_t i = 0; i < bits_.size();) {
     Bit& b = bits_[i];
     engine::Object* o = b.object.tryGet();
@@ -52,7 +55,11 @@ void Burst::onUpdate() {
     p += b.velocity * dt;
     if (p.y < 0.05f) p.y = 0.05f, b.velocity *= 0.4f, b.velocity.y = std::fabs(b.velocity.y);  // skips off the ground
     o->setLocalPosition(engine::Vec3(toLocal * engine::Vec4(p, 1)));
-    if (spin && !calm_) o->setLocalRotation(engine::fromEuler({b.age * 400, b.age * 250, 0}));
+    if (spin && !calm_) {
+      // The bits of one fire are all of an age: their turn is worked out once for all of them.
+      if (b.age != spunAge) spunAge = b.age, spun = engine::fromEuler({b.age * 400, b.age * 250, 0});
+      o->setLocalRotation(spun);
+    }
     const float fade = 1 - b.age / life;
     o->setLocalScale(engine::Vec3(grow > 0 ? size * (1 + grow * (1 - fade)) : size * (0.3f + 0.7f * fade)));
     ++i;

@@ -19,6 +19,19 @@ class DriveInfo final : public engine::Behaviour<DriveInfo> {
   std::string distance(float metres) const;
 
   void onUpdate() override;
+
+ private:
+  struct Shown {
+    bool station, atStation;
+    long long stationStep;
+    bool signal, red;
+    long long signalStep, finishStep;
+    uint32_t revision;
+    bool operator==(const Shown&) const = default;
+  };
+  Shown shown_{};
+  bool written_ = false;
+  std::string board_;
 };
 
 }  // namespace gameplay

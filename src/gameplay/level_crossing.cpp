@@ -41,6 +41,8 @@ void LevelCrossing::onFixedUpdate(double dt) {
       o->setActive(closed_ && (static_cast<int>(clock_ * 2) % 2) == static_cast<int>(i % 2));
 
   const engine::Quat road = self.rotation();
+  // A car faces along its way: the two turns are the same every step.
+  static const engine::Quat kFacing[2] = {engine::fromEuler({0, 180.0f, 0}), engine::fromEuler({0, 0.0f, 0})};
   for (Car& c : cars) {
     engine::Object* o = c.object.tryGet();
     if (!o) continue;
@@ -52,7 +54,7 @@ void LevelCrossing::onFixedUpdate(double dt) {
     if (c.at * static_cast<float>(c.way) > reach) c.at = -static_cast<float>(c.way) * reach;
     const engine::Vec3 local{static_cast<float>(c.way) * 1.8f, 0, c.at};
     o->setPosition(here + road * local);
-    o->setRotation(road * engine::fromEuler({0, c.way > 0 ? 0.0f : 180.0f, 0}));
+    o->setRotation(road * kFacing[c.way > 0 ? 1 : 0]);
   }
 }
 

@@ -88,6 +88,14 @@ void PanelStates::say(size_t i, engine::ObjectRef r, const std::string& s) {
   if (engine::UiText* t = text(i, r); t && t->text != s) t->text = s;
 }
 
+template <class Make>
+const std::string& PanelStates::phrase(size_t i, long long state, Make make) {
+  Said& w = said_[i];
+  const uint32_t revision = engine().strings().revision();
+  if (w.state != state || w.revision != revision) w = {state, revision, make()};
+  return w.text;
+}
+
 void PanelStates::onStart() {
   const engine::ObjectRef buttons[kButtons] = {engineButton, lightsButton, cabinLightsButton,
                                                bellButton,   doorButton,   brakeButton};
@@ -115,26 +123,33 @@ void PanelStates::onUpdate() {
         {bellButton, "hud.bell", loco->bellPlaying()},
     };
     for (size_t i = 0; i < 4; ++i) {
-      const auto& [button, name, on] = rows[i];
-      say(i, button, s.format(on ? "hud.switch_on" : "hud.switch_off", {s.text(name)}));
+      const engine::ObjectRef button = std::get<0>(rows[i]);
+      const char* name = std::get<1>(rows[i]);
+      const bool on = std::get<2>(rows[i]);
+      say(i, button, phrase(i, on, [&] { return s.format(on ? "hud.switch_on" : "hud.switch_off", {s.text(name)}); }));
       lit(i, button, on);
     }
     lit(5, brakeButton, loco->brakes);
   }
   if (rail::DoorController* d = doors.tryGet()) {
     const bool open = d->isDoorOpen(rail::DoorController::kCabinRight);
-    say(4, doorButton, s.text(open ? "hud.door_open" : "hud.door_shut"));
+    say(4, doorButton, phrase(4, open, [&] { return s.text(open ? "hud.door_open" : "hud.door_shut"); }));
     lit(4, doorButton, open);
   }
-  if (auto* slider = cached(slider_, maxSpeed, sliderOf))
-    say(kMaxSpeedText, maxSpeedLabel, s.format("hud.max_speed_at", {std::to_string(int(std::lround(slider->value)))}));
+  if (auto* slider = cached(slider_, maxSpeed, sliderOf)) {
+    const int kmh = int(std::lround(slider->value));
+    say(kMaxSpeedText, maxSpeedLabel,
+        phrase(kMaxSpeedText, kmh, [&] { return s.format("hud.max_speed_at", {std::to_string(kmh)}); }));
+  }
   const std::string way = junctionSetting();
   const LineShift* ls = LineShift::instance.tryGet();
-  if (way.empty())
-    say(kLeverText, leverLabel, s.text("hud.junction"));
-  else
-    say(kLeverText, leverLabel,
-        s.format(ls && !ls->shift ? "hud.junction_set" : "hud.junction_way", {s.text("way." + way)}));
+  const bool set = ls && !ls->shift;
+  // The way's word has a letter of its own ('L', 'S', 'R'), so its first letter and the lever tell the label.
+  const long long wayState = way.empty() ? 0 : (static_cast<long long>(way.front()) << 1) | (set ? 1 : 0);
+  say(kLeverText, leverLabel, phrase(kLeverText, wayState, [&] {
+        return way.empty() ? s.text("hud.junction")
+                           : s.format(set ? "hud.junction_set" : "hud.junction_way", {s.text("way." + way)});
+      }));
   // After the lever springs back its label still tells whether the set way is the one the sign before
   // the junction points to: green for the way on to the finish, amber for the dead end.
   if (engine::UiText* t = text(kLeverText, leverLabel)) {

@@ -33,6 +33,16 @@ class PanelStates final : public engine::Behaviour<PanelStates> {
   static constexpr size_t kButtons = 6;
   void lit(size_t i, engine::ObjectRef button, bool on);
   void say(size_t i, engine::ObjectRef r, const std::string& s);
+  // What each label last said and what it said it of: a text is formatted again only when its state or
+  // the language changes, not every frame.
+  struct Said {
+    long long state = -1;
+    uint32_t revision = 0;
+    std::string text;
+  };
+  std::array<Said, kButtons + 2> said_{};
+  template <class Make>
+  const std::string& phrase(size_t i, long long state, Make make);
   std::array<engine::Vec4, kButtons> base_{};
   // Found once, not every frame: a widget's text and face, found again when the widget or its
   // component changes. Texts by button, then the maximum speed's and the lever's labels.

@@ -22,6 +22,8 @@ void RouteGuide::describe(engine::ClassBuilder<RouteGuide>& c) {
 }
 
 float RouteGuide::along(const engine::Vec3& p) const {
+  const size_t points = std::min(route.size(), routeS.size());
+  if (last_ && last_->p == p && last_->route == route.data() && last_->points == points) return last_->s;
   float best = 0, bestD = 1e30f;
   for (size_t i = 1; i < route.size() && i < routeS.size(); ++i) {
     const engine::Vec3 a = route[i - 1], ab = route[i] - a;
@@ -35,6 +37,7 @@ float RouteGuide::along(const engine::Vec3& p) const {
       best = routeS[i - 1] + (routeS[i] - routeS[i - 1]) * t;
     }
   }
+  last_ = Found{p, route.data(), points, best};
   return best;
 }
 

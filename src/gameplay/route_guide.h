@@ -53,6 +53,15 @@ class RouteGuide final : public engine::Behaviour<RouteGuide> {
 
  private:
   float s_ = 0;
+  // The train's place is asked for in fixed steps and frames alike, mostly from where it stood the last
+  // time: the last answer is kept with the point and the way it was found on.
+  struct Found {
+    engine::Vec3 p{0};
+    const engine::Vec3* route = nullptr;
+    size_t points = 0;
+    float s = 0;
+  };
+  mutable std::optional<Found> last_;
 };
 
 }  // namespace gameplay

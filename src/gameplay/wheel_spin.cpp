@@ -66,6 +66,15 @@ void WheelSpin::onLateUpdate() {
   const rail::Locomotive* loco = train.tryGet();
   if (!loco) return;
   turned_ = loco->odometer();
+  // Wheels of one size turn alike: each size's turn is worked out once a frame, not once a wheel.
+  turns_.clear();
+  auto turnOf = [&](float radius) {
+    for (const auto& [r, q] : turns_)
+      if (r == radius) return q;
+    const float a = static_cast<float>(std::fmod(turned_ / radius, 6.283185307179586));
+    turns_.emplace_back(radius, glm::angleAxis(-a, engine::Vec3(0, 1, 0)));
+    return turns_.back().second;
+  };
   // Wheels lie model by model (onStart found them so): a hidden model is asked about once.
   for (size_t i = 0; i < wheels_.size(); ++i) {
     const Wheel& w = wheels_[i];
@@ -75,8 +84,7 @@ void WheelSpin::onLateUpdate() {
     }
     if (engine::Object* o = w.object.tryGet()) {
       // The wheels are cylinders turned so their axis runs across the track: they roll about it.
-      const float a = static_cast<float>(std::fmod(turned_ / w.radius, 6.283185307179586));
-      o->setLocalRotation(w.rest * glm::angleAxis(-a, engine::Vec3(0, 1, 0)));
+      o->setLocalRotation(w.rest * turnOf(w.radius));
     }
   }
   for (const Rod& r : rods_)

@@ -3,6 +3,7 @@
 // and go round with their cranks, as on a steam locomotive.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -37,6 +38,7 @@ class WheelSpin final : public engine::Behaviour<WheelSpin> {
   void find(engine::ObjectRef o, engine::ObjectRef model);
   std::vector<Wheel> wheels_;
   std::vector<Rod> rods_;
+  std::vector<std::pair<float, engine::Quat>> turns_;  // this frame's turn by wheel radius
   double turned_ = 0;
 };
 

@@ -17,8 +17,15 @@ Object& ObjectRef::get() const {
   throw EngineFault(generation == 0 ? "missing reference" : "reference to a destroyed object");
 }
 
+namespace {
+// One clock for every object of the process, so that a stamp never repeats along any chain.
+uint64_t g_transformStamp = 0;
+}  // namespace
+
 Object::Object(Engine& engine, ObjectRef self, std::string name)
-    : engine_(engine), self_(self), name_(std::move(name)) {}
+    : engine_(engine), self_(self), name_(std::move(name)), stamp_(++g_transformStamp) {}
+
+void Object::moved() { stamp_ = ++g_transformStamp; }
 
 Object::~Object() = default;
 
@@ -58,6 +65,7 @@ void Object::setParent(ObjectRef parent, bool keepWorld) {
     parent_ = {};
     engine_.rootList_.push_back(self_);
   }
+  moved();
   if (keepWorld) {
     setPosition(wp);
     setRotation(wr);
@@ -78,10 +86,20 @@ ObjectRef Object::findDescendant(std::string_view n) const {
 }
 
 glm::mat4 Object::worldMatrix() const {
-  glm::mat4 local =
+  const Object* p = parent_.tryGet();
+  glm::mat4 above(1);
+  uint64_t stamp = stamp_;
+  if (p) {
+    above = p->worldMatrix();
+    stamp = std::max(stamp, p->matrixOf_.stamp);
+  }
+  if (matrixOf_.stamp == stamp && matrixOf_.parent == p) return world_;
+  const glm::mat4 local =
       glm::translate(glm::mat4(1), localPos_) * glm::mat4_cast(localRot_) * glm::scale(glm::mat4(1), localScale_);
-  if (Object* p = parent_.tryGet()) return p->worldMatrix() * local;
-  return local;
+  world_ = p ? above * local : local;
+  matrixOf_ = {p, stamp};
+  worldRevision_ = ++g_transformStamp;
+  return world_;
 }
 
 Vec3 Object::position() const {
@@ -90,16 +108,33 @@ Vec3 Object::position() const {
 }
 
 Quat Object::rotation() const {
-  if (Object* p = parent_.tryGet()) return p->rotation() * localRot_;
-  return localRot_;
+  const Object* p = parent_.tryGet();
+  Quat above(1, 0, 0, 0);
+  uint64_t stamp = stamp_;
+  if (p) {
+    above = p->rotation();
+    stamp = std::max(stamp, p->rotationOf_.stamp);
+  }
+  if (rotationOf_.stamp == stamp && rotationOf_.parent == p) return worldRotation_;
+  worldRotation_ = p ? above * localRot_ : localRot_;
+  rotationOf_ = {p, stamp};
+  return worldRotation_;
+}
+
+const glm::mat4& Object::worldInverse() const {
+  const uint64_t revision = worldRevision();
+  if (!inverse_) inverse_ = std::make_unique<KeptInverse>();
+  if (inverse_->revision != revision) *inverse_ = {revision, glm::inverse(world_)};
+  return inverse_->m;
 }
 
 void Object::setPosition(const Vec3& world) {
   if (Object* p = parent_.tryGet()) {
-    localPos_ = Vec3(glm::inverse(p->worldMatrix()) * Vec4(world, 1));
+    localPos_ = Vec3(p->worldInverse() * Vec4(world, 1));
   } else {
     localPos_ = world;
   }
+  moved();
 }
 
 void Object::setRotation(const Quat& world) {
@@ -108,6 +143,7 @@ void Object::setRotation(const Quat& world) {
   } else {
     localRot_ = glm::normalize(world);
   }
+  moved();
 }
 
 Vec3 Object::eulerAngles() const { return toEuler(rotation()); }

@@ -76,9 +76,18 @@ class Object {
   const Vec3& localPosition() const { return localPos_; }
   const Quat& localRotation() const { return localRot_; }
   const Vec3& localScale() const { return localScale_; }
-  void setLocalPosition(const Vec3& p) { localPos_ = p; }
-  void setLocalRotation(const Quat& q) { localRot_ = q; }
-  void setLocalScale(const Vec3& s) { localScale_ = s; }
+  void setLocalPosition(const Vec3& p) {
+    localPos_ = p;
+    moved();
+  }
+  void setLocalRotation(const Quat& q) {
+    localRot_ = q;
+    moved();
+  }
+  void setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    moved();
+  }
   Vec3 position() const;
   Quat rotation() const;
   void setPosition(const Vec3& world);
@@ -88,6 +97,11 @@ class Object {
   void setEulerAngles(const Vec3& degrees) { setRotation(fromEuler(degrees)); }
   /// Local-to-world matrix with scale.
   glm::mat4 worldMatrix() const;
+  /// A number that changes whenever the world matrix may have: what was worked out from it can be kept.
+  uint64_t worldRevision() const {
+    worldMatrix();
+    return worldRevision_;
+  }
   Vec3 forward() const { return rotation() * kForward; }
 
   // Components.
@@ -134,6 +148,15 @@ class Object {
   friend class Engine;
   friend class SceneLoader;
   void attach(std::unique_ptr<Component> c);
+  void moved();
+
+  // World values are asked for far more often than they change (every collider every fixed step):
+  // each is kept with the parent it was worked out under and the newest change stamp along its
+  // chain, and worked out again, the same way, only when either differs.
+  struct WorldCache {
+    const Object* parent = nullptr;
+    uint64_t stamp = 0;  // 0: never worked out
+  };
 
   Engine& engine_;
   ObjectRef self_;
@@ -150,6 +173,18 @@ class Object {
   Vec3 localPos_{0, 0, 0};
   Quat localRot_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  uint64_t stamp_;  // the last change of the local transform or the parent
+  mutable WorldCache matrixOf_, rotationOf_;
+  mutable glm::mat4 world_{1};
+  mutable uint64_t worldRevision_ = 0;
+  // Only parents that children are placed under in world terms need the inverse: made on first use.
+  struct KeptInverse {
+    uint64_t revision = 0;
+    glm::mat4 m{1};
+  };
+  mutable std::unique_ptr<KeptInverse> inverse_;
+  const glm::mat4& worldInverse() const;
+  mutable Quat worldRotation_{1, 0, 0, 0};
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/engine/physics.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/engine.h"
@@ -20,11 +21,7 @@ RigidBody* Physics::bodyOf(const Collider& c) {
 }
 
 namespace {
-struct Box {
-  Vec3 c{};
-  Vec3 axis[3]{};
-  Vec3 half{};
-};
+using Box = Physics::Box;
 
 Box boxOf(const Collider& col) {
   const Object& o = col.object();
@@ -80,40 +77,45 @@ bool Physics::less(const std::pair<ComponentId, ComponentId>& a, const std::pair
   return key(a) < key(b);
 }
 
+const Physics::KeptBox& Physics::keptBox(const Collider& c) {
+  const ComponentId id = c.id();
+  if (kept_.size() <= id.index) kept_.resize(id.index + 1);
+  KeptBox& k = kept_[id.index];
+  const uint64_t revision = c.object().worldRevision();
+  if (k.generation != id.generation || k.revision != revision || k.center != c.center || k.size != c.size) {
+    k = {id.generation, revision, c.center, c.size, boxOf(c), 0};
+    k.radius = glm::length(k.box.half);
+  }
+  return k;
+}
+
 void Physics::step() {
   // Collect this step's overlaps first, then hand out the changes: handlers may change the world.
-  std::vector<Collider*> all = engine_.liveComponents<Collider>();
-  if (all.empty() && contacts_.empty()) return;  // nothing to touch, nothing to leave
-  std::vector<std::pair<Collider*, RigidBody*>> everyone;
-  everyone.reserve(all.size());
-  for (Collider* c : all) {
-    if (!c->simulated) continue;
-    RigidBody* b = bodyOf(*c);
-    everyone.push_back({c, b});
-  }
+  everyone_.clear();
+  engine_.forEachLive<Collider>([&](Collider& c) {
+    if (c.simulated) everyone_.push_back({&c, bodyOf(c)});
+  });
+  if (everyone_.empty() && contacts_.empty()) return;  // nothing to touch, nothing to leave
   decltype(contacts_) now{&less};
   // Every box once per step, with a bounding radius: most pairs lie far apart and need no exact test.
-  std::vector<Box> boxes;
-  std::vector<float> radius;
-  boxes.reserve(everyone.size());
-  radius.reserve(everyone.size());
-  for (auto& e : everyone) {
-    boxes.push_back(boxOf(*e.first));
-    radius.push_back(glm::length(boxes.back().half));
-  }
-  for (size_t mi = 0; mi < everyone.size(); ++mi) {
-    auto [m, mb] = everyone[mi];
+  // The room for every slot first: the boxes are pointed at while more are worked out.
+  for (auto& e : everyone_) kept_.resize(std::max<size_t>(kept_.size(), e.first->id().index + 1));
+  boxes_.clear();
+  for (auto& e : everyone_) boxes_.push_back(&keptBox(*e.first));
+  for (size_t mi = 0; mi < everyone_.size(); ++mi) {
+    auto [m, mb] = everyone_[mi];
     if (!mb) continue;
-    const Box& mbox = boxes[mi];
-    for (size_t oi = 0; oi < everyone.size(); ++oi) {
-      auto [o, ob] = everyone[oi];
+    const KeptBox& mk = *boxes_[mi];
+    for (size_t oi = 0; oi < everyone_.size(); ++oi) {
+      auto [o, ob] = everyone_[oi];
       if (o == m || ob == mb) continue;
       // A pair of two moving colliders is kept once, in id order.
       if (ob && less({o->id(), m->id()}, {m->id(), o->id()})) continue;
-      const Vec3 d = boxes[oi].c - mbox.c;
-      const float reach = radius[oi] + radius[mi];
+      const KeptBox& ok = *boxes_[oi];
+      const Vec3 d = ok.box.c - mk.box.c;
+      const float reach = ok.radius + mk.radius;
       if (glm::dot(d, d) > reach * reach) continue;
-      if (intersects(mbox, boxes[oi])) now.insert({m->id(), o->id()});
+      if (intersects(mk.box, ok.box)) now.insert({m->id(), o->id()});
     }
   }
   std::vector<std::pair<std::pair<ComponentId, ComponentId>, bool>> changes;

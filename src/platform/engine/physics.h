@@ -44,9 +44,29 @@ class Physics {
   static bool overlaps(const Collider& a, const Collider& b);
   size_t contactCount() const { return contacts_.size(); }
 
+  /// A collider as an oriented box in the world.
+  struct Box {
+    Vec3 c{};
+    Vec3 axis[3]{};
+    Vec3 half{};
+  };
+
  private:
   void dispatch(Collider& self, Collider& other, bool enter);
+  // Most colliders stand still: each one's box is kept, by its slot, until its world matrix or its own
+  // centre or size changes.
+  struct KeptBox {
+    uint32_t generation = 0;
+    uint64_t revision = 0;
+    Vec3 center{0}, size{0};
+    Box box;
+    float radius = 0;
+  };
+  const KeptBox& keptBox(const Collider& c);
   Engine& engine_;
+  std::vector<KeptBox> kept_;
+  std::vector<std::pair<Collider*, RigidBody*>> everyone_;  // this step's, kept for its room
+  std::vector<const KeptBox*> boxes_;
   std::set<std::pair<ComponentId, ComponentId>,
            bool (*)(const std::pair<ComponentId, ComponentId>&, const std::pair<ComponentId, ComponentId>&)>
       contacts_{&less};

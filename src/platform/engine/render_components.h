@@ -9,7 +9,7 @@
 
 namespace engine {
 
-/// A mesh the renderer generates by name ("box", "cylinder", "track", "terrain", "tree", "loco-a", ...),
+/// A mesh the renderer generates by name ("box", "cylinder", "terrain", "tree", "loco-a", ...),
 /// scaled by the object's scale and tinted.
 class MeshRenderer final : public Behaviour<MeshRenderer> {
  public:
@@ -47,6 +47,32 @@ class StaticScenery final : public Behaviour<StaticScenery> {
     meshes.push_back(name);
     return static_cast<uint16_t>(meshes.size() - 1);
   }
+};
+
+/// A mesh extruded along a path in world space (rails, a road, a fence line): each strip of the cross
+/// section runs from point to point, and a box is repeated at even spacing along the way. The boxes are
+/// detail the renderer leaves out beyond `detailReach`. Whoever changes `points` bumps `revision`.
+class PathMesh final : public Behaviour<PathMesh> {
+ public:
+  static void describe(ClassBuilder<PathMesh>& c) { c.name("PathMesh"); }
+  /// From `a` to `b` across the path (x to the right of travel, y up), lit as facing `normal`.
+  struct Strip {
+    Vec2 a{0}, b{0}, normal{0, 1};
+    Vec3 color{1};
+  };
+  /// A box every `spacing` metres, half `size` wide, high and long, its centre `drop` below the path.
+  struct Repeat {
+    float spacing = 1;
+    Vec3 halfSize{0.5f};
+    float drop = 0;
+    Vec3 color{1};
+  };
+  std::vector<Vec3> points;
+  std::vector<Strip> strips;
+  std::vector<Repeat> repeats;
+  Vec4 color{1};            // tints every vertex
+  float detailReach = 250;  // metres beyond which the repeated boxes are left out
+  uint32_t revision = 0;
 };
 
 /// Shakes the view while `amount` is above 0 (1: a crash); whoever sets it lets it die away.

@@ -187,21 +187,33 @@ std::optional<Vec2> clearingMove(const Rect& r, const std::vector<Rect>& keep, c
     return within(m, area) && std::none_of(keep.begin(), keep.end(), [&](const Rect& k) { return k.overlaps(m); });
   };
   if (clear({0, 0})) return Vec2{0, 0};
-  std::vector<float> dx{0}, dy{0};
+  // Asked several times a frame: the lists keep their room from one call to the next.
+  struct Try {
+    float length;
+    size_t order;
+    Vec2 d;
+  };
+  thread_local std::vector<float> dx, dy;
+  thread_local std::vector<Try> tries;
+  dx.assign(1, 0.0f);
+  dy.assign(1, 0.0f);
   for (const Rect& k : keep) {
     dx.push_back(k.min.x - r.max.x);
     dx.push_back(k.max.x - r.min.x);
     dy.push_back(k.min.y - r.max.y);
     dy.push_back(k.max.y - r.min.y);
   }
-  std::optional<Vec2> best;
-  float bestLength = 0;
+  // The shortest clear move, the first of equally short ones in the order of the walk over dx, then dy:
+  // the moves are tried shortest first, so the first clear one ends the search.
+  tries.clear();
   for (float x : dx)
-    for (float y : dy) {
-      const float length = std::abs(x) + std::abs(y);
-      if ((!best || length < bestLength) && clear({x, y})) best = Vec2{x, y}, bestLength = length;
-    }
-  return best;
+    for (float y : dy) tries.push_back({std::abs(x) + std::abs(y), tries.size(), {x, y}});
+  std::sort(tries.begin(), tries.end(), [](const Try& a, const Try& b) {
+    return a.length < b.length || (a.length == b.length && a.order < b.order);
+  });
+  for (const Try& t : tries)
+    if (clear(t.d)) return t.d;
+  return std::nullopt;
 }
 }  // namespace
 
@@ -440,13 +452,13 @@ void Ui::processPointer(const Input& input) {
   }
   // Enter and leave follow the pointer over the rects that listen for them.
   const Vec2 p = input.mousePosition();
+  // One layout for all of them until a binding runs: it may change the UI, so the next one lays out afresh.
+  std::optional<Batch> batch;
   for (auto* pe : engine_.liveComponents<UiPointerEvents>()) {
-    bool in = false;
-    {
-      const Batch batch(*this);  // let go before the bindings change the UI
-      in = rectOf(pe->object()).contains(p);
-    }
+    if (!batch) batch.emplace(*this);
+    const bool in = rectOf(pe->object()).contains(p);
     if (in == pe->inside) continue;
+    batch.reset();  // let go before the bindings change the UI
     pe->inside = in;
     ComponentId id = pe->id();
     for (const Binding& b : in ? pe->onEnter : pe->onLeave) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/audio_source.h"
 #include "platform/engine/engine.h"
@@ -355,7 +356,20 @@ void Locomotive::toggleCabinLights() {
 bool Locomotive::lightsOn() const { return lights_; }
 bool Locomotive::cabinLightsOn() const { return cabinLights_; }
 
-engine::Component* Locomotive::sound(const char* name) const { return findSound(object(), name); }
+engine::Component* Locomotive::sound(const char* name) const {
+  auto kept =
+      std::find_if(sounds_.begin(), sounds_.end(), [&](const auto& k) { return std::strcmp(k.first, name) == 0; });
+  if (kept != sounds_.end())
+    if (auto* s = static_cast<engine::AudioSource*>(kept->second.tryGet());
+        s && (s->object().name() == name || s->clip == name)) {
+      for (const engine::Object* o = &s->object(); o; o = o->parent().tryGet())
+        if (o == &object()) return s;
+    }
+  engine::AudioSource* found = findSound(object(), name);
+  if (kept != sounds_.end()) sounds_.erase(kept);
+  if (found) sounds_.emplace_back(name, found->id());
+  return found;
+}
 
 void Locomotive::honk() {
   auto* horn = static_cast<engine::AudioSource*>(sound("horn"));

@@ -1,6 +1,7 @@
 // The locomotive controller: drives the train root along the track at throttle × maximum speed.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -112,6 +113,9 @@ class Locomotive final : public engine::Behaviour<Locomotive> {
   void place();
   void reach(float& front, float& rear);
   engine::Component* sound(const char* name) const;
+  // The horn and the bell are asked about every frame: each is found in the train's tree once and
+  // kept while it lives there under its name.
+  mutable std::vector<std::pair<const char*, engine::ComponentId>> sounds_;
 
   std::vector<Span> spans_;  // oldest (rear) first
   std::vector<engine::ComponentId> cars_;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/engine/render_components.h"
+
 namespace rail {
 
 void TrackPiece::describe(engine::ClassBuilder<TrackPiece>& c) {
@@ -22,6 +24,11 @@ void TrackPiece::rebuild() {
   for (size_t i = 0; i < points.size(); ++i) {
     if (i > 0) total += glm::length(points[i] - points[i - 1]);
     cumulative_[i] = total;
+  }
+  // The drawn track follows (track_look.h).
+  if (auto* path = object().find<engine::PathMesh>(); path && path->points != points) {
+    path->points = points;
+    ++path->revision;
   }
 }
 

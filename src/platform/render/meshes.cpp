@@ -634,7 +634,7 @@ const std::map<std::string, Gen, std::less<>>& generators() {
 
 const std::vector<std::string>& meshNames() {
   static const std::vector<std::string> names = [] {
-    std::vector<std::string> n{"terrain", "track"};
+    std::vector<std::string> n{"terrain"};
     for (auto& [k, v] : generators()) n.push_back(k);
     return n;
   }();
@@ -665,77 +665,102 @@ MeshData generateMesh(std::string_view name, bool* known, Detail detail) {
   return m;
 }
 
-MeshData generateTrack(const std::vector<engine::Vec3>& pts, IndexRange* sleepers) {
-  MeshData m;
-  if (sleepers) *sleepers = {};
-  if (pts.size() < 2) return m;
-  Builder b(m);
+namespace {
+
+// Each point's frame, its tangent along the neighbours on both sides, so strips meet mitred.
+void pathStrips(Builder& b, const engine::PathMesh& path) {
+  const std::vector<Vec3>& pts = path.points;
   const size_t n = pts.size();
-  std::vector<Vec3> right(n), up(n), tan(n);
+  std::vector<Vec3> right(n), up(n);
   for (size_t i = 0; i < n; ++i) {
     Vec3 t = pts[std::min(i + 1, n - 1)] - pts[i > 0 ? i - 1 : 0];
     if (glm::length(t) < 1e-6f) t = Vec3(0, 0, 1);
     t = glm::normalize(t);
     Vec3 r = glm::cross(Vec3(0, 1, 0), t);
     r = glm::length(r) < 1e-6f ? Vec3(1, 0, 0) : glm::normalize(r);
-    tan[i] = t;
     right[i] = r;
     up[i] = glm::cross(t, r);
   }
-
-  // Ballast: a flat top and two slopes.
-  const Vec3 ballast{0.47f, 0.44f, 0.4f};
-  b.color(ballast);
   for (size_t i = 0; i + 1 < n; ++i) {
-    auto at = [&](size_t k, float x, float y) { return pts[k] + right[k] * x + up[k] * y; };
-    b.face(at(i, -1.6f, -0.2f), at(i, 1.6f, -0.2f), at(i + 1, 1.6f, -0.2f), at(i + 1, -1.6f, -0.2f), up[i]);
-    for (float s : {-1.0f, 1.0f}) {
-      const Vec3 nrm = glm::normalize(up[i] + right[i] * s * 2.0f);
-      b.face(at(i, s * 1.6f, -0.2f), at(i, s * 2.3f, -0.5f), at(i + 1, s * 2.3f, -0.5f), at(i + 1, s * 1.6f, -0.2f),
-             nrm);
+    auto at = [&](size_t k, engine::Vec2 p) { return pts[k] + right[k] * p.x + up[k] * p.y; };
+    for (const engine::PathMesh::Strip& s : path.strips) {
+      b.color(s.color);
+      const Vec3 nrm = glm::normalize(right[i] * s.normal.x + up[i] * s.normal.y);
+      b.face(at(i, s.a), at(i, s.b), at(i + 1, s.b), at(i + 1, s.a), nrm);
     }
   }
+}
 
-  // Sleepers every 0.65 m along the path.
-  b.color({0.34f, 0.25f, 0.18f});
-  const size_t sleepersFirst = m.indices.size();
-  constexpr float kSpacing = 0.65f;
-  float next = kSpacing / 2;  // where the next sleeper lies, from the start of the segment
-  for (size_t i = 0; i + 1 < n; ++i) {
-    const Vec3 a = pts[i], d = pts[i + 1] - pts[i];
-    const float len = glm::length(d);
-    if (len < 1e-6f) continue;
-    const Vec3 t = d / len;
-    Vec3 r = glm::cross(Vec3(0, 1, 0), t);
-    r = glm::length(r) < 1e-6f ? Vec3(1, 0, 0) : glm::normalize(r);
-    const Vec3 u = glm::cross(t, r);
-    float s = next;
-    for (; s < len; s += kSpacing) {
-      const Vec3 c = a + t * s + u * -0.17f;
-      const Vec3 hx = r * 1.3f, hy = u * 0.05f, hz = t * 0.13f;
-      auto p = [&](float x, float y, float z) { return c + hx * x + hy * y + hz * z; };
-      b.face(p(-1, 1, -1), p(1, 1, -1), p(1, 1, 1), p(-1, 1, 1), u);
-      b.face(p(-1, -1, 1), p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1), t);
-      b.face(p(-1, -1, -1), p(1, -1, -1), p(1, 1, -1), p(-1, 1, -1), -t);
-      b.face(p(1, -1, -1), p(1, -1, 1), p(1, 1, 1), p(1, 1, -1), r);
-      b.face(p(-1, -1, -1), p(-1, -1, 1), p(-1, 1, 1), p(-1, 1, -1), -r);
+// Walks the repeated boxes, square to each segment, their spacing carried over from one to the next:
+// `f(repeat, centre, along, right, up)`.
+template <class F>
+void walkRepeats(const engine::PathMesh& path, F&& f) {
+  const std::vector<Vec3>& pts = path.points;
+  for (const engine::PathMesh::Repeat& rep : path.repeats) {
+    if (rep.spacing <= 0) continue;
+    float next = rep.spacing / 2;  // where the next box lies, from the start of the segment
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+      const Vec3 a = pts[i], d = pts[i + 1] - pts[i];
+      const float len = glm::length(d);
+      if (len < 1e-6f) continue;
+      const Vec3 t = d / len;
+      Vec3 r = glm::cross(Vec3(0, 1, 0), t);
+      r = glm::length(r) < 1e-6f ? Vec3(1, 0, 0) : glm::normalize(r);
+      const Vec3 u = glm::cross(t, r);
+      float s = next;
+      for (; s < len; s += rep.spacing) f(rep, a + t * s - u * rep.drop, t, r, u);
+      next = s - len;
     }
-    next = s - len;
   }
-  if (sleepers) *sleepers = {sleepersFirst, m.indices.size()};
+}
 
-  // Rails: head on top, two sides, mitred at each point of the path.
-  for (float side : {-1.0f, 1.0f}) {
-    for (size_t i = 0; i + 1 < n; ++i) {
-      auto at = [&](size_t k, float x, float y) { return pts[k] + right[k] * (side * kRailOffset + x) + up[k] * y; };
-      b.color({0.78f, 0.78f, 0.8f});
-      b.face(at(i, -0.036f, 0), at(i, 0.036f, 0), at(i + 1, 0.036f, 0), at(i + 1, -0.036f, 0), up[i]);
-      b.color({0.42f, 0.36f, 0.32f});
-      b.face(at(i, 0.036f, 0), at(i, 0.036f, -0.15f), at(i + 1, 0.036f, -0.15f), at(i + 1, 0.036f, 0), right[i]);
-      b.face(at(i, -0.036f, 0), at(i, -0.036f, -0.15f), at(i + 1, -0.036f, -0.15f), at(i + 1, -0.036f, 0), -right[i]);
-    }
-  }
+void pathRepeats(Builder& b, const engine::PathMesh& path, const std::function<bool(const Vec3&)>& keep) {
+  walkRepeats(path, [&](const engine::PathMesh::Repeat& rep, Vec3 c, Vec3 t, Vec3 r, Vec3 u) {
+    if (keep && !keep(c)) return;
+    b.color(rep.color);
+    const Vec3 hx = r * rep.halfSize.x, hy = u * rep.halfSize.y, hz = t * rep.halfSize.z;
+    auto p = [&](float x, float y, float z) { return c + hx * x + hy * y + hz * z; };
+    b.face(p(-1, 1, -1), p(1, 1, -1), p(1, 1, 1), p(-1, 1, 1), u);
+    b.face(p(-1, -1, 1), p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1), t);
+    b.face(p(-1, -1, -1), p(1, -1, -1), p(1, 1, -1), p(-1, 1, -1), -t);
+    b.face(p(1, -1, -1), p(1, -1, 1), p(1, 1, 1), p(1, 1, -1), r);
+    b.face(p(-1, -1, -1), p(-1, -1, 1), p(-1, 1, 1), p(-1, 1, -1), -r);
+  });
+}
+
+}  // namespace
+
+MeshData generatePath(const engine::PathMesh& path, IndexRange* detail) {
+  MeshData m;
+  if (detail) *detail = {};
+  if (path.points.size() < 2) return m;
+  Builder b(m);
+  pathStrips(b, path);
+  const size_t detailFirst = m.indices.size();
+  pathRepeats(b, path, {});
+  if (detail) *detail = {detailFirst, m.indices.size()};
   return m;
+}
+
+MeshData generatePathStrips(const engine::PathMesh& path) {
+  MeshData m;
+  if (path.points.size() < 2) return m;
+  Builder b(m);
+  pathStrips(b, path);
+  return m;
+}
+
+MeshData generatePathDetail(const engine::PathMesh& path, const std::function<bool(const Vec3&)>& keep) {
+  MeshData m;
+  if (path.points.size() < 2) return m;
+  Builder b(m);
+  pathRepeats(b, path, keep);
+  return m;
+}
+
+void forEachPathRepeat(const engine::PathMesh& path, const std::function<void(const Vec3&)>& f) {
+  if (path.points.size() < 2) return;
+  walkRepeats(path, [&](const engine::PathMesh::Repeat&, Vec3 c, Vec3, Vec3, Vec3) { f(c); });
 }
 
 }  // namespace render

@@ -1,4 +1,4 @@
-// Meshes generated in code by name, and the track mesh laid along a piece's path. Plain data: no GL here,
+// Meshes generated in code by name, and meshes extruded along a path. Plain data: no GL here,
 // so the shapes can be checked without a window.
 //
 // The catalogue (unit size, scaled by the object's scale; y up, +z forward):
@@ -48,11 +48,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/engine/math.h"
+#include "platform/engine/render_components.h"
 
 namespace render {
 
@@ -78,12 +80,18 @@ MeshData generateMesh(std::string_view name, bool* known = nullptr, Detail detai
 /// Names of the catalogue, for tests and the unknown-name message.
 const std::vector<std::string>& meshNames();
 
-/// Rails, sleepers and ballast along `points` (world space, the rail head at the points' height).
-/// `sleepers`, when given, gets the range of indices that hold the sleepers (detail a far view can skip).
 struct IndexRange {
   size_t first = 0, end = 0;
 };
-MeshData generateTrack(const std::vector<engine::Vec3>& points, IndexRange* sleepers = nullptr);
+/// The mesh of `path` in world space: its strips from point to point, then its repeated boxes, whose
+/// indices `detail` gets when given (detail a far view can skip). Fewer than two points: no mesh.
+MeshData generatePath(const engine::PathMesh& path, IndexRange* detail = nullptr);
+/// The same in parts: the strips alone, and the repeated boxes whose centres `keep` takes (all when
+/// empty), so a renderer can hold the detail only where it is near.
+MeshData generatePathStrips(const engine::PathMesh& path);
+MeshData generatePathDetail(const engine::PathMesh& path, const std::function<bool(const engine::Vec3&)>& keep);
+/// The centres of the repeated boxes, in the order generatePathDetail lays them.
+void forEachPathRepeat(const engine::PathMesh& path, const std::function<void(const engine::Vec3&)>& f);
 
 /// The terrain's triangles come in kTerrainChunks × kTerrainChunks squares, one after another in its
 /// index buffer, so a renderer can leave out the squares out of view (most of a ground that reaches
@@ -92,8 +100,5 @@ inline constexpr int kTerrainChunks = 8;
 /// The indices of square (i, j), i along x and j along z from the -x, -z corner; in the mesh's own
 /// units it spans x from i / kTerrainChunks - 0.5 by 1 / kTerrainChunks, and z likewise with j.
 IndexRange terrainChunk(int i, int j);
-
-/// Track gauge of the rails' centres, matching the trains' wheel sets.
-inline constexpr float kRailOffset = 0.75f;
 
 }  // namespace render

@@ -14,7 +14,6 @@
 
 #include "platform/engine/render_components.h"
 #include "platform/engine/seeded_random.h"
-#include "platform/rail/track_piece.h"
 #include "platform/render/gl_program.h"
 
 namespace render {
@@ -311,8 +310,17 @@ SceneRenderer::GpuMesh SceneRenderer::upload(const MeshData& data) {
                  GL_STATIC_DRAW);
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-               data.indices.data(), GL_STATIC_DRAW);
+  if (data.vertices.size() <= 0x10000) {
+    // Most meshes fit 16-bit indices: half the index memory and half the index reads.
+    const std::vector<uint16_t> shorts(data.indices.begin(), data.indices.end());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shorts.size() * sizeof(uint16_t)), shorts.data(),
+                 GL_STATIC_DRAW);
+    m.indexType = GL_UNSIGNED_SHORT;
+    m.indexSize = sizeof(uint16_t);
+  } else {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+  }
   const GLsizei stride = sizeof(GpuVertex);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, px)));
@@ -370,13 +378,27 @@ bool SceneRenderer::boxVisible(const engine::Vec3& lo, const engine::Vec3& hi) c
   return true;
 }
 
-void SceneRenderer::buildTrack(TrackMesh& t, const std::vector<engine::Vec3>& pts) {
-  constexpr float kCell = 50.0f;
-  IndexRange sleepers;
-  MeshData data = generateTrack(pts, &sleepers);
+namespace {
+
+constexpr float kPathCell = 50.0f;
+
+std::pair<int, int> pathCellKey(const engine::Vec3& p) {
+  return {static_cast<int>(std::floor(p.x / kPathCell)), static_cast<int>(std::floor(p.z / kPathCell))};
+}
+
+}  // namespace
+
+// The strips go up at once, cell by cell; the repeated boxes (most of a track's vertices: its sleepers)
+// only for the cells near the camera (collectPath), so a long line holds a few hundred metres of them.
+void SceneRenderer::buildPath(PathMeshCells& t, const engine::PathMesh& path) {
+  for (PathCell& c : t.cells)
+    if (c.detail.vao) release(c.detail);
+  t.cells.clear();
+  MeshData data = generatePathStrips(path);
   struct Bucket {
-    std::vector<uint32_t> bare, detail;
+    std::vector<uint32_t> indices;
     engine::Vec3 lo{1e30f}, hi{-1e30f};
+    size_t repeats = 0;
   };
   std::map<std::pair<int, int>, Bucket> cells;
   for (size_t i = 0; i + 2 < data.indices.size(); i += 3) {
@@ -385,27 +407,33 @@ void SceneRenderer::buildTrack(TrackMesh& t, const std::vector<engine::Vec3>& pt
       const Vertex& v = data.vertices[data.indices[i + k]];
       c += engine::Vec3(v.px, v.py, v.pz) / 3.0f;
     }
-    Bucket& b = cells[{static_cast<int>(std::floor(c.x / kCell)), static_cast<int>(std::floor(c.z / kCell))}];
-    const bool detail = i >= sleepers.first && i < sleepers.end;
-    (detail ? b.detail : b.bare)
-        .insert((detail ? b.detail : b.bare).end(), data.indices.begin() + i, data.indices.begin() + i + 3);
+    Bucket& b = cells[pathCellKey(c)];
+    b.indices.insert(b.indices.end(), data.indices.begin() + i, data.indices.begin() + i + 3);
     for (size_t k = 0; k < 3; ++k) {
       const Vertex& v = data.vertices[data.indices[i + k]];
       b.lo = glm::min(b.lo, engine::Vec3(v.px, v.py, v.pz));
       b.hi = glm::max(b.hi, engine::Vec3(v.px, v.py, v.pz));
     }
   }
+  float reach = 0;  // of a box from its centre
+  for (const engine::PathMesh::Repeat& r : path.repeats) reach = std::max(reach, glm::length(r.halfSize));
+  forEachPathRepeat(path, [&](const engine::Vec3& c) {
+    Bucket& b = cells[pathCellKey(c)];
+    ++b.repeats;
+    b.lo = glm::min(b.lo, c - engine::Vec3(reach));
+    b.hi = glm::max(b.hi, c + engine::Vec3(reach));
+  });
   data.indices.clear();
-  t.cells.clear();
   for (auto& [key, b] : cells) {
-    TrackCell cell;
+    PathCell cell;
+    cell.x = key.first;
+    cell.z = key.second;
     cell.first = data.indices.size();
-    cell.bare = static_cast<GLsizei>(b.bare.size());
-    cell.all = static_cast<GLsizei>(b.bare.size() + b.detail.size());
+    cell.count = static_cast<GLsizei>(b.indices.size());
+    cell.repeats = b.repeats;
     cell.lo = b.lo;
     cell.hi = b.hi;
-    data.indices.insert(data.indices.end(), b.bare.begin(), b.bare.end());
-    data.indices.insert(data.indices.end(), b.detail.begin(), b.detail.end());
+    data.indices.insert(data.indices.end(), b.indices.begin(), b.indices.end());
     t.cells.push_back(cell);
   }
   t.mesh = upload(data);
@@ -493,14 +521,13 @@ SceneRenderer::GpuMesh SceneRenderer::mergeCell(const SceneryCell& c, const engi
 void SceneRenderer::collect(engine::Engine& e) {
   startCollecting();
   collectScenery(e);
+  int detailBudget = 2;
+  e.forEachLive<engine::PathMesh>([&](engine::PathMesh& p) { collectPath(p, detailBudget); });
   e.forEachLive<engine::MeshRenderer>([&](engine::MeshRenderer& mr) {
     Instance in{};
     fill4(in.color, mr.color);
     fill4(in.emissive, mr.emissive);
-    if (mr.mesh == "track")
-      collectTrack(mr, in);
-    else
-      collectMesh(mr, in, e);
+    collectMesh(mr, in, e);
   });
   releaseGone(e);
 }
@@ -511,10 +538,10 @@ void SceneRenderer::startCollecting() {
     b.blended.clear();
     b.additive.clear();
   }
-  trackDraws_.clear();
+  cellDraws_.clear();
   groundDraws_.clear();
   terrainSeen_ = false;
-  for (auto& [k, t] : tracks_) t.seen = false;
+  for (auto& [k, t] : paths_) t.seen = false;
   for (auto& [k, m] : scenery_) m.seen = false;
 }
 
@@ -557,35 +584,42 @@ void SceneRenderer::collectScenery(engine::Engine& e) {
       }
       const GpuMesh& shown = c.mesh.vao && (d < kFullReach || !c.far.vao) ? c.mesh : c.far;
       if (!shown.vao || d > fogEnd_ || !boxVisible(c.lo, c.hi)) continue;
-      trackDraws_.push_back({&shown, in, 0, shown.count});
+      cellDraws_.push_back({&shown, in, 0, shown.count});
     }
   });
 }
 
-// Rails follow the piece's own points, which are world positions whatever the object's pose.
-void SceneRenderer::collectTrack(const engine::MeshRenderer& mr, Instance& in) {
-  const auto* piece = mr.object().find<rail::TrackPiece>();
-  if (!piece || piece->points.size() < 2) return;
-  TrackMesh& t = tracks_[piece->id().index];
-  const auto& pts = piece->points;
-  if (t.generation != piece->id().generation || t.points != pts.size() || t.first != pts.front() ||
-      t.last != pts.back()) {
+// Paths are laid in world space whatever their object's pose. A cell's boxes are made as it comes
+// within reach (a couple a frame; at once when already in view) and given back once well past it.
+void SceneRenderer::collectPath(const engine::PathMesh& path, int& detailBudget) {
+  if (path.points.size() < 2) return;
+  PathMeshCells& t = paths_[path.id().index];
+  if (t.generation != path.id().generation || t.revision != path.revision || t.points != path.points.size()) {
     if (t.mesh.vao) release(t.mesh);
-    buildTrack(t, pts);
-    t.generation = piece->id().generation;
-    t.points = pts.size();
-    t.first = pts.front();
-    t.last = pts.back();
+    buildPath(t, path);
+    t.generation = path.id().generation;
+    t.revision = path.revision;
+    t.points = path.points.size();
   }
   t.seen = true;
+  Instance in{};
   fill(in.model, glm::mat4(1));
   fill3(in.normal, glm::mat3(1));
-  // Sleepers further than this are under a pixel wide: the ballast and rails carry the line on.
-  constexpr float kSleeperReach = 250.0f;
-  for (const TrackCell& c : t.cells) {
+  fill4(in.color, path.color);
+  fill4(in.emissive, {0, 0, 0, 0});
+  const float makeReach = path.detailReach + 50, dropReach = path.detailReach + 150;
+  for (PathCell& c : t.cells) {
     const float d = glm::length(glm::clamp(eye_, c.lo, c.hi) - eye_);
-    if (d > fogEnd_ || !boxVisible(c.lo, c.hi)) continue;
-    trackDraws_.push_back({&t.mesh, in, c.first, d < kSleeperReach ? c.all : c.bare});
+    if (c.detail.vao && d > dropReach) release(c.detail);
+    const bool visible = d <= fogEnd_ && boxVisible(c.lo, c.hi);
+    if (c.repeats && !c.detail.vao && d < makeReach && (detailBudget > 0 || (visible && d < path.detailReach))) {
+      --detailBudget;
+      const std::pair<int, int> key{c.x, c.z};
+      c.detail = upload(generatePathDetail(path, [&](const engine::Vec3& p) { return pathCellKey(p) == key; }));
+    }
+    if (!visible) continue;
+    if (c.count) cellDraws_.push_back({&t.mesh, in, c.first, c.count});
+    if (c.detail.vao && d < path.detailReach) cellDraws_.push_back({&c.detail, in, 0, c.detail.count});
   }
 }
 
@@ -636,10 +670,12 @@ void SceneRenderer::releaseGone(engine::Engine& e) {
       ++it;
     }
   }
-  for (auto it = tracks_.begin(); it != tracks_.end();) {
+  for (auto it = paths_.begin(); it != paths_.end();) {
     if (!it->second.seen && !e.tryGet(engine::ComponentId{it->first, it->second.generation})) {
       release(it->second.mesh);
-      it = tracks_.erase(it);
+      for (PathCell& c : it->second.cells)
+        if (c.detail.vao) release(c.detail);
+      it = paths_.erase(it);
     } else {
       ++it;
     }
@@ -670,8 +706,8 @@ void SceneRenderer::drawQueued(int pass) {
                             at(offsetof(Instance, normal) + sizeof(float) * 3 * k));
     glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
     glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, emissive)));
-    glDrawElementsInstanced(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(d.indexFirst * sizeof(uint32_t)), static_cast<GLsizei>(d.count));
+    glDrawElementsInstanced(GL_TRIANGLES, d.indexCount, d.mesh->indexType,
+                            reinterpret_cast<void*>(d.indexFirst * d.mesh->indexSize), static_cast<GLsizei>(d.count));
     lastInstances_ += d.count;
   }
 }
@@ -952,7 +988,7 @@ void SceneRenderer::queueFrame(engine::Engine& e, const engine::EnvironmentLook*
     queue(meshes_[i], batches_[i].blended.data(), batches_[i].blended.size(), 2);
     queue(meshes_[i], batches_[i].additive.data(), batches_[i].additive.size(), 3);
   }
-  for (const TrackDraw& t : trackDraws_) queue(*t.mesh, &t.instance, 1, 1, t.first, t.count);
+  for (const CellDraw& t : cellDraws_) queue(*t.mesh, &t.instance, 1, 1, t.first, t.count);
   for (const GroundDraw& g : groundDraws_)
     queue(meshes_[g.mesh], &g.instance, 1, 0, g.indices.first, static_cast<GLsizei>(g.indices.end - g.indices.first));
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);

@@ -1,5 +1,5 @@
 // The 3D view on OpenGL ES 3.0 (the same calls run on WebGL 2): sky and fog of the active environment,
-// lit meshes batched by name, track along the active pieces, rain and snow, the lightning flash.
+// lit meshes batched by name, meshes along paths, rain and snow, the lightning flash.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +40,8 @@ class SceneRenderer {
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
+    GLenum indexType = GL_UNSIGNED_INT;
+    size_t indexSize = sizeof(uint32_t);
   };
   struct Instance {
     float model[16];
@@ -64,22 +66,25 @@ class SceneRenderer {
     std::vector<SceneryCell> cells;
     bool seen = false;
   };
-  /// A square of ground's worth of one track piece: drawn only when in view and nearer than the fog's
-  /// end, its sleepers only near the camera (a long line is most of a level's triangles).
-  struct TrackCell {
-    size_t first = 0;           // first index in the piece's index buffer
-    GLsizei bare = 0, all = 0;  // index counts without and with the sleepers
-    engine::Vec3 lo{0}, hi{0};  // bounds
+  /// A square of ground's worth of one path mesh: drawn only when in view and nearer than the fog's
+  /// end, its detail only near the camera (a long line of track is most of a level's triangles).
+  struct PathCell {
+    int x = 0, z = 0;
+    size_t first = 0;           // first index of its strips in the path's index buffer
+    GLsizei count = 0;          // and their count
+    size_t repeats = 0;         // repeated boxes whose centre lies in the cell
+    GpuMesh detail;             // those boxes, while the camera is near
+    engine::Vec3 lo{0}, hi{0};  // bounds of both
   };
-  struct TrackMesh {
-    uint32_t generation = 0;
+  struct PathMeshCells {
+    uint32_t generation = 0, revision = 0;
     size_t points = 0;
-    engine::Vec3 first{0}, last{0};
     GpuMesh mesh;
-    std::vector<TrackCell> cells;
+    std::vector<PathCell> cells;
     bool seen = false;
   };
-  struct TrackDraw {
+  /// One instance of a range of a mesh's indices: a scenery cell or a path's cell.
+  struct CellDraw {
     const GpuMesh* mesh;
     Instance instance;
     size_t first;
@@ -105,11 +110,11 @@ class SceneRenderer {
   void setUpMeshes(engine::Engine& e, const engine::EnvironmentLook& env, const View& view, float flash);
   void queueFrame(engine::Engine& e, const engine::EnvironmentLook* look, const engine::Camera& cam);
   void drawPasses(const engine::EnvironmentLook& env, const View& view, float flash);
-  // Gathering a frame's instances: whole scenery cells, track cells, terrain squares and meshes in view.
+  // Gathering a frame's instances: whole scenery cells, path cells, terrain squares and meshes in view.
   void collect(engine::Engine& e);
   void startCollecting();
   void collectScenery(engine::Engine& e);
-  void collectTrack(const engine::MeshRenderer& mr, Instance& in);
+  void collectPath(const engine::PathMesh& path, int& detailBudget);
   void collectMesh(const engine::MeshRenderer& mr, Instance& in, engine::Engine& e);
   void collectTerrain(size_t mesh, const glm::mat4& m, const Instance& in);
   void releaseGone(engine::Engine& e);
@@ -122,7 +127,7 @@ class SceneRenderer {
   };
   void queue(const GpuMesh& mesh, const Instance* list, size_t count, int pass, size_t indexFirst = 0,
              GLsizei indexCount = -1);
-  void buildTrack(TrackMesh& t, const std::vector<engine::Vec3>& points);
+  void buildPath(PathMeshCells& t, const engine::PathMesh& path);
   void planScenery(SceneryMesh& m, const engine::StaticScenery& s, engine::Engine& e);
   GpuMesh mergeCell(const SceneryCell& c, const engine::StaticScenery& s, engine::Engine& e, Detail detail);
   const MeshData& meshData(const std::string& name, engine::Engine& e, Detail detail = Detail::Full);
@@ -144,12 +149,12 @@ class SceneRenderer {
   std::vector<float> radii_;    // by mesh index: the farthest vertex from the mesh's origin
   std::vector<Batch> batches_;  // by mesh index
   std::unordered_map<std::string, int> byName_;
-  std::unordered_map<uint32_t, TrackMesh> tracks_;       // by the TrackPiece's component index
+  std::unordered_map<uint32_t, PathMeshCells> paths_;    // by the PathMesh's component index
   std::unordered_map<uint32_t, SceneryMesh> scenery_;    // by the StaticScenery's component index
   std::unordered_map<std::string, MeshData> shapes_;     // CPU copies of the shapes scenery is merged from
   std::unordered_map<std::string, MeshData> farShapes_;  // and their coarse twins
   std::unordered_map<std::string, float> shapeRadii_;
-  std::vector<TrackDraw> trackDraws_;
+  std::vector<CellDraw> cellDraws_;
   std::vector<GroundDraw> groundDraws_;
   bool terrainSeen_ = false;       // a terrain lies under this frame, in view or not
   glm::vec4 planes_[6]{};          // this frame's view volume, normals inwards

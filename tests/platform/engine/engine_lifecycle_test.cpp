@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_loader.h"
@@ -314,6 +315,81 @@ TEST(Transform, ChildPoseFollowsTheParentAndReparentingKeepsTheWorldPose) {
   EXPECT_NEAR(kid->position().x, world.x, 1e-4);
   EXPECT_TRUE(sameAngle(kid->eulerAngles().y, 90));
   EXPECT_EQ(parent->childCount(), 0u);
+}
+
+// What the world values are from the local ones alone, worked out the long way every time.
+glm::mat4 freshMatrix(const engine::Object& o) {
+  const glm::mat4 local = glm::translate(glm::mat4(1), o.localPosition()) * glm::mat4_cast(o.localRotation()) *
+                          glm::scale(glm::mat4(1), o.localScale());
+  if (const engine::Object* p = o.parent().tryGet()) return freshMatrix(*p) * local;
+  return local;
+}
+engine::Quat freshRotation(const engine::Object& o) {
+  if (const engine::Object* p = o.parent().tryGet()) return freshRotation(*p) * o.localRotation();
+  return o.localRotation();
+}
+
+TEST(Transform, WorldValuesFollowEveryChangeAlongTheChain) {
+  engine::Engine e;
+  engine::ObjectRef top = e.createObject("top");
+  engine::ObjectRef mid = e.createObject("mid", top);
+  engine::ObjectRef kid = e.createObject("kid", mid);
+  engine::ObjectRef other = e.createObject("other");
+  other->setPosition({-3, 1, 2});
+  kid->setLocalPosition({0.5f, 0, 1});
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"top's place",
+       [&] {
+         top->setLocalPosition({10, 2, -4});
+       }},
+      {"top's turn",
+       [&] {
+         top->setLocalRotation(engine::fromEuler({0, 90, 0}));
+       }},
+      {"mid's scale",
+       [&] {
+         mid->setLocalScale({2, 1, 0.5f});
+       }},
+      {"mid's world place",
+       [&] {
+         mid->setPosition({1, 1, 1});
+       }},
+      {"mid's world turn",
+       [&] {
+         mid->setRotation(engine::fromEuler({30, 0, 10}));
+       }},
+      {"kid's own place",
+       [&] {
+         kid->setLocalPosition({0, 3, 0});
+       }},
+      {"kid under another parent", [&] { kid->setParent(other, false); }},
+      {"the other parent's turn",
+       [&] {
+         other->setEulerAngles({0, 45, 0});
+       }},
+      {"kid back, keeping its pose", [&] { kid->setParent(mid); }},
+      {"mid made a root", [&] { mid->setParent({}, false); }},
+      {"the old top moved after",
+       [&] {
+         top->setLocalPosition({-50, 0, 0});
+       }},
+  };
+  for (const Change& c : changes) {
+    // Asked before the change, so that anything kept from then would show.
+    (void)kid->worldMatrix(), (void)kid->rotation(), (void)kid->position();
+    c.make();
+    const glm::mat4 m = kid->worldMatrix();
+    EXPECT_TRUE(m == freshMatrix(*kid)) << c.what;
+    EXPECT_TRUE(kid->rotation() == freshRotation(*kid)) << c.what;
+    const engine::Object* parent = kid->parent().tryGet();
+    const engine::Vec3 local = kid->localPosition();
+    EXPECT_TRUE(kid->position() == (parent ? engine::Vec3(freshMatrix(*parent) * engine::Vec4(local, 1)) : local))
+        << c.what;
+  }
 }
 
 }  // namespace

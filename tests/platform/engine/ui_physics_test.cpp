@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
@@ -281,6 +282,59 @@ TEST_F(Triggers, AContactWithADestroyedZoneIsDroppedWithoutAnExit) {
   frames(e, 1);
   EXPECT_EQ(j.size(), 4u);  // nothing is dispatched to or about the dead zone
   EXPECT_EQ(e.physics().contactCount(), 0u);
+}
+
+TEST_F(Triggers, AZoneMovedAnyWayIsMetWhereItNowIs) {
+  // The train stands still at the start; each change brings the zone (50 m off) over it.
+  struct Case {
+    const char* what;
+    std::function<void(engine::Object& zone, engine::Collider& c)> bring;
+  };
+  const Case cases[] = {
+      {"its own place",
+       [](engine::Object& z, engine::Collider&) {
+         z.setLocalPosition({0, 0, 1});
+       }},
+      {"its parent's place",
+       [](engine::Object& z, engine::Collider&) {
+         z.parent()->setLocalPosition({0, 0, -49});
+       }},
+      {"its collider's centre",
+       [](engine::Object&, engine::Collider& c) {
+         c.center = {0, 0, -50};
+       }},
+      {"its collider's size",
+       [](engine::Object&, engine::Collider& c) {
+         c.size = {4, 4, 100};
+       }},
+      {"its parent's turn",
+       [](engine::Object& z, engine::Collider&) {
+         z.parent()->setLocalRotation(engine::fromEuler({0, 180, 0}));
+         z.parent()->setLocalPosition({0, 0, 50});
+       }},
+  };
+  for (const Case& c : cases) {
+    engine::ObjectRef holder = e.createObject("holder");
+    zone->setParent(holder, false);
+    zone->setLocalPosition({0, 0, 50});
+    zone->setLocalRotation({1, 0, 0, 0});
+    auto& col = zone->get<engine::Collider>();
+    col.center = {0, 0, 0};
+    col.size = {4, 4, 4};
+    frames(e, 2);
+    j.clear();
+    c.bring(*zone, col);
+    frames(e, 1);
+    EXPECT_EQ(e.physics().contactCount(), 1u) << c.what;
+    EXPECT_EQ(j, (Journal{"train:enter Finsish", "zone:enter Untagged"})) << c.what;
+    zone->setParent({}, false);
+    e.destroy(holder);
+    zone->setLocalPosition({0, 0, 50});
+    col.center = {0, 0, 0};
+    col.size = {4, 4, 4};
+    frames(e, 1);
+    j.clear();
+  }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
-// Track pieces and the track builder: arc-length lookups, nearest points, curves and links.
+// Track pieces and the track builder: arc-length lookups, nearest points, curves and links, and the
+// drawn track following its piece.
 #include "platform/rail/track_piece.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/rail/track_builder.h"
+#include "platform/rail/track_look.h"
 #include "rail_fixture.h"
 
 namespace railtest {
@@ -142,6 +144,31 @@ TEST_F(TrackPieceTest, ZonesSitOnTheRailsTurnedWithThem) {
   EXPECT_NEAR(glm::length(z->forward() - Vec3(1, 0, 0)), 0, 1e-4);
   ASSERT_NE(z->find<engine::Collider>(), nullptr);
   EXPECT_TRUE(z->find<engine::Collider>()->isTrigger);
+}
+
+TEST_F(TrackPieceTest, DrawnTrackFollowsThePieceWithTheRailsAtTheGauge) {
+  auto& t = rail::layPolyline(e, {{0, 0, 0}, {0, 0, 10}});
+  engine::PathMesh& path = rail::showTrack(t, {1, 1, 1, 1});
+  EXPECT_EQ(&rail::showTrack(t, {0.5f, 0.5f, 0.5f, 1}), &path);  // one mesh, re-tinted
+  EXPECT_EQ(path.color, engine::Vec4(0.5f, 0.5f, 0.5f, 1));
+  EXPECT_EQ(path.points, t.points);
+  // The rail heads are the highest strips, at the path's height, one either side at the gauge.
+  float top = -1e9f;
+  for (const auto& s : path.strips) top = std::max({top, s.a.y, s.b.y});
+  EXPECT_FLOAT_EQ(top, 0);
+  std::vector<float> heads;
+  for (const auto& s : path.strips)
+    if (s.a.y == top && s.b.y == top) heads.push_back((s.a.x + s.b.x) / 2);
+  ASSERT_EQ(heads.size(), 2u);
+  EXPECT_FLOAT_EQ(std::min(heads[0], heads[1]), -rail::kRailOffset);
+  EXPECT_FLOAT_EQ(std::max(heads[0], heads[1]), rail::kRailOffset);
+
+  // Relaid: the drawn track takes the new points, and says so by its revision.
+  const uint32_t before = path.revision;
+  t.points = {{0, 0, 0}, {0, 0, 10}, {5, 0, 20}};
+  t.rebuild();
+  EXPECT_EQ(path.points, t.points);
+  EXPECT_GT(path.revision, before);
 }
 
 }  // namespace

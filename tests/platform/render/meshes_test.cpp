@@ -1,5 +1,5 @@
 // Generated meshes: every name makes a well-formed mesh, closed shapes face outwards (culling keeps
-// the outside), unknown names fall back to a box, and track lies rails at the gauge with sleepers along.
+// the outside), unknown names fall back to a box, and a path mesh keeps its cross-section along the path.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,7 +14,6 @@ Vec3 pos(const render::Vertex& v) { return {v.px, v.py, v.pz}; }
 
 TEST(Meshes, EveryNameMakesAWellFormedMesh) {
   for (const std::string& name : render::meshNames()) {
-    if (name == "track") continue;  // laid from a piece's points
     bool known = false;
     const render::MeshData m = render::generateMesh(name, &known);
     EXPECT_TRUE(known) << name;
@@ -62,7 +61,6 @@ TEST(Meshes, FarDetailIsCoarserButFillsTheSameSpace) {
     return std::pair{lo, hi};
   };
   for (const std::string& name : render::meshNames()) {
-    if (name == "track") continue;
     const render::MeshData full = render::generateMesh(name);
     const render::MeshData far = render::generateMesh(name, nullptr, render::Detail::Far);
     ASSERT_EQ(far.indices.size() % 3, 0u) << name;
@@ -123,39 +121,47 @@ TEST(Meshes, UnknownNameIsABox) {
   EXPECT_EQ(m.vertices.size(), render::generateMesh("box").vertices.size());
 }
 
-TEST(Meshes, TrackLaysRailsAtTheGaugeAndSleepersAlongThePath) {
-  const render::MeshData none = render::generateTrack({{0, 0, 0}});
-  EXPECT_TRUE(none.vertices.empty());
+TEST(Meshes, PathKeepsItsCrossSectionAndRepeatsAlongThePath) {
+  engine::PathMesh path;
+  // One flat strip 1 m either side at the path's height, and a box every 2 m hanging 0.5 m below.
+  path.strips = {{{-1, 0}, {1, 0}, {0, 1}, {1, 1, 1}}};
+  path.repeats = {{2, {0.4f, 0.1f, 0.2f}, 0.5f, {1, 1, 1}}};
+  path.points = {{0, 0, 0}};
+  EXPECT_TRUE(render::generatePath(path).vertices.empty());
 
-  const render::MeshData straight = render::generateTrack({{0, 0, 0}, {0, 0, 50}, {0, 0, 100}});
-  // Rail heads: the highest points of the mesh, at the points' height, at ±gauge.
-  float top = -1e9f;
-  for (const auto& v : straight.vertices) top = std::max(top, v.py);
-  EXPECT_NEAR(top, 0.0f, 1e-4f);
-  int left = 0, right = 0;
-  for (const auto& v : straight.vertices)
-    if (std::fabs(v.py - top) < 1e-4f)
-      (v.px < 0 ? left : right) += std::fabs(std::fabs(v.px) - render::kRailOffset) < 0.05f;
-  EXPECT_GT(left, 0);
-  EXPECT_GT(right, 0);
-  // Sleepers: their top faces, one every 0.65 m.
-  int sleeperTops = 0;
-  for (size_t i = 0; i < straight.vertices.size(); ++i) {
-    const auto& v = straight.vertices[i];
-    if (std::fabs(v.py + 0.12f) < 1e-3f && v.ny > 0.99f && v.px < -1.25f) ++sleeperTops;
+  path.points = {{0, 0, 0}, {0, 0, 50}, {0, 0, 100}};
+  render::IndexRange detail;
+  const render::MeshData straight = render::generatePath(path, &detail);
+  ASSERT_EQ(straight.indices.size() % 3, 0u);
+  EXPECT_EQ(detail.end, straight.indices.size());
+  // The strip: two quads, one a segment, before the boxes; its edges 1 m either side.
+  EXPECT_EQ(detail.first, 2u * 6);
+  for (size_t i = 0; i < detail.first; ++i) {
+    const auto& v = straight.vertices[straight.indices[i]];
+    EXPECT_NEAR(std::fabs(v.px), 1.0f, 1e-5f);
+    EXPECT_NEAR(v.py, 0.0f, 1e-5f);
+    EXPECT_GT(v.ny, 0.99f);
   }
-  EXPECT_NEAR(sleeperTops, 2 * int(100 / 0.65f), 4);  // two corners per top on the left end
+  // The boxes: five faces each (no bottom), their tops at 0.4 m below, every 2 m along 100 m.
+  EXPECT_EQ((detail.end - detail.first) / 6, 5u * 50);
+  int tops = 0;
+  for (size_t i = detail.first; i < detail.end; ++i) {
+    const auto& v = straight.vertices[straight.indices[i]];
+    tops += std::fabs(v.py + 0.4f) < 1e-4f && v.ny > 0.99f;
+  }
+  EXPECT_EQ(tops, 50 * 6);
 
-  // On a curve the rails keep their distance from the path.
+  // On a curve the strip's edges keep their distance from the path.
   std::vector<Vec3> arc;
   for (int i = 0; i <= 40; ++i) {
     const float a = i * 0.02f;
     arc.push_back({200 * (1 - std::cos(a)), 0, 200 * std::sin(a)});
   }
-  for (const auto& v : render::generateTrack(arc).vertices) {
-    if (std::fabs(v.py) > 1e-4f) continue;  // rail heads only
+  path.points = arc;
+  path.repeats.clear();
+  for (const auto& v : render::generatePath(path).vertices) {
     const float r = std::hypot(v.px - 200, v.pz);
-    EXPECT_NEAR(std::fabs(r - 200), render::kRailOffset, 0.05f);
+    EXPECT_NEAR(std::fabs(r - 200), 1.0f, 0.01f);
   }
 }
 
