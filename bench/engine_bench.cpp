@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_loader.h"
 
 namespace {
 
@@ -34,8 +35,7 @@ BENCHMARK(BM_EmptySceneFrame);
 void BM_Frame1000ComponentsAnd1000PendingCalls(benchmark::State& state) {
   engine::Engine e;
   e.addScene({"Busy"}, [](engine::SceneBuild& b) {
-    b.step([] {
-      engine::Engine& en = engine::engine();
+    b.step([&en = b.engine()] {
       // 100 parents with 10 children each: 1,000 components spread through a hierarchy.
       for (int p = 0; p < 100; ++p) {
         engine::ObjectRef parent = en.createObject("group");
@@ -72,8 +72,7 @@ class Worker : public engine::Behaviour<Worker> {
 void BM_Frame1000ComponentsAnd1000FiringTimers(benchmark::State& state) {
   engine::Engine e;
   e.addScene({"Timers"}, [](engine::SceneBuild& b) {
-    b.step([] {
-      engine::Engine& en = engine::engine();
+    b.step([&en = b.engine()] {
       for (int i = 0; i < 1000; ++i) en.createObject("worker")->add<Worker>();
     });
   });

@@ -10,6 +10,7 @@
 #include "content/level_geometry.h"
 #include "gameplay/level_manager.h"
 #include "platform/adsdk/ad_layout.h"
+#include "platform/engine/scene_loader.h"
 #include "platform/engine/ui.h"
 #include "state/progress_keys.h"
 

@@ -34,12 +34,12 @@ struct Network {
       std::vector<rail::TrackPiece*> loop;
       auto straight = [&] {
         for (float done = 0; done < kStraight; done += kPieceLength)
-          loop.push_back(&rail::layStraight(pen, kPieceLength));
+          loop.push_back(&rail::layStraight(e, pen, kPieceLength));
       };
       straight();
-      loop.push_back(&rail::layCurve(pen, kRadius, glm::pi<float>(), "Track", {}, 4));
+      loop.push_back(&rail::layCurve(e, pen, kRadius, glm::pi<float>(), "Track", {}, 4));
       straight();
-      loop.push_back(&rail::layCurve(pen, kRadius, glm::pi<float>(), "Track", {}, 4));
+      loop.push_back(&rail::layCurve(e, pen, kRadius, glm::pi<float>(), "Track", {}, 4));
       for (size_t i = 0; i < loop.size(); ++i) {
         trackMetres += loop[i]->length();
         if (i == 3) continue;  // piece 3 → 4 runs through a junction pair instead
@@ -47,9 +47,9 @@ struct Network {
       }
       // A pair of alternatives between pieces 3 and 4 (same rails, as the game's lever pairs are).
       rail::TrackPen at = rail::penAtEnd(*loop[3]);
-      auto& a = rail::layStraight(at, 0.5f, "PairA");
+      auto& a = rail::layStraight(e, at, 0.5f, "PairA");
       at = rail::penAtEnd(*loop[3]);
-      auto& b = rail::layStraight(at, 0.5f, "PairB");
+      auto& b = rail::layStraight(e, at, 0.5f, "PairB");
       b.object().setActive(false);
       rail::connectJunction(*loop[3], {&a, &b});
       rail::connectMerge({&a, &b}, *loop[4]);

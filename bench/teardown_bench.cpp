@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_loader.h"
 
 namespace {
 
@@ -20,8 +21,7 @@ void BM_LoadAndTearDown(benchmark::State& state, Shape shape) {
   engine::Engine e;
   e.addScene({"Empty"}, [](engine::SceneBuild&) {});
   e.addScene({"Many"}, [n, shape](engine::SceneBuild& b) {
-    b.step([n, shape] {
-      engine::Engine& en = engine::engine();
+    b.step([n, shape, &en = b.engine()] {
       engine::ObjectRef parent = shape == kRoots ? engine::ObjectRef{} : en.createObject("level");
       for (int i = 0; i < n; ++i) {
         engine::ObjectRef o = en.createObject("segment", parent);

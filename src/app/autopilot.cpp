@@ -101,7 +101,7 @@ class Pilot {
     if (throughMenu(n)) return;
     // No usable menu: what the menu would have done, done by hand.
     viaMenu_ = false;
-    state::write(state::kLevelNumber, n);
+    state::write(e_, state::kLevelNumber, n);
     e_.loadScene("GamePlay");
     waitForLevel(n);
   }

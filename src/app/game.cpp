@@ -12,6 +12,7 @@
 #include "platform/adsdk/ad_network.h"
 #include "platform/android/recording_backend.h"
 #include "platform/engine/guarded_store.h"
+#include "platform/engine/playback.h"
 #include "state/progress_keys.h"
 #include "state/save_retry.h"
 #include "state/store_notice.h"
@@ -163,12 +164,12 @@ Game::Game(const LaunchOptions& options) {
   for (auto& [k, v] : options.preferenceSeed) preferences_->write(k, v);
   e.app().locale = options.locale;
   e.app().prefersReducedMotion = options.prefersReducedMotion;
-  if (options.language) state::chooseLanguage(*options.language);
-  if (options.textSize) state::writePreference(state::kTextSize, *options.textSize);
-  if (options.leftHanded) state::writePreference(state::kLeftHanded, 1);
+  if (options.language) state::chooseLanguage(e, *options.language);
+  if (options.textSize) state::writePreference(e, state::kTextSize, *options.textSize);
+  if (options.leftHanded) state::writePreference(e, state::kLeftHanded, 1);
   // The texts before the first scene: its labels look theirs up as they are built.
-  content::speak(e, content::pickLanguage(state::chosenLanguage(), e.app().locale));
-  e.ui().textScale = state::textScale();
+  content::speak(e, content::pickLanguage(state::chosenLanguage(e), e.app().locale));
+  e.ui().textScale = state::textScale(e);
   content::registerScenes(e);
   e.loadSceneNow(content::firstScene());
   if (!opened.savesProgress) {

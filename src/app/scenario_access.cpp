@@ -25,13 +25,13 @@ void registerAccessScenarioKeys() {
     if (!rest.empty()) return {false, {}, "\"textScale\" takes no suffix"};
     return {true, static_cast<double>(e.ui().textScale), {}};
   });
-  addScenarioKey("reducedMotion", [](engine::Engine&, std::string_view rest) -> KeyAnswer {
+  addScenarioKey("reducedMotion", [](engine::Engine& e, std::string_view rest) -> KeyAnswer {
     if (!rest.empty()) return {false, {}, "\"reducedMotion\" takes no suffix"};
-    return {true, state::reducedMotion(), {}};
+    return {true, state::reducedMotion(e), {}};
   });
-  addScenarioKey("captionsOn", [](engine::Engine&, std::string_view rest) -> KeyAnswer {
+  addScenarioKey("captionsOn", [](engine::Engine& e, std::string_view rest) -> KeyAnswer {
     if (!rest.empty()) return {false, {}, "\"captionsOn\" takes no suffix"};
-    return {true, state::captionsOn(), {}};
+    return {true, state::captionsOn(e), {}};
   });
   addScenarioKey("across.", [](engine::Engine& e, std::string_view rest) -> KeyAnswer {
     const size_t dot = rest.find('.');

@@ -8,7 +8,7 @@
 
 #include "ads/ads_settings.h"
 #include "platform/adsdk/house_ad.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 
 namespace content {
 

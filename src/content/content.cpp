@@ -2,6 +2,7 @@
 
 #include "content/environments.h"
 #include "content/train_models.h"
+#include "platform/engine/engine.h"
 
 namespace content {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 
 namespace content {
 

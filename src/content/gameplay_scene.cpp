@@ -69,6 +69,7 @@
 #include "platform/engine/audio_source.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/render_components.h"
+#include "platform/engine/scene_loader.h"
 #include "platform/engine/ui.h"
 #include "platform/rail/door_controller.h"
 #include "platform/rail/keyboard_input.h"
@@ -95,10 +96,14 @@ using gameplay::SpeedReadout;
 
 // ---- Small builders ----
 
-ObjectRef make(const std::string& name, ObjectRef parent = {}, bool active = true) {
-  ObjectRef o = engine::engine().createObject(name, parent);
+ObjectRef make(engine::Engine& e, const std::string& name, ObjectRef parent = {}, bool active = true) {
+  ObjectRef o = e.createObject(name, parent);
   if (!active) o->setActive(false);
   return o;
+}
+// A child, in its parent's engine.
+ObjectRef make(const std::string& name, ObjectRef parent, bool active = true) {
+  return make(parent->engine(), name, parent, active);
 }
 
 engine::MeshRenderer& mesh(ObjectRef o, const char* name, Vec4 color, Vec4 emissive = {0, 0, 0, 0}) {
@@ -153,6 +158,7 @@ struct JunctionObjects {
 };
 
 struct Built {
+  engine::Engine* e = nullptr;  // the engine the scene is built in
   ObjectRef train, camera, levelsRoot, startRoot;
   engine::Ref<rail::Locomotive> loco;
   std::vector<ObjectRef> models;
@@ -191,8 +197,8 @@ rail::TrackPiece& piece(const PieceLayout& p, ObjectRef parent, Vec4 color = {0.
 // ---- Step 1: the train, its models, the camera and the sounds ----
 
 void buildTrain(Built& b) {
-  engine::engine().ui().clickSound = "click";
-  b.train = make("Player");
+  b.e->ui().clickSound = "click";
+  b.train = make(*b.e, "Player");
   b.train->setTag("Player");
   auto& body = b.train->add<engine::RigidBody>();
   body.isKinematic = true;  // held until the engine button releases it
@@ -225,14 +231,14 @@ void buildTrain(Built& b) {
   // A crash is seen, felt and heard; the rails click under the wheels at every joint.
   auto& effects = b.train->add<gameplay::TrainEffects>();
   effects.train = b.loco;
-  ObjectRef sparks = make("Sparks");
+  ObjectRef sparks = make(*b.e, "Sparks");
   auto& burst = sparks->add<gameplay::Burst>();
   burst.count = 70;
   burst.speed = 8;
   burst.size = 0.3f;
   burst.colors = {{1, 0.75f, 0.25f, 1}, {1, 0.5f, 0.1f, 1}, {1, 0.95f, 0.7f, 1}};
   effects.sparks = sparks;
-  ObjectRef smoke = make("Smoke");
+  ObjectRef smoke = make(*b.e, "Smoke");
   auto& puffs = smoke->add<gameplay::Burst>();
   puffs.count = 28;
   puffs.speed = 2.2f;
@@ -255,7 +261,7 @@ void buildTrain(Built& b) {
   effects.shake = &b.train->add<engine::CameraShake>();
 
   for (int i = 0; i < state::kTrainCount; ++i) {
-    ObjectRef m = buildTrainModel(i, b.train);
+    ObjectRef m = buildTrainModel(*b.e, i, b.train);
     m->setActive(false);
     for (ObjectRef c : m->children()) {
       const std::string& n = c->name();
@@ -269,16 +275,16 @@ void buildTrain(Built& b) {
   b.train->add<gameplay::WheelSpin>().train = b.loco;
   effects.models = b.models;
   // While the train root is off (pause, the end of a level) a copy of the shown model keeps its place.
-  auto& standIn = make("TrainStandIn")->add<gameplay::TrainStandIn>();
+  auto& standIn = make(*b.e, "TrainStandIn")->add<gameplay::TrainStandIn>();
   standIn.train = b.train;
   standIn.models = b.models;
   standIn.build = [](int i, ObjectRef parent) {
-    ObjectRef m = buildTrainModel(i, parent);
+    ObjectRef m = buildTrainModel(parent->engine(), i, parent);
     m->setActive(false);
     return m;
   };
 
-  b.camera = make("Main Camera");
+  b.camera = make(*b.e, "Main Camera");
   auto& cam = b.camera->add<engine::Camera>();
   cam.depth = 0;
   cam.farClip = 4000;
@@ -286,7 +292,7 @@ void buildTrain(Built& b) {
   b.orbit = &b.camera->add<gameplay::RG_RotateAround>();
   // The orbit circles a point at the locomotive's front half that the follow camera keeps beside the
   // train, so the train stands clear of the complete menu's card.
-  ObjectRef focus = make("OrbitFocus");
+  ObjectRef focus = make(*b.e, "OrbitFocus");
   b.orbit->target = focus;
   b.orbit->distance = 28;
   b.orbit->xSpeed = 100;
@@ -306,21 +312,21 @@ void buildTrain(Built& b) {
   follow.lookAhead = 20;
   b.follow = &follow;
 
-  b.failSound = make("failsound", {}, false);
+  b.failSound = make(*b.e, "failsound", {}, false);
   sound(b.failSound, "fail", 2.0, false);
-  b.compSound = make("compsound", {}, false);
+  b.compSound = make(*b.e, "compsound", {}, false);
   sound(b.compSound, "complete", 3.0, false);
-  b.stationSound = make("StationSound", {}, false);
+  b.stationSound = make(*b.e, "StationSound", {}, false);
   sound(b.stationSound, "station", 3.0, false);
 
-  b.managers = make("GameSystems");
+  b.managers = make(*b.e, "GameSystems");
   b.levelManager = &make("LevelManager", b.managers)->add<gameplay::LevelManager>();
   b.gameManager = &make("GameManager", b.managers)->add<gameplay::GameManager>();
   b.lineShift = &make("LineShift", b.managers)->add<gameplay::LineShift>();
   b.lineShift->junctions = junctionTable(levels());
   b.lineShift->catalogue = levelCatalogue();
-  b.levelsRoot = make("Levels");
-  b.startRoot = make("StartPositions");
+  b.levelsRoot = make(*b.e, "Levels");
+  b.startRoot = make(*b.e, "StartPositions");
 }
 
 // ---- Steps 2 to 11: the levels ----
@@ -333,7 +339,7 @@ JunctionObjects& junctionFor(Built& b, const PatternSpec& p) {
   if (it != b.junctions.end()) return it->second;
   JunctionObjects& jo = b.junctions[key];
   const SiteLayout site = buildSite(j);
-  jo.root = make("Junction " + key, {}, false);
+  jo.root = make(*b.e, "Junction " + key, {}, false);
   jo.leftIsRight = site.leftIsRight;
   jo.entry = &piece(site.entry, jo.root);
   jo.left = &piece(site.left, jo.root);
@@ -670,7 +676,7 @@ void buildEnvironments(Built& b) {
   for (size_t vi = 0; vi < variants.size(); ++vi) {
     const EnvironmentVariant& st = variants[vi];
     const int i = static_cast<int>(vi);
-    ObjectRef env = make("Environment " + st.name, {}, false);
+    ObjectRef env = make(*b.e, "Environment " + st.name, {}, false);
     auto& look = env->add<engine::EnvironmentLook>();
     look.skyTop = st.skyTop;
     look.skyHorizon = st.skyHorizon;
@@ -698,18 +704,18 @@ void buildEnvironments(Built& b) {
     }
     b.environments.push_back(env);
   }
-  b.rain = make("Rain", {}, false);
+  b.rain = make(*b.e, "Rain", {}, false);
   auto& rain = b.rain->add<engine::Weather>();
   rain.kind = engine::Weather::Kind::Rain;
   rain.intensity = 0.8f;
   sound(b.rain, "rain", 4.0, true, 0.6f);
-  b.snow = make("Snow", {}, false);
+  b.snow = make(*b.e, "Snow", {}, false);
   auto& snow = b.snow->add<engine::Weather>();
   snow.kind = engine::Weather::Kind::Snow;
   snow.intensity = 0.7f;
   // Thunder brings the lightning flashes with it (rain without thunder has none). Thunder only ever
   // comes with rain, so its weather is that same rain: whichever of the two a renderer reads first.
-  b.thunder = make("ThunderSound", {}, false);
+  b.thunder = make(*b.e, "ThunderSound", {}, false);
   // Each strike plays the thunder once, at moments of the level's own storm.
   sound(b.thunder, "thunder", 6.0, false, 0.8f).playOnEnable = false;
   b.thunder->add<gameplay::Thunderstorm>();
@@ -718,13 +724,13 @@ void buildEnvironments(Built& b) {
   flash.intensity = rain.intensity;
   flash.lightning = true;
   flash.thunderClip = "thunder";
-  flash.gentleLightning = state::reducedMotion();
+  flash.gentleLightning = state::reducedMotion(*b.e);
 }
 
 // ---- Step 13: the driving panel, the menus and the hints ----
 // Banner corners stay free: 320 × 50 at the top corners, 300 × 250 at the bottom corners.
 
-void buildWidgets(Built& b) { b.canvas = buildObject(objectSpec(hudLayout(), "Canvas"), {}); }
+void buildWidgets(Built& b) { b.canvas = buildObject(*b.e, objectSpec(hudLayout(), "Canvas"), {}); }
 
 // ---- Step 14: connect the panel as its file says, then what only the build knows ----
 
@@ -756,7 +762,7 @@ void wire(Built& b) {
   lm.ThunderSound = b.thunder;
 
   // Slots no junction uses hold inert objects, so every array has the length the table expects.
-  ObjectRef spare = make("UnusedLanes", {}, false);
+  ObjectRef spare = make(*b.e, "UnusedLanes", {}, false);
   for (auto* arr : {&b.straight, &b.left, &b.right})
     for (auto& slot : *arr)
       if (!slot) slot = make("unused", spare, false);
@@ -777,7 +783,7 @@ void wire(Built& b) {
   auto& panel = component<gameplay::DemoUI_v3>(ui, canvas);
   panel.train = b.loco;
   // Keys are no help where a finger drives.
-  if (engine::engine().ui().screen().touch) panel.playerInputText->object().setActive(false);
+  if (b.e->ui().screen().touch) panel.playerInputText->object().setActive(false);
   component<SpeedReadout>(ui, canvas).train = b.loco;
   component<KeyControls>(ui, canvas).keys = &b.train->get<rail::KeyboardInput>();
   auto& states = component<gameplay::PanelStates>(ui, canvas);
@@ -795,8 +801,9 @@ void registerGameplayScene(engine::Engine& e) {
   checkStarPanel();
   // Checked at launch: a broken level file stops the game before anything is shown.
   levels();
-  e.addScene({"GamePlay", "Gameplay"}, [](engine::SceneBuild& build) {
+  e.addScene({"GamePlay", "Gameplay"}, [&e](engine::SceneBuild& build) {
     auto b = std::make_shared<Built>();
+    b->e = &e;
     build.step([b] {
       b->levels.resize(size_t(levelCatalogue().total()));
       b->starts.resize(size_t(levelCatalogue().total()));
@@ -804,7 +811,7 @@ void registerGameplayScene(engine::Engine& e) {
     });
     // The menu, the complete panel and a restart write it before they load the scene.
     build.step([b] {
-      const int n = state::read(state::kLevelNumber);
+      const int n = state::read(*b->e, state::kLevelNumber);
       if (levelCatalogue().has(n)) buildLevel(*b, n);
     });
     build.step([b] { buildEnvironments(*b); });

@@ -25,6 +25,7 @@
 #include "platform/engine/animator.h"
 #include "platform/engine/audio_source.h"
 #include "platform/engine/render_components.h"
+#include "platform/engine/scene_loader.h"
 #include "platform/engine/ui.h"
 #include "state/progress_keys.h"
 
@@ -60,6 +61,7 @@ Vec3 stall(float yawDegrees, float radius) {
 // asynchronous load and may destroy what an earlier step made; a later step then faults instead of
 // reaching freed memory.
 struct Build {
+  engine::Engine* e = nullptr;  // the engine the menu is built in
   engine::Ref<GuiManager> gm;
   ObjectRef canvas;
   int levels = 0;
@@ -68,7 +70,7 @@ struct Build {
 
 ObjectRef mesh(const std::string& name, ObjectRef parent, const char* shape, Vec3 pos, Vec3 scale, Vec4 color,
                Vec3 euler = {0, 0, 0}, Vec4 emissive = {0, 0, 0, 0}) {
-  ObjectRef o = engine::engine().createObject(name, parent);
+  ObjectRef o = parent->engine().createObject(name, parent);
   o->setLocalPosition(pos);
   o->setLocalScale(scale);
   o->setLocalRotation(engine::fromEuler(euler));
@@ -80,8 +82,8 @@ ObjectRef mesh(const std::string& name, ObjectRef parent, const char* shape, Vec
 }
 
 void buildCanvas(Build& b) {
-  engine::Engine& e = engine::engine();
-  const ObjectRef gmObj = buildObject(objectSpec(layout(), "GuiManager"), {});
+  engine::Engine& e = *b.e;
+  const ObjectRef gmObj = buildObject(e, objectSpec(layout(), "GuiManager"), {});
   b.gm = &gmObj->get<GuiManager>();
   // The menu's own tune, under the sound setting like every sound; presses of its buttons click.
   ObjectRef music = e.createObject("MenuMusic");
@@ -97,7 +99,7 @@ void buildCanvas(Build& b) {
   b.gm->developerLink = s.developerLink;
   b.levels = s.levels;
 
-  b.canvas = buildObject(objectSpec(layout(), "Canvas"), {});
+  b.canvas = buildObject(e, objectSpec(layout(), "Canvas"), {});
   wire(layout(), {gmObj, b.canvas});
   component<menu::ShareBtn>(layout(), {b.canvas}).setBody(s.storeLink);
   b.lockNotice = &component<menu::LockNotice>(layout(), {b.canvas});
@@ -106,7 +108,7 @@ void buildCanvas(Build& b) {
 }
 
 void buildGarageShell(Build& b) {
-  engine::Engine& e = engine::engine();
+  engine::Engine& e = *b.e;
   GuiManager& gm = *b.gm;
   gm.Garage = e.createObject("Garage");
   auto& look = gm.Garage->add<engine::EnvironmentLook>();
@@ -123,7 +125,7 @@ void buildGarageShell(Build& b) {
   mesh("Floor", gm.Garage, "box", {0, -0.1f, 0}, {200, 0.2f, 200}, {0.36f, 0.34f, 0.32f, 1});
   for (int k = 0; k < state::kTrainCount; ++k) {
     const float yaw = stallAngle() * static_cast<float>(k);
-    ObjectRef track = engine::engine().createObject("Stall" + std::to_string(k + 1), gm.Garage);
+    ObjectRef track = e.createObject("Stall" + std::to_string(k + 1), gm.Garage);
     track->setLocalRotation(engine::fromEuler({0, yaw, 0}));
     for (float x : {-0.75f, 0.75f})
       mesh("Rail", track, "box", {x, 0.1f, kStallRadius + 24}, {0.12f, 0.16f, 64}, {0.55f, 0.55f, 0.58f, 1});
@@ -142,7 +144,7 @@ void buildGarageShell(Build& b) {
 void buildTrain(Build& b, int k) {
   // Train k faces the turntable, its cars running out along the stall.
   const float yaw = stallAngle() * static_cast<float>(k);
-  ObjectRef model = buildTrainModel(k, b.gm->Garage);
+  ObjectRef model = buildTrainModel(*b.e, k, b.gm->Garage);
   model->setLocalPosition(stall(yaw, kStallRadius));
   model->setLocalRotation(engine::fromEuler({0, yaw + 180, 0}));
 }
@@ -153,7 +155,7 @@ engine::AnimState cameraMove(const char* name, int from, float turn) {
 }
 
 void buildCameras(Build& b) {
-  engine::Engine& e = engine::engine();
+  engine::Engine& e = *b.e;
   GuiManager& gm = *b.gm;
   // The wide view behind the main menu.
   ObjectRef overview = e.createObject("MenuCam");
@@ -189,11 +191,11 @@ void buildLevelSlots(Build& b, int first, int last) {
     const int level = k + 1;
     if (k % kLevelsPerPage == 0) {
       const std::string name = "Page" + std::to_string(k / kLevelsPerPage + 1);
-      pages.pages.push_back(buildTemplate(layout(), "LevelPage", holder, name));
+      pages.pages.push_back(buildTemplate(*b.e, layout(), "LevelPage", holder, name));
       // Page 1 shows until the panel opens on the player's page.
       if (k > 0) pages.pages.back()->setActive(false);
     }
-    ObjectRef tile = buildTemplate(layout(), "LevelTile", pages.pages.back(), "Slot" + std::to_string(level));
+    ObjectRef tile = buildTemplate(*b.e, layout(), "LevelTile", pages.pages.back(), "Slot" + std::to_string(level));
     ObjectRef btn = child(layout(), tile, "Level");
     btn->setName("Level" + std::to_string(level));
     btn->get<engine::UiButton>().onClick.push_back({b.gm->id(), "selectLevel", {int64_t{level}}});
@@ -221,6 +223,7 @@ void buildLevelSlots(Build& b, int first, int last) {
 void buildMainMenu(engine::SceneBuild& sb) {
   // One step per part, so the loading bar that leads here moves as the scene is really built.
   auto b = std::make_shared<Build>();
+  b->e = &sb.engine();
   sb.step([b] { buildCanvas(*b); });
   sb.step([b] { buildGarageShell(*b); });
   for (int k = 0; k < state::kTrainCount; ++k) sb.step([b, k] { buildTrain(*b, k); });

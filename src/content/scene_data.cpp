@@ -350,8 +350,8 @@ const SceneData& sceneData(const std::string& name) {
   return it->second;
 }
 
-ObjectRef buildObject(const ObjectSpec& spec, ObjectRef parent) {
-  ObjectRef o = engine::engine().createObject(spec.name, parent);
+ObjectRef buildObject(engine::Engine& e, const ObjectSpec& spec, ObjectRef parent) {
+  ObjectRef o = e.createObject(spec.name, parent);
   if (!spec.tag.empty()) o->setTag(spec.tag);
   if (spec.rect) {
     auto& r = o->add<engine::UiRect>();
@@ -370,7 +370,7 @@ ObjectRef buildObject(const ObjectSpec& spec, ObjectRef parent) {
     engine::Component& comp = engine::addComponent(*o, c.className);
     for (const auto& [field, value] : c.fields) comp.info().fields.find(field)->second.set(comp, value);
   }
-  for (const ObjectSpec& c : spec.children) buildObject(c, o);
+  for (const ObjectSpec& c : spec.children) buildObject(e, c, o);
   // Last, so the children are made under an active parent and hide with it.
   if (!spec.active) o->setActive(false);
   return o;
@@ -382,19 +382,20 @@ const ObjectSpec& objectSpec(const SceneData& data, std::string_view path) {
   return *s;
 }
 
-std::vector<ObjectRef> buildObjects(const SceneData& data, ObjectRef parent) {
+std::vector<ObjectRef> buildObjects(engine::Engine& e, const SceneData& data, ObjectRef parent) {
   std::vector<ObjectRef> out;
-  for (const ObjectSpec& s : data.objects) out.push_back(buildObject(s, parent));
+  for (const ObjectSpec& s : data.objects) out.push_back(buildObject(e, s, parent));
   return out;
 }
 
-ObjectRef buildTemplate(const SceneData& data, std::string_view name, ObjectRef parent, const std::string& objectName) {
+ObjectRef buildTemplate(engine::Engine& e, const SceneData& data, std::string_view name, ObjectRef parent,
+                        const std::string& objectName) {
   auto it = data.templates.find(name);
   if (it == data.templates.end())
     throw SceneDataError(data.file + ": template \"" + std::string(name) + "\" is missing");
   ObjectSpec spec = it->second;
   spec.name = objectName;
-  return buildObject(spec, parent);
+  return buildObject(e, spec, parent);
 }
 
 ObjectRef child(const SceneData& data, ObjectRef root, const std::string& path) {

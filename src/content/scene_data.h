@@ -101,14 +101,14 @@ SceneData loadSceneData(const std::filesystem::path& path);
 const SceneData& sceneData(const std::string& name);
 
 /// Makes the object of `spec` with its children under `parent`.
-engine::ObjectRef buildObject(const ObjectSpec& spec, engine::ObjectRef parent);
+engine::ObjectRef buildObject(engine::Engine& e, const ObjectSpec& spec, engine::ObjectRef parent);
 /// The spec of the object at `path` ("Canvas/Controls"); throws naming the file when there is none.
 const ObjectSpec& objectSpec(const SceneData& data, std::string_view path);
 /// Makes every top-level object of the file under `parent`; returns them in file order.
-std::vector<engine::ObjectRef> buildObjects(const SceneData& data, engine::ObjectRef parent = {});
+std::vector<engine::ObjectRef> buildObjects(engine::Engine& e, const SceneData& data, engine::ObjectRef parent = {});
 /// Makes the template `name` under `parent`, named `objectName`.
-engine::ObjectRef buildTemplate(const SceneData& data, std::string_view name, engine::ObjectRef parent,
-                                const std::string& objectName);
+engine::ObjectRef buildTemplate(engine::Engine& e, const SceneData& data, std::string_view name,
+                                engine::ObjectRef parent, const std::string& objectName);
 
 /// The object at `path` ("MainMenu/PlayButton", names joined by '/') under `root`; throws naming the file
 /// and the path when there is none.

@@ -5,6 +5,7 @@
 #include "content/scene_data.h"
 #include "menu/splash_bar.h"
 #include "menu/splash_loading.h"
+#include "platform/engine/scene_loader.h"
 
 namespace content {
 
@@ -13,10 +14,9 @@ constexpr const char* kLayout = "ui/splash.json";
 using engine::ObjectRef;
 
 void buildSplash(engine::SceneBuild& sb) {
-  sb.step([] {
-    engine::Engine& e = engine::engine();
+  sb.step([&e = sb.engine()] {
     const SceneData& layout = sceneData(kLayout);
-    ObjectRef canvas = child(layout, buildObjects(layout), "Canvas");
+    ObjectRef canvas = child(layout, buildObjects(e, layout), "Canvas");
     ObjectRef barObj = child(layout, canvas, "Loading/Progress");
     auto& slider = barObj->get<engine::UiSlider>();
     auto& fill = barObj->add<menu::SplashBar>();

@@ -2,7 +2,7 @@
 // kept beside the scene's builder so the panel's layout and the judge's rules are checked at launch.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 #include "platform/rail/locomotive.h"
 
 namespace content {

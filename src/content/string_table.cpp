@@ -8,6 +8,7 @@
 #include "content/content.h"
 #include "content/json_text.h"
 #include "content/where_in.h"
+#include "platform/engine/engine.h"
 
 namespace content {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 
 namespace content {
 

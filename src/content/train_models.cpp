@@ -10,6 +10,7 @@
 
 #include "content/content.h"
 #include "content/scene_data.h"
+#include "platform/engine/engine.h"
 #include "state/progress_keys.h"
 
 namespace content {
@@ -77,6 +78,8 @@ const ObjectSpec& model(int index) {
 
 std::string trainName(int index) { return model(index).name; }
 
-engine::ObjectRef buildTrainModel(int index, engine::ObjectRef parent) { return buildObject(model(index), parent); }
+engine::ObjectRef buildTrainModel(engine::Engine& e, int index, engine::ObjectRef parent) {
+  return buildObject(e, model(index), parent);
+}
 
 }  // namespace content

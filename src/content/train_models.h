@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 
 namespace content {
 
@@ -15,6 +15,6 @@ void checkTrainModels();
 std::string trainName(int index);
 
 /// Builds the visible model of train `index` (0 to state::kTrainCount - 1) under `parent`: locomotive and cars.
-engine::ObjectRef buildTrainModel(int index, engine::ObjectRef parent);
+engine::ObjectRef buildTrainModel(engine::Engine& e, int index, engine::ObjectRef parent);
 
 }  // namespace content

@@ -16,7 +16,7 @@ void Burst::describe(engine::ClassBuilder<Burst>& c) {
 
 void Burst::fire(const engine::Vec3& at) {
   engine::Engine& e = engine();
-  calm_ = state::reducedMotion();
+  calm_ = state::reducedMotion(engine());
   const int n = calm_ ? std::max(1, count / kCalmShare) : count;
   for (int i = 0; i < n; ++i) {
     engine::ObjectRef o = e.createObject("Bit", objectRef());

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "gameplay/level_manager.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_loader.h"
 
 namespace gameplay {
 

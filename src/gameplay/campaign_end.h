@@ -3,7 +3,7 @@
 // instead of setting up an empty world.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 
 namespace gameplay {
 

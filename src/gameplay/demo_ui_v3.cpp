@@ -23,14 +23,13 @@ void DemoUI_v3::describe(engine::ClassBuilder<DemoUI_v3>& c) {
   c.op("CabinDoor", &DemoUI_v3::CabinDoor);
 }
 
-std::string DemoUI_v3::helpText(const rail::KeyBindings& k, const std::string& sep) {
+std::string DemoUI_v3::helpText(const engine::Strings& s, const rail::KeyBindings& k, const std::string& sep) {
   const std::pair<const char*, const std::string*> lines[] = {
       {"keys.engine", &k.engine},    {"keys.forward", &k.forward},           {"keys.reverse", &k.reverse},
       {"keys.speed_up", &k.speedUp}, {"keys.speed_down", &k.speedDown},      {"keys.brakes", &k.brakes},
       {"keys.lights", &k.lights},    {"keys.cabin_lights", &k.cabinLights},  {"keys.horn", &k.horn},
       {"keys.bell", &k.bell},        {"keys.cabin_door", &k.cabinDoorRight},
   };
-  const engine::Strings& s = engine::engine().strings();
   std::string out;
   for (const auto& [label, key] : lines) out += s.format(label, {*key}) + sep;
   return out;
@@ -57,7 +56,7 @@ void DemoUI_v3::ConfigureInputText() {
   engine::UiText* label = playerInputText.tryGet();
   rail::KeyboardInput* keys = _playerInput.tryGet();
   if (!label || !keys || !keys->bindings) return;
-  label->text = helpText(*keys->bindings, kLineSeparator);
+  label->text = helpText(engine().strings(), *keys->bindings, kLineSeparator);
 }
 
 void DemoUI_v3::ToggleEngine() {

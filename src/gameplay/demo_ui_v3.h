@@ -17,7 +17,7 @@ class DemoUI_v3 final : public engine::Behaviour<DemoUI_v3> {
   static void describe(engine::ClassBuilder<DemoUI_v3>& c);
 
   /// The help text for `keys`, each line ended by `separator`.
-  static std::string helpText(const rail::KeyBindings& keys, const std::string& separator);
+  static std::string helpText(const engine::Strings& s, const rail::KeyBindings& keys, const std::string& separator);
   /// The platform's line separator, {0} of the help text.
   static constexpr const char* kLineSeparator = "\n";
 

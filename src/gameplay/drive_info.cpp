@@ -21,8 +21,8 @@ long long shownStep(float metres) {
 }
 }  // namespace
 
-std::string DriveInfo::distance(float metres) {
-  const engine::Strings& s = engine::engine().strings();
+std::string DriveInfo::distance(float metres) const {
+  const engine::Strings& s = engine().strings();
   if (metres < 995) return s.format("hud.metres", {std::to_string(int(std::lround(metres / 10)) * 10)});
   const long tenths = std::lround(double(metres) / 100);
   // The decimal mark is the language's own: "1.5 km", "1,5 km".

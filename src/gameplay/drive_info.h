@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 #include "platform/engine/ui.h"
 
 namespace gameplay {
@@ -16,7 +16,7 @@ class DriveInfo final : public engine::Behaviour<DriveInfo> {
   engine::Ref<engine::UiText> label;
 
   /// A distance as the board writes it: metres in tens below a kilometre, then kilometres.
-  static std::string distance(float metres);
+  std::string distance(float metres) const;
 
   void onUpdate() override;
 

@@ -10,9 +10,9 @@ void FailReason::describe(engine::ClassBuilder<FailReason>& c) {
   c.field("label", &FailReason::label);
 }
 
-std::string FailReason::reasonFor(std::string_view hazard) {
+std::string FailReason::reasonFor(std::string_view hazard) const {
   // Each hazard's reason is the string table's "fail.<hazard name>"; anything else hit says so plainly.
-  const engine::Strings& s = engine::engine().strings();
+  const engine::Strings& s = engine().strings();
   const std::string key = "fail." + std::string(hazard);
   return s.has(key) ? s.text(key) : s.text("fail.other");
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/ui.h"
 
@@ -18,7 +18,7 @@ class FailReason final : public engine::Behaviour<FailReason> {
   engine::Ref<engine::UiText> label;
 
   /// What the card says for a hazard of that name.
-  static std::string reasonFor(std::string_view hazard);
+  std::string reasonFor(std::string_view hazard) const;
 
   void onTriggerEnter(engine::Collider& other) override;
 

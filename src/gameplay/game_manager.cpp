@@ -4,7 +4,9 @@
 
 #include "ads/ad_moments.h"
 #include "gameplay/level_manager.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/scene_loader.h"
 #include "state/progress_keys.h"
 
 namespace gameplay {
@@ -38,7 +40,7 @@ void GameManager::onCreate() { instance = this; }
 
 void GameManager::onStart() {
   invoke("subStart", kShortDelay);
-  levelNumber = state::read(state::kLevelNumber);
+  levelNumber = state::read(engine(), state::kLevelNumber);
   Lvl_num->text = std::to_string(levelNumber);
 }
 
@@ -56,13 +58,14 @@ void GameManager::CoompleteAnim() {
   // A failure in the menu, coins or progress ends that group only; the ads run in any case.
   try {
     // The reward and the level it opens are one change: both are kept or neither.
-    const state::Operation completion(state::progress());
+    const state::Operation completion(state::progress(engine()));
     levelCompleteMenu->setActive(true);
     stopPlayer();
-    state::write(state::kCoins, state::saturatingAdd(state::read(state::kCoins), kCoinReward));
-    coin_collect->text = std::to_string(state::read(state::kCoins));
-    const int32_t level = state::read(state::kLevelNumber);
-    if (level < catalogue.total() && state::read(state::kLevelPlayed) < level) state::write(state::kLevelPlayed, level);
+    state::write(engine(), state::kCoins, state::saturatingAdd(state::read(engine(), state::kCoins), kCoinReward));
+    coin_collect->text = std::to_string(state::read(engine(), state::kCoins));
+    const int32_t level = state::read(engine(), state::kLevelNumber);
+    if (level < catalogue.total() && state::read(engine(), state::kLevelPlayed) < level)
+      state::write(engine(), state::kLevelPlayed, level);
   } catch (const engine::EngineFault& f) {
     engine().logFault(this, "CoompleteAnim", f.what());
   }
@@ -101,7 +104,7 @@ void GameManager::OnRestartClick() {
 void GameManager::OnNextClick() {
   engine().time().scale = 1.0;
   loadingPanel->setActive(true);
-  state::write(state::kLevelNumber, state::saturatingAdd(state::read(state::kLevelNumber), 1));
+  state::write(engine(), state::kLevelNumber, state::saturatingAdd(state::read(engine(), state::kLevelNumber), 1));
   OnRestartClick();
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 #include "platform/engine/ui.h"
 #include "state/level_catalogue.h"
 

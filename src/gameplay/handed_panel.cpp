@@ -15,7 +15,7 @@ void HandedPanel::describe(engine::ClassBuilder<HandedPanel>& c) {
 
 void HandedPanel::onStart() {
   // Chosen in the menu, so it holds for the whole of a level: the panel is laid once, at its start.
-  if (mirrored_ || !state::leftHanded()) return;
+  if (mirrored_ || !state::leftHanded(engine())) return;
   for (engine::ObjectRef r : panels)
     if (engine::Object* o = r.tryGet()) engine::mirrorHorizontally(*o);
   // Mirrored twice is as laid: the kept ones go back, with what lies below them.

@@ -2,7 +2,7 @@
 // settings (kept in the store, on until then).
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 #include "platform/rail/locomotive.h"
 
 namespace gameplay {
@@ -15,7 +15,7 @@ class Haptics final : public engine::Behaviour<Haptics> {
   static constexpr int kFinishMs = 120;
 
   /// Vibrates for `milliseconds` unless the player turned vibration off.
-  static void pulse(int milliseconds);
+  static void pulse(engine::Engine& e, int milliseconds);
 
   engine::Ref<rail::Locomotive> train;
 

@@ -1,5 +1,7 @@
 #include "gameplay/junction_sign.h"
 
+#include "platform/engine/engine.h"
+
 namespace gameplay {
 
 void JunctionSign::describe(engine::ClassBuilder<JunctionSign>& c) {
@@ -7,8 +9,8 @@ void JunctionSign::describe(engine::ClassBuilder<JunctionSign>& c) {
   c.value("leadsOn", &JunctionSign::leadsOn);
 }
 
-std::string JunctionSign::current() {
-  for (JunctionSign* s : engine::engine().liveComponents<JunctionSign>())
+std::string JunctionSign::current(engine::Engine& e) {
+  for (JunctionSign* s : e.liveComponents<JunctionSign>())
     if (s->isActiveAndEnabled()) return s->leadsOn;
   return {};
 }

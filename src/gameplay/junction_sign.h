@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 
 namespace gameplay {
 
@@ -16,7 +16,7 @@ class JunctionSign final : public engine::Behaviour<JunctionSign> {
   std::string leadsOn;
 
   /// The way that leads on at the level being played, "" where it has no junction.
-  static std::string current();
+  static std::string current(engine::Engine& e);
 };
 
 }  // namespace gameplay

@@ -1,5 +1,6 @@
 #include "gameplay/level_manager.h"
 
+#include "platform/engine/engine.h"
 #include "state/progress_keys.h"
 
 namespace gameplay {
@@ -33,13 +34,13 @@ void LevelManager::onCreate() {
   // Published first, so the other components find the set-up even when a later step fails.
   instance = this;
   player->setActive(true);
-  levelNumber = state::read(state::kLevelNumber);
+  levelNumber = state::read(engine(), state::kLevelNumber);
   const long long index = static_cast<long long>(levelNumber) - 1;
   engine::at(levels, index)->setActive(true);
   engine::Object& pose = *engine::at(startPos, index);
   player->setPosition(pose.position());
   player->setEulerAngles(pose.eulerAngles());
-  engine::at(players, state::read(state::kCurrentPlayer))->setActive(true);
+  engine::at(players, state::read(engine(), state::kCurrentPlayer))->setActive(true);
 }
 
 void LevelManager::onStart() {

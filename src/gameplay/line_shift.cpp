@@ -1,6 +1,7 @@
 #include "gameplay/line_shift.h"
 
 #include "gameplay/level_manager.h"
+#include "platform/engine/engine.h"
 #include "state/progress_keys.h"
 
 namespace gameplay {
@@ -27,7 +28,7 @@ const LineShift::JunctionRow* LineShift::junctionOf(int32_t level) const {
 void LineShift::onCreate() { instance = this; }
 
 void LineShift::onStart() {
-  levelNumber = state::read(state::kLevelNumber);
+  levelNumber = state::read(engine(), state::kLevelNumber);
   shift = true;
 }
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 
 namespace gameplay {
 

@@ -144,7 +144,7 @@ void PanelStates::onUpdate() {
   // After the lever springs back its label still tells whether the set way is the one the sign before
   // the junction points to: green for the way on to the finish, amber for the dead end.
   if (engine::UiText* t = text(kLeverText, leverLabel)) {
-    const std::string on = JunctionSign::current();
+    const std::string on = JunctionSign::current(engine());
     t->color = way.empty() || on.empty() ? kPlainLabel : way == on ? kWayOn : kWayOff;
   }
 }

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 #include "platform/engine/ui.h"
 #include "platform/rail/door_controller.h"
 #include "platform/rail/locomotive.h"

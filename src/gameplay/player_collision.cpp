@@ -6,6 +6,7 @@
 #include "gameplay/line_shift.h"
 #include "gameplay/rg_rotate_around.h"
 #include "gameplay/trigger_tags.h"
+#include "platform/engine/engine.h"
 #include "state/progress_keys.h"
 
 namespace gameplay {
@@ -37,19 +38,19 @@ void PlayerCollision::onTriggerEnter(engine::Collider& other) {
     holdTrain();
     Controls->setActive(false);
     failsound->setActive(true);
-    Haptics::pulse(Haptics::kCrashMs);
+    Haptics::pulse(engine(), Haptics::kCrashMs);
     invoke("failMenu", kFailFadeDelay);
   }
   if (zone->tag() == tags::kFinish) {
     holdTrain();
     compsound->setActive(true);
-    Haptics::pulse(Haptics::kFinishMs);
+    Haptics::pulse(engine(), Haptics::kFinishMs);
     Controls->setActive(false);
     Camera->get<RG_RotateAround>().setEnabled(true);
     invoke("completeMenu", kFinishFadeDelay);
   }
   if (zone->tag() == tags::kStopTutorial) {
-    const int32_t level = state::read(state::kLevelNumber);
+    const int32_t level = state::read(engine(), state::kLevelNumber);
     if (level == 3) {
       LevelManager::instance->StopHand->child(2)->setActive(true);
     } else if (level == 1) {
@@ -58,7 +59,7 @@ void PlayerCollision::onTriggerEnter(engine::Collider& other) {
       zone->setActive(false);  // the mark fires once
     }
   }
-  if (zone->tag() == tags::kTurnHand && state::read(state::kLevelNumber) == 2) {
+  if (zone->tag() == tags::kTurnHand && state::read(engine(), state::kLevelNumber) == 2) {
     engine().time().scale = kTutorialTimeScale;
     LevelManager::instance->TurnHand->setActive(true);
     zone->setActive(false);

@@ -1,7 +1,7 @@
 // Train trigger handling: hazards, the finish, tutorial marks, stations and the turn mark.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 #include "platform/engine/physics.h"
 
 namespace gameplay {

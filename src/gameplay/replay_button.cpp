@@ -1,5 +1,7 @@
 #include "gameplay/replay_button.h"
 
+#include "platform/engine/engine.h"
+
 namespace gameplay {
 
 void ReplayButton::describe(engine::ClassBuilder<ReplayButton>& c) {
@@ -7,6 +9,6 @@ void ReplayButton::describe(engine::ClassBuilder<ReplayButton>& c) {
   c.op("play", &ReplayButton::play);
 }
 
-void ReplayButton::play() { engine::engine().app().askReplay(); }
+void ReplayButton::play() { engine().app().askReplay(); }
 
 }  // namespace gameplay

@@ -1,7 +1,7 @@
 // The complete and fail panels' "Replay": asks the launch to play the run just driven back, exactly.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 
 namespace gameplay {
 

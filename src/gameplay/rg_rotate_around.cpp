@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
 
 namespace gameplay {

@@ -1,7 +1,7 @@
 // The finish orbit camera: circles the target by itself, or follows a drag inside the drag area.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 #include "platform/engine/input.h"
 
 namespace gameplay {

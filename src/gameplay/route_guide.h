@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 
 namespace gameplay {
 

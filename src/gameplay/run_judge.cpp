@@ -7,13 +7,14 @@
 #include "gameplay/level_crossing.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/route_guide.h"
+#include "platform/engine/engine.h"
 #include "state/record_keys.h"
 
 namespace gameplay {
 
 namespace {
-RouteGuide* judgedGuide() {
-  const auto guides = engine::engine().liveComponents<RouteGuide>();
+RouteGuide* judgedGuide(engine::Engine& e) {
+  const auto guides = e.liveComponents<RouteGuide>();
   return guides.empty() ? nullptr : guides.front();
 }
 bool panelShown(engine::ObjectRef o) {
@@ -45,7 +46,7 @@ void RunJudge::onCreate() { instance = this; }
 
 // The line is read once the level's own objects are live: its guide and its crossings.
 void RunJudge::begin() {
-  RouteGuide* g = judgedGuide();
+  RouteGuide* g = judgedGuide(engine());
   if (!g) return;
   begun_ = true;
   for (const RouteGuide::Station& st : g->stations)
@@ -66,7 +67,7 @@ void RunJudge::onFixedUpdate(double) {
   if (outcome_ != Outcome::Driving) return;
   if (!begun_) begin();
   const rail::Locomotive* loco = train.tryGet();
-  RouteGuide* g = judgedGuide();
+  RouteGuide* g = judgedGuide(engine());
   // Paused or ended: the train root is hidden and the clock of the run stands.
   if (!begun_ || !loco || !g || !loco->object().activeInHierarchy()) return;
   const float kmh = loco->speedKmh();
@@ -121,7 +122,7 @@ void RunJudge::finish() {
     t->text = text;
   }
   const LevelManager* lm = LevelManager::instance.tryGet();
-  if (lm && lm->level() >= 1) state::keepBest(lm->level(), result_.stars, facts_.drivenMs);
+  if (lm && lm->level() >= 1) state::keepBest(engine(), lm->level(), result_.stars, facts_.drivenMs);
 }
 
 }  // namespace gameplay

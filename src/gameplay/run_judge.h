@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gameplay/star_rules.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 #include "platform/engine/ui.h"
 #include "platform/rail/locomotive.h"
 

@@ -1,5 +1,7 @@
 #include "gameplay/screen_wake.h"
 
+#include "platform/engine/engine.h"
+
 namespace gameplay {
 
 void ScreenWake::describe(engine::ClassBuilder<ScreenWake>& c) {

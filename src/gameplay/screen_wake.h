@@ -2,7 +2,7 @@
 // the train out on the line with its driving panel, not paused, not over, not loading the next scene.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 
 namespace gameplay {
 

@@ -7,6 +7,6 @@ void ShareButton::describe(engine::ClassBuilder<ShareButton>& c) {
   c.op("share", &ShareButton::share);
 }
 
-void ShareButton::share() { engine::engine().app().askShare(); }
+void ShareButton::share() { engine().app().askShare(); }
 
 }  // namespace gameplay

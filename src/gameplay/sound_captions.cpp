@@ -27,7 +27,7 @@ void SoundCaptions::say(const std::string& key, double now) {
 void SoundCaptions::onUpdate() {
   engine::Engine& e = engine();
   const double now = e.time().unscaledNow;
-  const bool on = state::captionsOn();
+  const bool on = state::captionsOn(engine());
   const engine::Strings& s = e.strings();
   // Every play that starts is a cue: a sound seen for the first time while it plays has just begun.
   e.forEachLive<engine::AudioSource>([&](engine::AudioSource& a) {
@@ -54,7 +54,7 @@ void SoundCaptions::onUpdate() {
 
 std::string SoundCaptions::shown() const {
   std::string out;
-  for (const Line& l : lines_) out += (out.empty() ? "" : "\n") + engine::engine().strings().text(l.key);
+  for (const Line& l : lines_) out += (out.empty() ? "" : "\n") + engine().strings().text(l.key);
   return out;
 }
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "gameplay/route_guide.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 #include "platform/rail/locomotive.h"
 
 namespace gameplay {

@@ -2,6 +2,7 @@
 
 #include "gameplay/level_manager.h"
 #include "platform/engine/audio_source.h"
+#include "platform/engine/engine.h"
 
 namespace gameplay {
 

@@ -28,7 +28,7 @@ void TrainEffects::onTriggerEnter(engine::Collider& other) {
     if (auto* burst = s->find<Burst>()) burst->fire(front + engine::Vec3(0, 1, 0));
   if (auto* sound = crashSound.tryGet()) sound->play();
   // Reduced motion keeps the view still: the sparks and the sound tell of the crash.
-  if (auto* k = shake.tryGet(); k && !state::reducedMotion()) k->amount = 1;
+  if (auto* k = shake.tryGet(); k && !state::reducedMotion(engine())) k->amount = 1;
 }
 
 void TrainEffects::onLateUpdate() {

@@ -1,6 +1,7 @@
 #include "gameplay/trsffic_light.h"
 
 #include "gameplay/trigger_tags.h"
+#include "platform/engine/engine.h"
 #include "state/progress_keys.h"
 
 namespace gameplay {
@@ -14,7 +15,7 @@ void TrsfficLight::describe(engine::ClassBuilder<TrsfficLight>& c) {
   c.value("levelNumber", &TrsfficLight::levelNumber);
 }
 
-void TrsfficLight::onStart() { levelNumber = state::read(state::kLevelNumber); }
+void TrsfficLight::onStart() { levelNumber = state::read(engine(), state::kLevelNumber); }
 
 void TrsfficLight::onTriggerEnter(engine::Collider& other) {
   if (other.object().tag() != tags::kGameOver) return;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 #include "platform/engine/physics.h"
 #include "state/level_catalogue.h"
 

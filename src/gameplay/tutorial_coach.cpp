@@ -5,6 +5,7 @@
 
 #include "gameplay/route_guide.h"
 #include "gameplay/trigger_tags.h"
+#include "platform/engine/engine.h"
 
 namespace gameplay {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 #include "platform/engine/physics.h"
 #include "platform/rail/locomotive.h"
 

@@ -1,5 +1,6 @@
 #include "menu/access_settings.h"
 
+#include "platform/engine/engine.h"
 #include "platform/engine/strings.h"
 #include "state/progress_keys.h"
 
@@ -24,7 +25,7 @@ void AccessSettings::describe(engine::ClassBuilder<AccessSettings>& c) {
   c.value("language", std::function<engine::Value(AccessSettings&)>(
                           [](AccessSettings& a) -> engine::Value { return a.engine().strings().language(); }));
   c.value("reducedMotion", std::function<engine::Value(AccessSettings&)>(
-                               [](AccessSettings&) -> engine::Value { return state::reducedMotion(); }));
+                               [](AccessSettings& a) -> engine::Value { return state::reducedMotion(a.engine()); }));
 }
 
 namespace {
@@ -48,10 +49,10 @@ void AccessSettings::showChoices() {
   const engine::Strings& s = engine().strings();
   say(languageButton, s.format("settings.language", {s.languageName()}));
   static constexpr const char* kSizes[] = {"settings.text_small", "settings.text_normal", "settings.text_large"};
-  say(textSizeButton, s.text(kSizes[static_cast<int>(state::textSize())]));
-  say(handButton, s.text(state::leftHanded() ? "settings.left_handed_on" : "settings.left_handed_off"));
-  say(motionButton, s.text(state::reducedMotion() ? "settings.motion_reduced" : "settings.motion_full"));
-  say(captionsButton, s.text(state::captionsOn() ? "settings.captions_on" : "settings.captions_off"));
+  say(textSizeButton, s.text(kSizes[static_cast<int>(state::textSize(engine()))]));
+  say(handButton, s.text(state::leftHanded(engine()) ? "settings.left_handed_on" : "settings.left_handed_off"));
+  say(motionButton, s.text(state::reducedMotion(engine()) ? "settings.motion_reduced" : "settings.motion_full"));
+  say(captionsButton, s.text(state::captionsOn(engine()) ? "settings.captions_on" : "settings.captions_off"));
 }
 
 void AccessSettings::open() {
@@ -76,30 +77,30 @@ void AccessSettings::nextLanguage() {
   size_t at = 0;
   while (at < s.offered.size() && s.offered[at].first != s.language()) ++at;
   const std::string next = s.offered[(at + 1) % s.offered.size()].first;
-  state::chooseLanguage(next);
+  state::chooseLanguage(engine(), next);
   if (s.switchTo) s.switchTo(next);
   showChoices();
 }
 
 void AccessSettings::nextTextSize() {
-  const int next = (static_cast<int>(state::textSize()) + 1) % 3;
-  state::writePreference(state::kTextSize, next);
-  engine().ui().textScale = state::textScale();
+  const int next = (static_cast<int>(state::textSize(engine())) + 1) % 3;
+  state::writePreference(engine(), state::kTextSize, next);
+  engine().ui().textScale = state::textScale(engine());
   showChoices();
 }
 
 void AccessSettings::toggleLeftHanded() {
-  state::writePreference(state::kLeftHanded, state::leftHanded() ? 0 : 1);
+  state::writePreference(engine(), state::kLeftHanded, state::leftHanded(engine()) ? 0 : 1);
   showChoices();
 }
 
 void AccessSettings::toggleReducedMotion() {
-  state::writePreference(state::kReducedMotion, state::reducedMotion() ? 0 : 1);
+  state::writePreference(engine(), state::kReducedMotion, state::reducedMotion(engine()) ? 0 : 1);
   showChoices();
 }
 
 void AccessSettings::toggleCaptions() {
-  state::writePreference(state::kCaptions, state::captionsOn() ? 0 : 1);
+  state::writePreference(engine(), state::kCaptions, state::captionsOn(engine()) ? 0 : 1);
   showChoices();
 }
 

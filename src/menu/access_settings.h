@@ -3,7 +3,7 @@
 // preferences and says on its caption what is chosen.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 #include "platform/engine/ui.h"
 
 namespace menu {

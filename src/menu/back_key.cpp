@@ -2,6 +2,7 @@
 
 #include "menu/access_settings.h"
 #include "menu/gui_manager.h"
+#include "platform/engine/engine.h"
 
 namespace menu {
 

@@ -2,7 +2,7 @@
 // main screen it opens the quit dialog.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 
 namespace menu {
 

@@ -1,6 +1,7 @@
 #include "menu/garage_card.h"
 
 #include "menu/gui_manager.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
 #include "state/progress_keys.h"
 
@@ -29,12 +30,12 @@ void GarageCard::onUpdate() {
     if (auto* t = n->find<engine::UiText>(); t && i < int32_t(names.size())) t->text = names[size_t(i)];
   // Owned as the choose and buy buttons tell it, so the card never disagrees with them. The price
   // stays: "Owned" is shown beside it, never instead.
-  const bool owned = state::read(state::playerKey(i).c_str()) == 1;
+  const bool owned = state::read(engine(), state::playerKey(i).c_str()) == 1;
   if (engine::Object* p = priceGroup.tryGet(); p && !p->activeSelf()) p->setActive(true);
   if (engine::Object* o = ownedLabel.tryGet(); o && o->activeSelf() != owned) o->setActive(owned);
   if (engine::Object* b = purchaseBtn.tryGet())
     if (auto* img = b->find<engine::UiImage>()) {
-      affordable_ = state::read(state::kCoins) >= GuiManager::kPrices[size_t(i)];
+      affordable_ = state::read(engine(), state::kCoins) >= GuiManager::kPrices[size_t(i)];
       img->color = affordable_ ? buyColor_ : engine::Vec4{0.45f, 0.45f, 0.48f, 1};
     }
 }

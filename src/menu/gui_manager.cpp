@@ -4,6 +4,7 @@
 
 #include "ads/ad_moments.h"
 #include "platform/engine/animator.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
 #include "state/progress_keys.h"
 
@@ -103,15 +104,15 @@ void GuiManager::onCreate() {
 
 void GuiManager::onStart() {
   currentTrain = 0;
-  coin_collect->text = std::to_string(state::read(state::kCoins));
-  if (!state::has(state::kSound)) state::write(state::kSound, 1);
+  coin_collect->text = std::to_string(state::read(engine(), state::kCoins));
+  if (!state::has(engine(), state::kSound)) state::write(engine(), state::kSound, 1);
   setSound();
   setVibration();
 }
 
 void GuiManager::onFocus(bool hasFocus) {
   // Out of focus everything stands still: timers and routines wait on game time.
-  engine::Engine& e = engine::engine();
+  engine::Engine& e = engine();
   e.audio().paused = !hasFocus;
   e.time().scale = hasFocus ? 1.0 : 0.0;
 }
@@ -119,32 +120,32 @@ void GuiManager::onFocus(bool hasFocus) {
 // ---- Main menu and settings ----
 
 void GuiManager::setSound() {
-  const int32_t s = state::read(state::kSound);
+  const int32_t s = state::read(engine(), state::kSound);
   if (s == 0) {
     sound->setActive(true);
     mute->setActive(false);
-    engine::engine().audio().volume = 0;
+    engine().audio().volume = 0;
   } else if (s == 1) {
     sound->setActive(false);
     mute->setActive(true);
-    engine::engine().audio().volume = 1;
+    engine().audio().volume = 1;
   }
 }
 
 void GuiManager::soundOn() {
-  state::write(state::kSound, 1);
+  state::write(engine(), state::kSound, 1);
   setSound();
 }
 
 void GuiManager::soundOff() {
-  state::write(state::kSound, 0);
+  state::write(engine(), state::kSound, 0);
   setSound();
 }
 
 void GuiManager::setVibration() {
   // Where nothing can vibrate there is no switch, and the sound switch takes the middle of the row.
-  const bool shown = engine::engine().app().canVibrate;
-  const bool on = state::vibrationOn();
+  const bool shown = engine().app().canVibrate;
+  const bool on = state::vibrationOn(engine());
   if (engine::Object* o = vibrationOn.tryGet()) o->setActive(shown && on);
   if (engine::Object* o = vibrationOff.tryGet()) o->setActive(shown && !on);
   if (shown) return;
@@ -154,12 +155,12 @@ void GuiManager::setVibration() {
 }
 
 void GuiManager::vibrateOn() {
-  state::writePreference(state::kVibration, 1);
+  state::writePreference(engine(), state::kVibration, 1);
   setVibration();
 }
 
 void GuiManager::vibrateOff() {
-  state::writePreference(state::kVibration, 0);
+  state::writePreference(engine(), state::kVibration, 0);
   setVibration();
 }
 
@@ -175,7 +176,7 @@ void GuiManager::closeQuit() {
   ads::runAdMoment(ads::moment::DialogClosed);
 }
 
-void GuiManager::quitGame() { engine::engine().app().quit(); }
+void GuiManager::quitGame() { engine().app().quit(); }
 
 void GuiManager::openSetting() {
   settingPanel->setActive(true);
@@ -192,7 +193,7 @@ void GuiManager::closeSetting() {
 void GuiManager::openLink(const std::string& url) {
   // Offline the links to the web do nothing and say nothing; the game's own pages (an address without a
   // scheme, such as the privacy policy) come with the game and open offline too.
-  engine::AppServices& app = engine::engine().app();
+  engine::AppServices& app = engine().app();
   const bool ownPage = url.find("://") == std::string::npos;
   if (app.reachability == engine::Reachability::NotReachable && !ownPage) return;
   app.openUrl(url);
@@ -252,8 +253,8 @@ void GuiManager::startBtns() {
 
 void GuiManager::currentTrainStatus() {
   // The price label may fail on its own; the buttons are still brought up to date.
-  engine::engine().guard(this, "showPrice", [&] { showPrice(); });
-  const bool owned = state::read(state::playerKey(currentTrain).c_str()) == 1;
+  engine().guard(this, "showPrice", [&] { showPrice(); });
+  const bool owned = state::read(engine(), state::playerKey(currentTrain).c_str()) == 1;
   selectBtn->setActive(owned);
   purchaseBtn->setActive(!owned);
 }
@@ -263,7 +264,7 @@ void GuiManager::showPrice() { Text1->text = std::to_string(_price()); }
 int32_t GuiManager::_price() const { return engine::at(kPrices, currentTrain, "no price for this train index"); }
 
 void GuiManager::purchaseTrain() {
-  const int32_t c = state::read(state::kCoins);
+  const int32_t c = state::read(engine(), state::kCoins);
   const int32_t p = _price();
   const std::optional<int32_t> after = balanceAfterPurchase(c, p);
   if (!after) {
@@ -272,10 +273,10 @@ void GuiManager::purchaseTrain() {
     return;
   }
   // Coins and the train are one purchase: both are kept or neither.
-  const state::Operation purchase(state::progress());
-  state::write(state::kCoins, *after);
+  const state::Operation purchase(state::progress(engine()));
+  state::write(engine(), state::kCoins, *after);
   coin_collect->text = std::to_string(*after);
-  state::write(state::playerKey(currentTrain).c_str(), 1);
+  state::write(engine(), state::playerKey(currentTrain).c_str(), 1);
   selectBtn->setActive(true);
   purchaseBtn->setActive(false);
 }
@@ -283,7 +284,7 @@ void GuiManager::purchaseTrain() {
 void GuiManager::closePurchaseWarning() { purchaseWarning->setActive(false); }
 
 void GuiManager::selectTrain() {
-  state::write(state::kCurrentPlayer, currentTrain);
+  state::write(engine(), state::kCurrentPlayer, currentTrain);
   openLevelPanel();
   ads::runAdMoment(ads::moment::TrainChosen);
 }
@@ -291,14 +292,14 @@ void GuiManager::selectTrain() {
 // ---- Level selection and loading ----
 
 void GuiManager::startSubMethod() {
-  state::write(state::playerKey(0).c_str(), 1);
+  state::write(engine(), state::playerKey(0).c_str(), 1);
   // The banners are hidden even when opening the levels stops early.
-  engine::engine().guard(this, "unlockLevels", [&] { unlockLevels(); });
+  engine().guard(this, "unlockLevels", [&] { unlockLevels(); });
   ads::runAdMoment(ads::moment::MenuStart);
 }
 
 void GuiManager::unlockLevels() {
-  const int32_t p = state::read(state::kLevelPlayed);
+  const int32_t p = state::read(engine(), state::kLevelPlayed);
   // Level 1's button stays as the scene has it: it is always open.
   for (size_t i = 1; i < levels.size(); ++i) levels[i]->setActive(false);
   // Progress beyond the slots simply opens them all.
@@ -311,7 +312,7 @@ void GuiManager::unlockLevels() {
 }
 
 void GuiManager::selectLevel(int32_t levelNumber) {
-  state::write(state::kLevelNumber, levelNumber);
+  state::write(engine(), state::kLevelNumber, levelNumber);
   // Hiding the panel at once keeps a second pick from starting a second load.
   LevelPanel->setActive(false);
   loadPanel->setActive(true);
@@ -321,7 +322,7 @@ void GuiManager::selectLevel(int32_t levelNumber) {
 
 engine::Routine GuiManager::loadScene() {
   co_await engine::waitSeconds(kLoadStartWait);
-  sync = engine::engine().loadSceneAsync("GamePlay");
+  sync = engine().loadSceneAsync("GamePlay");
   sync->allowSceneActivation = false;
   // Polled every frame, also while game time stands still out of focus.
   while (sync->progress < kLoadedProgress) co_await engine::nextFrame();

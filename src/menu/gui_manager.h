@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/scene_loader.h"
 #include "platform/engine/ui.h"
 
 namespace menu {

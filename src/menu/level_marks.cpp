@@ -12,7 +12,7 @@ void LevelMarks::describe(engine::ClassBuilder<LevelMarks>& c) {
 
 void LevelMarks::onEnable() {
   // "LevelPlayed" is the highest level finished; levels open one after another, so all below it are too.
-  const int32_t played = state::read(state::kLevelPlayed);
+  const int32_t played = state::read(engine(), state::kLevelPlayed);
   for (size_t i = 0; i < marks.size(); ++i)
     if (engine::Object* m = marks[i].tryGet()) m->setActive(static_cast<int64_t>(i) < played);
 }

@@ -50,7 +50,7 @@ bool LevelPages::revealChild(engine::Object& descendant) {
 }
 
 void LevelPages::onUpdate() {
-  engine::Engine& e = engine::engine();
+  engine::Engine& e = engine();
   for (const auto& ev : e.input().pointerEvents()) {
     if (ev.pointer != engine::Input::kPrimaryPointer) continue;
     using Kind = engine::Input::PointerEvent::Kind;

@@ -1,5 +1,7 @@
 #include "menu/lock_notice.h"
 
+#include "platform/engine/engine.h"
+
 #include <string>
 
 namespace menu {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/routine.h"
 
 namespace menu {
 

@@ -1,5 +1,7 @@
 #include "menu/splash_bar.h"
 
+#include "platform/engine/engine.h"
+
 #include <algorithm>
 
 namespace menu {

@@ -1,7 +1,7 @@
 // The splash's bar: fills with the splash's own time, reaching the end when the menu is due.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 #include "platform/engine/ui.h"
 
 namespace menu {

@@ -1,6 +1,8 @@
 #include "menu/splash_loading.h"
 
 #include "ads/ad_moments.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_loader.h"
 
 namespace menu {
 
@@ -13,7 +15,7 @@ void splashLoading::describe(engine::ClassBuilder<splashLoading>& c) {
 }
 
 void splashLoading::onStart() {
-  engine::engine().time().scale = 1.0;
+  engine().time().scale = 1.0;
   // Scheduled independently: the menu comes whatever happens to the ads.
   invoke("loadAds", kAdsDelay);
   invoke("showAds", kBannersDelay);
@@ -29,6 +31,6 @@ void splashLoading::loadAds() {
 
 void splashLoading::showAds() { ads::runAdMoment(ads::moment::SplashBanners); }
 
-void splashLoading::loadScene() { engine::engine().loadSceneAsync("MainMenu"); }
+void splashLoading::loadScene() { engine().loadSceneAsync("MainMenu"); }
 
 }  // namespace menu

@@ -1,7 +1,7 @@
 // The boot splash: switches the advertising manager on, asks for the first banners, then loads the menu.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 
 namespace menu {
 

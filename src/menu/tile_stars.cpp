@@ -1,5 +1,6 @@
 #include "menu/tile_stars.h"
 
+#include "platform/engine/engine.h"
 #include "state/record_keys.h"
 
 namespace menu {
@@ -9,14 +10,15 @@ void TileStars::describe(engine::ClassBuilder<TileStars>& c) {
   c.value("level", &TileStars::level);
   c.field("lamps", &TileStars::lamps);
   c.op("refresh", &TileStars::refresh);
-  c.value("best", std::function<engine::Value(TileStars&)>(
-                      [](TileStars& t) -> engine::Value { return int64_t{state::levelBest(t.level).stars}; }));
+  c.value("best", std::function<engine::Value(TileStars&)>([](TileStars& t) -> engine::Value {
+            return int64_t{state::levelBest(t.engine(), t.level).stars};
+          }));
 }
 
 void TileStars::onEnable() { refresh(); }
 
 void TileStars::refresh() {
-  const int32_t stars = state::levelBest(level).stars;
+  const int32_t stars = state::levelBest(engine(), level).stars;
   for (size_t i = 0; i < lamps.size(); ++i) {
     engine::Object* o = lamps[i].tryGet();
     if (!o) continue;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 #include "platform/engine/ui.h"
 
 namespace menu {

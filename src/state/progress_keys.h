@@ -33,55 +33,58 @@ inline constexpr int kTrainCount = 4;
 /// The owned-train key of a zero-based train index: "Player1" for index 0.
 inline std::string playerKey(int trainIndex) { return "Player" + std::to_string(trainIndex + 1); }
 
-/// Shorthands on the current engine's store.
-inline int32_t read(const char* key) { return engine::engine().store().read(key); }
-inline void write(const char* key, int32_t v) { engine::engine().store().write(key, v); }
-inline bool has(const char* key) { return engine::engine().store().has(key); }
+/// Shorthands on an engine's store.
+inline int32_t read(engine::Engine& e, const char* key) { return e.store().read(key); }
+inline void write(engine::Engine& e, const char* key, int32_t v) { e.store().write(key, v); }
+inline bool has(engine::Engine& e, const char* key) { return e.store().has(key); }
 
-/// Shorthands on the current engine's preferences store.
-inline int32_t readPreference(const char* key) { return engine::engine().preferences().read(key); }
-inline void writePreference(const char* key, int32_t v) { engine::engine().preferences().write(key, v); }
-inline bool hasPreference(const char* key) { return engine::engine().preferences().has(key); }
+/// Shorthands on an engine's preferences store.
+inline int32_t readPreference(engine::Engine& e, const char* key) { return e.preferences().read(key); }
+inline void writePreference(engine::Engine& e, const char* key, int32_t v) { e.preferences().write(key, v); }
+inline bool hasPreference(engine::Engine& e, const char* key) { return e.preferences().has(key); }
 
 /// Vibration is on until the player turns it off.
-inline bool vibrationOn() { return !hasPreference(kVibration) || readPreference(kVibration) != 0; }
+inline bool vibrationOn(engine::Engine& e) {
+  return !hasPreference(e, kVibration) || readPreference(e, kVibration) != 0;
+}
 
 /// The language the player chose, as its code; empty when none was chosen.
-inline std::string chosenLanguage() {
-  if (!hasPreference(kLanguage)) return {};
-  const int32_t v = readPreference(kLanguage);
+inline std::string chosenLanguage(engine::Engine& e) {
+  if (!hasPreference(e, kLanguage)) return {};
+  const int32_t v = readPreference(e, kLanguage);
   const char a = static_cast<char>((v >> 8) & 0xFF), b = static_cast<char>(v & 0xFF);
   if (a < 'a' || a > 'z' || b < 'a' || b > 'z') return {};
   return {a, b};
 }
-inline void chooseLanguage(const std::string& code) {
-  if (code.size() == 2) writePreference(kLanguage, (int32_t(code[0]) << 8) | int32_t(code[1]));
+inline void chooseLanguage(engine::Engine& e, const std::string& code) {
+  if (code.size() == 2) writePreference(e, kLanguage, (int32_t(code[0]) << 8) | int32_t(code[1]));
 }
 
 enum class TextSize { Small = 0, Normal = 1, Large = 2 };
 /// How much taller than normal each size draws the texts.
 inline constexpr float kTextScales[] = {0.85f, 1.0f, 1.2f};
-inline TextSize textSize() {
-  const int32_t v = hasPreference(kTextSize) ? readPreference(kTextSize) : 1;
+inline TextSize textSize(engine::Engine& e) {
+  const int32_t v = hasPreference(e, kTextSize) ? readPreference(e, kTextSize) : 1;
   return v == 0 ? TextSize::Small : v == 2 ? TextSize::Large : TextSize::Normal;
 }
-inline float textScale() { return kTextScales[static_cast<int>(textSize())]; }
+inline float textScale(engine::Engine& e) { return kTextScales[static_cast<int>(textSize(e))]; }
 
-inline bool leftHanded() { return hasPreference(kLeftHanded) && readPreference(kLeftHanded) != 0; }
+inline bool leftHanded(engine::Engine& e) {
+  return hasPreference(e, kLeftHanded) && readPreference(e, kLeftHanded) != 0;
+}
 /// Reduced motion as the player set it, else as the system asks (the page's prefers-reduced-motion).
-inline bool reducedMotion() {
-  return hasPreference(kReducedMotion) ? readPreference(kReducedMotion) != 0
-                                       : engine::engine().app().prefersReducedMotion;
+inline bool reducedMotion(engine::Engine& e) {
+  return hasPreference(e, kReducedMotion) ? readPreference(e, kReducedMotion) != 0 : e.app().prefersReducedMotion;
 }
 /// Captions as the player set them, else on exactly while the sound is off.
-inline bool captionsOn() {
-  if (hasPreference(kCaptions)) return readPreference(kCaptions) != 0;
-  return engine::engine().store().has(kSound) && engine::engine().store().read(kSound) == 0;
+inline bool captionsOn(engine::Engine& e) {
+  if (hasPreference(e, kCaptions)) return readPreference(e, kCaptions) != 0;
+  return e.store().has(kSound) && e.store().read(kSound) == 0;
 }
 
 /// One player operation on the progress store: its writes are kept together or not at all.
 using Operation = engine::StoreOperation;
-inline engine::Store& progress() { return engine::engine().store(); }
+inline engine::Store& progress(engine::Engine& e) { return e.store(); }
 
 /// a + b held within the 32-bit range: balances and level numbers saturate instead of wrapping.
 inline int32_t saturatingAdd(int32_t a, int64_t b) {

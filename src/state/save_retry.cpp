@@ -1,5 +1,7 @@
 #include "state/save_retry.h"
 
+#include "platform/engine/engine.h"
+
 namespace state {
 
 void SaveRetry::describe(engine::ClassBuilder<SaveRetry>& c) { c.name("SaveRetry"); }

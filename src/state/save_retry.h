@@ -2,7 +2,7 @@
 // saves the session's progress without waiting for the player's next change.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 
 namespace state {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
 
 namespace state {
@@ -68,7 +69,7 @@ engine::ObjectRef StoreNotice::show(engine::Engine& e, const std::string& why, c
 }
 
 void StoreNotice::onUpdate() {
-  engine::Engine& e = engine::engine();
+  engine::Engine& e = engine();
   if (e.time().unscaledNow >= until) {
     e.destroy(objectRef());
     return;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/component.h"
 
 namespace state {
 

@@ -3,13 +3,14 @@
 
 #include "ads_fixture.h"
 #include "platform/adsdk/screen.h"
+#include "platform/engine/scene_loader.h"
 
 using ads::Ads_Manager;
 using adstest::AdsLaunch;
 using adstest::viewOfSlot;
 
 TEST_F(AdsLaunch, CreationKeepsTheScreenAwakePublishesTheInstanceAndSurvivesSceneLoads) {
-  e.addScene({"Next"}, [](engine::SceneBuild& b) { b.step([] { engine::engine().createObject("thing"); }); });
+  e.addScene({"Next"}, [](engine::SceneBuild& b) { b.step([&e = b.engine()] { e.createObject("thing"); }); });
   e.app().sleepTimeout = 30;
   Ads_Manager& mgr = start();
   EXPECT_EQ(e.app().sleepTimeout, engine::AppServices::kNeverSleep);

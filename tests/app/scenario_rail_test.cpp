@@ -24,7 +24,7 @@ TEST(RailScenarioKeys, TrainSpeedAndEngineComeFromTheLiveLocomotive) {
     EXPECT_NE(none.problem.find("names nothing yet"), std::string::npos) << none.problem;
   }
   rail::TrackPen pen;
-  rail::layStraight(pen, 2000);
+  rail::layStraight(e, pen, 2000);
   engine::ObjectRef root = e.createObject("Train");
   root->setPosition({0, 0, 1000});
   root->add<engine::RigidBody>();

@@ -51,7 +51,7 @@ class TestPanel : public engine::Behaviour<TestPanel> {
   void hideTrain() { train->setActive(false); }
   // A touch target over the whole screen, drawn above every control.
   void cover() {
-    engine::ObjectRef curtain = engine::engine().createObject("curtain", objectRef());
+    engine::ObjectRef curtain = engine().createObject("curtain", objectRef());
     curtain->add<engine::UiRect>().stretch = true;
     curtain->add<engine::UiImage>();
   }

@@ -139,7 +139,7 @@ TEST_F(EveryLevel, TheSignBeforeEachJunctionPointsTheWayToTheFinish) {
     const content::Pose at = l.at(l.switchAt);
     const float aside = glm::dot(l.at(l.junctionEnd).pos - at.pos, at.right());
     const std::string way = aside > 3 ? "RIGHT" : aside < -3 ? "LEFT" : "STRAIGHT";
-    EXPECT_EQ(gameplay::JunctionSign::current(), way);
+    EXPECT_EQ(gameplay::JunctionSign::current(game.engine()), way);
     engine::ObjectRef board = gameplay::LevelManager::instance->levels[size_t(n - 1)]->findDescendant("JunctionSign");
     ASSERT_TRUE(board && board->activeInHierarchy());
     const float s = l.progress(board->position(), l.junctionStart);

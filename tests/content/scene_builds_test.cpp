@@ -6,6 +6,7 @@
 
 #include "app/game.h"
 #include "app/headless.h"
+#include "platform/engine/scene_loader.h"
 
 namespace {
 

@@ -75,7 +75,7 @@ TEST(SceneData, BuildsObjectsRectsComponentsFieldsChildrenAndTemplates) {
     ]})");
   const content::SceneData data = content::loadSceneData(file);
   engine::Engine e;
-  auto roots = content::buildObjects(data);
+  auto roots = content::buildObjects(e, data);
   ASSERT_EQ(roots.size(), 2u);
 
   engine::ObjectRef go = content::child(data, roots, "Panel/Go");
@@ -105,7 +105,7 @@ TEST(SceneData, BuildsObjectsRectsComponentsFieldsChildrenAndTemplates) {
   EXPECT_EQ(lamp->get<engine::MeshRenderer>().mesh, "sphere");
   EXPECT_EQ(lamp->get<engine::MeshRenderer>().emissive, engine::Vec4(1, 0.5f, 0, 1));
 
-  engine::ObjectRef made = content::buildTemplate(data, "Pill", roots[0], "Another");
+  engine::ObjectRef made = content::buildTemplate(e, data, "Pill", roots[0], "Another");
   EXPECT_EQ(made->name(), "Another");
   EXPECT_EQ(content::child(data, roots, "Panel/Another/Caption")->get<engine::UiText>().text, "?");
   EXPECT_THROW(content::child(data, roots, "Panel/Nothing"), content::SceneDataError);
@@ -128,7 +128,7 @@ TEST(SceneData, ReferencesAndCallsWrittenInTheFileAreWiredAfterTheBuild) {
     "wires": {"TestLamp": {"switchObject": "Panel/Knob"}}})");
   const content::SceneData data = content::loadSceneData(file);
   engine::Engine e;
-  auto roots = content::buildObjects(data);
+  auto roots = content::buildObjects(e, data);
   Lamp& lamp = e.createObject("Lamp")->add<Lamp>();
   content::wire(data, roots, {&lamp});
 
@@ -149,7 +149,7 @@ TEST(SceneData, ReferencesAndCallsWrittenInTheFileAreWiredAfterTheBuild) {
   // A call with no component of its class to go to, or two of them, stops the wiring naming the place.
   auto wireFails = [&](const std::vector<engine::Component*>& outside, const std::string& what) {
     engine::Engine again;
-    auto built = content::buildObjects(data);
+    auto built = content::buildObjects(e, data);
     try {
       content::wire(data, built, outside);
       ADD_FAILURE() << "wired without " << what;
@@ -164,7 +164,7 @@ TEST(SceneData, ReferencesAndCallsWrittenInTheFileAreWiredAfterTheBuild) {
     engine::Engine other;
     Lamp& a = other.createObject("A")->add<Lamp>();
     Lamp& b = other.createObject("B")->add<Lamp>();
-    auto built = content::buildObjects(data);
+    auto built = content::buildObjects(e, data);
     EXPECT_THROW(content::wire(data, built, {&a, &b}), content::SceneDataError);
   }
   fs::remove(file);

@@ -151,7 +151,7 @@ TEST(TrainModels, EveryCabEyeSeesTheTrackAhead) {
   engine::Engine e;
   for (int i = 0; i < state::kTrainCount; ++i) {
     SCOPED_TRACE(content::trainName(i));
-    engine::ObjectRef model = content::buildTrainModel(i, {});
+    engine::ObjectRef model = content::buildTrainModel(e, i, {});
     engine::ObjectRef loco = model->findDescendant("Locomotive");
     ASSERT_TRUE(loco);
     engine::ObjectRef eyeObject = loco->findDescendant("CabEye");

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   engine::Engine e;
-  const auto roots = content::buildObjects(scene);
+  const auto roots = content::buildObjects(e, scene);
   try {
     content::wire(scene, roots);
   } catch (const content::SceneDataError&) {

@@ -122,7 +122,7 @@ TEST_F(DrivingPanel, HelpTextListsElevenDefaultBindings) {
   rail::KeyBindings k;
   k.engine = "F1";
   k.cabinDoorRight = "Alpha9";
-  EXPECT_EQ(gameplay::DemoUI_v3::helpText(k, "|"),
+  EXPECT_EQ(gameplay::DemoUI_v3::helpText(e.strings(), k, "|"),
             "Engines: F1|Forward: W|Reverse: S|Speed (+): PageUp|Speed (-): PageDown|Brakes: Space|"
             "Lights: L|Cabin Lights: I|Honk: H|Bell: B|Cabin Door: Alpha9|");
 }

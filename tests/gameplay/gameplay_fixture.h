@@ -24,6 +24,7 @@
 #include "gameplay/trsffic_light.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/scene_loader.h"
 #include "platform/engine/ui.h"
 #include "state/progress_keys.h"
 
@@ -98,7 +99,7 @@ class GameplayTest : public ::testing::Test {
     ads::Ads_Manager::Instance = {};
     gameplay::RG_RotateAround::isDrag = false;
     e.addScene({"GamePlay", "Gameplay"}, [this](engine::SceneBuild& b) { b.step([this] { make(); }); });
-    e.addScene({"MainMenu"}, [](engine::SceneBuild& b) { b.step([] { engine::engine().createObject("menu"); }); });
+    e.addScene({"MainMenu"}, [](engine::SceneBuild& b) { b.step([&e = b.engine()] { e.createObject("menu"); }); });
   }
 
   /// A live advertising manager that survives scene loads.

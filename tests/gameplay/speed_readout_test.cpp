@@ -25,7 +25,7 @@ struct Readout : ::testing::Test {
   void SetUp() override {
     content::speak(e, content::pickLanguage("en", {}));  // the readout as the game says it
     rail::TrackPen pen;
-    rail::layStraight(pen, 20000, "Line");
+    rail::layStraight(e, pen, 20000, "Line");
     root = e.createObject("Train");
     root->setPosition({0, 0, 10000});
     body = &root->add<engine::RigidBody>();

@@ -136,7 +136,7 @@ struct Clatter : Effects {
 
   void SetUp() override {
     rail::TrackPen pen;
-    rail::layStraight(pen, 20000, "Line");
+    rail::layStraight(e, pen, 20000, "Line");
     engine::ObjectRef root = e.createObject("Train");
     root->setPosition({0, 0, 100});
     root->add<engine::RigidBody>();

@@ -30,7 +30,7 @@ struct Wheels : ::testing::Test {
 
   void SetUp() override {
     rail::TrackPen pen;
-    rail::layStraight(pen, 20000, "Line");
+    rail::layStraight(e, pen, 20000, "Line");
     root = e.createObject("Train");
     root->setPosition({0, 0, 100});
     root->add<engine::RigidBody>();

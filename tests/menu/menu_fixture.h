@@ -13,6 +13,7 @@
 #include "menu/gui_manager.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_loader.h"
 #include "platform/engine/ui.h"
 
 namespace menutest {
@@ -45,7 +46,7 @@ class MenuFixture {
     e.addScene({"MainMenu"}, [this](engine::SceneBuild& b) { b.step([this] { build(); }); });
     if (shape_.gameplay)
       e.addScene({"GamePlay", "Gameplay"}, [this](engine::SceneBuild& b) {
-        for (int i = 0; i < shape_.gameplaySteps; ++i) b.step([] { engine::engine().createObject("gameplay part"); });
+        for (int i = 0; i < shape_.gameplaySteps; ++i) b.step([&e = b.engine()] { e.createObject("gameplay part"); });
       });
     e.loadSceneNow("MainMenu");
     frame();

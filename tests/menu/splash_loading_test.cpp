@@ -10,6 +10,7 @@
 #include "menu/splash_loading.h"
 #include "platform/adsdk/ad_network.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_loader.h"
 
 namespace menutest {
 namespace {
@@ -33,7 +34,7 @@ struct SplashFixture {
         }
       });
     });
-    e.addScene({"MainMenu"}, [](engine::SceneBuild& b) { b.step([] { engine::engine().createObject("menu"); }); });
+    e.addScene({"MainMenu"}, [](engine::SceneBuild& b) { b.step([&e = b.engine()] { e.createObject("menu"); }); });
     e.time().scale = 0.25;  // whatever came before, the splash runs at normal speed
     e.loadSceneNow("Splash");
   }

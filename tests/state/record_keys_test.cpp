@@ -57,13 +57,13 @@ TEST(LevelBest, MoreStarsOrAShorterTimeReplaceTheirPartOfTheBest) {
   e.setRecords(&records);
   for (const auto& r : runs) {
     const int before = changes;
-    EXPECT_EQ(state::keepBest(4, r.stars, r.ms), r.kept) << r.run;
+    EXPECT_EQ(state::keepBest(e, 4, r.stars, r.ms), r.kept) << r.run;
     EXPECT_EQ(changes - before, r.kept ? 1 : 0) << r.run << ": one change per kept run";
-    const state::LevelBest b = state::levelBest(4);
+    const state::LevelBest b = state::levelBest(e, 4);
     EXPECT_EQ(b.stars, r.bestStars) << r.run;
     EXPECT_EQ(b.bestMs, r.bestMs) << r.run;
   }
-  EXPECT_EQ(state::levelBest(5).stars, 0) << "another level's best is its own";
+  EXPECT_EQ(state::levelBest(e, 5).stars, 0) << "another level's best is its own";
   EXPECT_TRUE(progress.all().empty()) << "the bests stay out of the progress store";
 }
 

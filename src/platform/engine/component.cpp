@@ -1,11 +1,12 @@
 #include "platform/engine/component.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/routine.h"
 
 namespace engine {
 
 Component* ComponentId::tryGet() const {
-  Engine* e = Engine::currentOrNull();
+  Engine* e = Engine::ofSlot(engineSlot);
   return e ? e->tryGet(*this) : nullptr;
 }
 

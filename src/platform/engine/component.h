@@ -56,10 +56,11 @@ enum HookBits : uint32_t {
   kHookFocus = 1u << 4,
 };
 
-/// A checked handle to any component: index + generation in the engine's component table.
+/// A checked handle to any component: index + generation in the component table of the engine it names.
 struct ComponentId {
   uint32_t index = 0;
   uint32_t generation = 0;
+  uint32_t engineSlot = 0;  // the engine's (Engine::ofSlot); 0: none
   Component* tryGet() const;
   bool operator==(const ComponentId&) const = default;
 };

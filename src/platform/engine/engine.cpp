@@ -2,15 +2,31 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/engine/input_journal.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/playback.h"
+#include "platform/engine/scene_loader.h"
+#include "platform/engine/scheduler.h"
 #include "platform/engine/ui.h"
 
 namespace engine {
 
 namespace {
-Engine* g_current = nullptr;
+// The live engines, by the slot their handles carry. A handle names its engine; this table only tells
+// whether that engine is still there, so a handle kept past its engine resolves to nothing. Engines
+// are made and destroyed on any thread (the desktop builds its game on one of its own).
+constexpr uint32_t kEngineSlots = 256;
+std::array<std::atomic<Engine*>, kEngineSlots> g_engines{};
+
+uint32_t claimSlot(Engine* e) {
+  for (uint32_t i = 0; i < kEngineSlots; ++i) {
+    Engine* none = nullptr;
+    if (g_engines[i].compare_exchange_strong(none, e, std::memory_order_acq_rel)) return i + 1;
+  }
+  throw EngineFault("too many engines at once");
+}
 
 constexpr int kMaxFixedStepsPerFrame = 8;
 
@@ -31,25 +47,24 @@ void Engine::walkStarted(const std::vector<Component*>& list, F&& fn) {
   }
 }
 
-Engine::Engine() : ui_(std::make_unique<Ui>(*this)), physics_(std::make_unique<Physics>(*this)) {
-  previous_ = g_current;
-  g_current = this;
-}
+Engine::Engine()
+    : slot_(claimSlot(this)),
+      scheduler_(std::make_unique<Scheduler>(*this)),
+      scenes_(std::make_unique<SceneLoader>(*this)),
+      ui_(std::make_unique<Ui>(*this)),
+      physics_(std::make_unique<Physics>(*this)) {}
 
 Engine::~Engine() {
   play(nullptr);  // a playback hands the engine back what it set aside while everything is still there
   destroyRoots([](const Object&) { return true; });
-  scheduler_.destroyAllRoutines();
+  scheduler_->destroyAllRoutines();
   buryDead();
-  if (g_current == this) g_current = previous_;
+  g_engines[slot_ - 1].store(nullptr, std::memory_order_release);
 }
 
-Engine& Engine::current() {
-  if (!g_current) throw EngineFault("no engine");
-  return *g_current;
+Engine* Engine::ofSlot(uint32_t slot) {
+  return slot - 1 < kEngineSlots ? g_engines[slot - 1].load(std::memory_order_acquire) : nullptr;
 }
-
-Engine* Engine::currentOrNull() { return g_current; }
 
 Store& Engine::store() { return store_ ? *store_ : fallbackStore_; }
 Store& Engine::preferences() { return preferences_ ? *preferences_ : fallbackPreferences_; }
@@ -58,30 +73,40 @@ Store& Engine::records() { return records_ ? *records_ : fallbackRecords_; }
 // ---- Delayed calls and routines ----
 
 void Engine::invoke(Component& c, std::string op, double delay, double interval) {
-  scheduler_.invoke(c.id_, std::move(op), time_.now + std::max(0.0, delay), interval);
+  scheduler_->invoke(c.id_, std::move(op), time_.now + std::max(0.0, delay), interval);
 }
 
-void Engine::cancelInvoke(Component& c, std::string_view op) { scheduler_.cancel(c.id_, op); }
+void Engine::cancelInvoke(Component& c, std::string_view op) { scheduler_->cancel(c.id_, op); }
 
-bool Engine::isInvoking(const Component& c, std::string_view op) const { return scheduler_.isInvoking(c.id_, op); }
+bool Engine::isInvoking(const Component& c, std::string_view op) const { return scheduler_->isInvoking(c.id_, op); }
 
 void Engine::startRoutine(Component& c, std::string name, Routine routine) {
-  scheduler_.startRoutine(c.id_, std::move(name), std::move(routine));
+  scheduler_->startRoutine(c.id_, std::move(name), std::move(routine));
 }
+
+size_t Engine::pendingInvokes() const { return scheduler_->pendingCalls(); }
+
+size_t Engine::runningRoutines() const { return scheduler_->runningRoutines(); }
 
 // ---- Scenes ----
 
+const std::string& Engine::sceneName() const { return scenes_->sceneName(); }
+
+uint32_t Engine::sceneSerial() const { return scenes_->sceneId(); }
+
+bool Engine::scenePending() const { return scenes_->pendingScene() != 0; }
+
 void Engine::addScene(const std::vector<std::string>& names, const SceneBuilder& builder) {
-  scenes_.add(names, builder);
+  scenes_->add(names, builder);
 }
 
-bool Engine::hasScene(std::string_view name) const { return scenes_.has(name); }
+bool Engine::hasScene(std::string_view name) const { return scenes_->has(name); }
 
-void Engine::loadScene(std::string_view name) { scenes_.load(name); }
+void Engine::loadScene(std::string_view name) { scenes_->load(name); }
 
-std::shared_ptr<LoadOperation> Engine::loadSceneAsync(std::string_view name) { return scenes_.loadAsync(name); }
+std::shared_ptr<LoadOperation> Engine::loadSceneAsync(std::string_view name) { return scenes_->loadAsync(name); }
 
-void Engine::loadSceneNow(std::string_view name) { scenes_.loadNow(name); }
+void Engine::loadSceneNow(std::string_view name) { scenes_->loadNow(name); }
 
 // ---- Focus and faults ----
 
@@ -142,7 +167,7 @@ void Engine::frame(double realDt) {
   stepPlatformEvents();
   stepDone(FrameStep::PlatformEvents);
   // A scene whose load finished replaces the current one before anything of this frame runs on it.
-  scenes_.activateIfReady();
+  scenes_->activateIfReady();
   stepDone(FrameStep::SceneActivation);
   // Components enabled since the last frame start before their first update.
   stepStart();
@@ -158,7 +183,7 @@ void Engine::frame(double realDt) {
   // Cameras follow what moved this frame.
   stepLateUpdate();
   stepDone(FrameStep::LateUpdate);
-  scenes_.buildNextStep();
+  scenes_->buildNextStep();
   stepDone(FrameStep::Loading);
   stepDraw();
   stepDone(FrameStep::Draw);
@@ -229,8 +254,8 @@ void Engine::stepUpdate() {
 }
 
 void Engine::stepTimers() {
-  scheduler_.runDueCalls(time_.now);
-  scheduler_.resumeDueRoutines();
+  scheduler_->runDueCalls(time_.now);
+  scheduler_->resumeDueRoutines();
 }
 
 void Engine::stepLateUpdate() {
@@ -243,7 +268,7 @@ void Engine::stepDraw() {
     walkStarted(withHook(kHookGui), [&](Component& c) { guard(&c, "onGui", [&] { c.onGui(ev); }); });
 }
 
-void Engine::stepEndOfFrame() { scheduler_.resumeEndOfFrameRoutines(); }
+void Engine::stepEndOfFrame() { scheduler_->resumeEndOfFrameRoutines(); }
 
 void Engine::stepDestroy() {
   while (!destroyQueue_.empty() || !destroyCompQueue_.empty()) {

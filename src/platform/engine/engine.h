@@ -16,10 +16,6 @@
 #include "platform/engine/component.h"
 #include "platform/engine/input.h"
 #include "platform/engine/object.h"
-#include "platform/engine/playback.h"
-#include "platform/engine/routine.h"
-#include "platform/engine/scene_loader.h"
-#include "platform/engine/scheduler.h"
 #include "platform/engine/store.h"
 #include "platform/engine/strings.h"
 
@@ -27,6 +23,14 @@ namespace engine {
 
 class Ui;
 class Physics;
+class Playback;
+class Routine;
+class Scheduler;
+class SceneLoader;
+class SceneBuild;
+struct LoadOperation;
+/// Builds a scene: adds its steps to the build (platform/engine/scene_loader.h).
+using SceneBuilder = std::function<void(SceneBuild&)>;
 
 /// Game time = real time × global time scale. Nothing in the simulation reads the wall clock.
 struct Time {
@@ -68,9 +72,10 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  /// The engine that handles resolve against (the last one constructed and still alive).
-  static Engine& current();
-  static Engine* currentOrNull();
+  /// The live engine whose handles carry `slot`, or nullptr (a handle kept past its engine).
+  static Engine* ofSlot(uint32_t slot);
+  /// The slot this engine's handles carry: ofSlot(slot()) is this engine while it lives.
+  uint32_t slot() const { return slot_; }
 
   // Objects.
   /// A new object, active, at the root; part of the scene being built or the current one.
@@ -137,9 +142,9 @@ class Engine {
   void invoke(Component& c, std::string op, double delay, double interval = -1);
   void cancelInvoke(Component& c, std::string_view op);
   bool isInvoking(const Component& c, std::string_view op) const;
-  size_t pendingInvokes() const { return scheduler_.pendingCalls(); }
+  size_t pendingInvokes() const;
   void startRoutine(Component& c, std::string name, Routine routine);
-  size_t runningRoutines() const { return scheduler_.runningRoutines(); }
+  size_t runningRoutines() const;
 
   // Scenes.
   /// Registers a scene under each of `names`; lookups ignore letter case.
@@ -150,11 +155,11 @@ class Engine {
   /// Starts building a scene across frames; faults when no scene has that name.
   std::shared_ptr<LoadOperation> loadSceneAsync(std::string_view name);
   /// The name of the current scene, as it was asked for.
-  const std::string& sceneName() const { return scenes_.sceneName(); }
+  const std::string& sceneName() const;
   /// Changes whenever another scene (or the same one again) is activated.
-  uint32_t sceneSerial() const { return scenes_.sceneId(); }
+  uint32_t sceneSerial() const;
   /// Whether a scene waits to be activated (a load asked for, its build running or done).
-  bool scenePending() const { return scenes_.pendingScene() != 0; }
+  bool scenePending() const;
   /// Builds and starts a scene at once (launch and tests).
   void loadSceneNow(std::string_view name);
 
@@ -246,6 +251,7 @@ class Engine {
   template <class F>
   void walkStarted(const std::vector<Component*>& list, F&& fn);
 
+  uint32_t slot_ = 0;  // what this engine's handles carry to find it; claimed first
   std::vector<ObjSlot> objects_;
   std::vector<ObjectRef> rootList_;                 // root objects in creation order
   std::vector<std::unique_ptr<Object>> graveyard_;  // destroyed, freed once no list points at them
@@ -264,8 +270,9 @@ class Engine {
   std::vector<ObjectRef> destroyQueue_;
   std::vector<ComponentId> destroyCompQueue_;
 
-  Scheduler scheduler_{*this};
-  SceneLoader scenes_{*this};
+  // Held apart so that users of the engine need not see how calls and scene loads are kept.
+  std::unique_ptr<Scheduler> scheduler_;
+  std::unique_ptr<SceneLoader> scenes_;
 
   bool focus_ = true;
   bool windowFocus_ = true;
@@ -288,10 +295,6 @@ class Engine {
   Store* preferences_ = nullptr;
   MemoryStore fallbackRecords_;
   Store* records_ = nullptr;
-  Engine* previous_ = nullptr;
 };
-
-/// The current engine (shorthand for game code).
-inline Engine& engine() { return Engine::current(); }
 
 }  // namespace engine

@@ -1,19 +1,24 @@
 // Lifecycle of objects and components: creation, waking and sleeping with their hierarchy, enabling,
 // the live lists the frame walks, and destruction.
 #include <algorithm>
+#include <atomic>
 #include <bit>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_loader.h"
+#include "platform/engine/scheduler.h"
 
 namespace engine {
 
 namespace {
 // Generations are unique across every engine of the process, so a handle kept from an earlier
 // engine (a test making several in turn) never resolves to an unrelated object of a later one.
-uint32_t g_generation = 0;
+// Engines are built on more than one thread (the desktop's early build).
+std::atomic<uint32_t> g_generation = 0;
 uint32_t freshGeneration() {
-  if (++g_generation == 0) ++g_generation;  // 0 is the empty handle
-  return g_generation;
+  uint32_t g = g_generation.fetch_add(1, std::memory_order_relaxed) + 1;
+  if (g == 0) g = g_generation.fetch_add(1, std::memory_order_relaxed) + 1;  // 0 is the empty handle
+  return g;
 }
 }  // namespace
 
@@ -26,11 +31,11 @@ ObjectRef Engine::createObject(std::string name, ObjectRef parent) {
     index = static_cast<uint32_t>(objects_.size());
     objects_.push_back({nullptr, freshGeneration()});
   }
-  ObjectRef ref{index, objects_[index].generation};
+  ObjectRef ref{index, objects_[index].generation, slot_};
   objects_[index].obj = std::make_unique<Object>(*this, ref, std::move(name));
   Object& o = *objects_[index].obj;
-  o.scene_ = scenes_.sceneOfNewObjects();
-  o.live_ = !scenes_.building();
+  o.scene_ = scenes_->sceneOfNewObjects();
+  o.live_ = !scenes_->building();
   if (Object* p = tryGet(parent)) {
     o.parent_ = parent;
     p->children_.push_back(ref);
@@ -64,7 +69,7 @@ std::vector<ObjectRef> Engine::roots() const {
 
 std::vector<ObjectRef> Engine::pendingRoots() const {
   std::vector<ObjectRef> out;
-  const uint32_t scene = scenes_.pendingScene();
+  const uint32_t scene = scenes_->pendingScene();
   if (!scene) return out;
   for (ObjectRef r : rootList_)
     if (Object* o = tryGet(r); o && !o->live_ && o->scene_ == scene) out.push_back(r);
@@ -83,7 +88,7 @@ void Engine::attachComponent(Object& o, std::unique_ptr<Component> c) {
   Component* raw = c.get();
   comps_[index].comp = raw;
   raw->object_ = &o;
-  raw->id_ = {index, comps_[index].generation};
+  raw->id_ = {index, comps_[index].generation, slot_};
   raw->info_ = &raw->info();
   raw->hooks_ = raw->info_->hooks;
   o.components_.push_back(std::move(c));
@@ -146,7 +151,7 @@ void Engine::sleep(Object& o) {
     if (!c) continue;
     // Deactivating an object stops the routines of its components (the frame of one that is
     // running right now is freed once it has suspended).
-    scheduler_.stopRoutinesOf(id);
+    scheduler_->stopRoutinesOf(id);
     if (c->enabledState_) disableComponent(*c);
   }
 }
@@ -198,7 +203,7 @@ void Engine::destroyComponentNow(Component& c) {
   if (c.destroyed_) return;
   if (c.enabledState_) disableComponent(c);
   if (c.awake_) guard(&c, "onDestroy", [&] { c.onDestroy(); });
-  scheduler_.dropCallsOf(c.id_);  // pending calls die with their component
+  scheduler_->dropCallsOf(c.id_);  // pending calls die with their component
   c.destroyed_ = true;
   c.listed_ = false;
   liveDirty_ = true;
@@ -258,7 +263,7 @@ void Engine::compactLive() {
 
 void Engine::buryDead() {
   compactLive();
-  scheduler_.dropDeadRoutines();
+  scheduler_->dropDeadRoutines();
   graveyard_.clear();
   compGraveyard_.clear();
 }

@@ -8,7 +8,7 @@
 namespace engine {
 
 Object* ObjectRef::tryGet() const {
-  Engine* e = Engine::currentOrNull();
+  Engine* e = Engine::ofSlot(engineSlot);
   return e ? e->tryGet(*this) : nullptr;
 }
 

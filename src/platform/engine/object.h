@@ -22,10 +22,12 @@ const ClassInfo& classInfo();
 template <class T>
 class Behaviour;
 
-/// A checked handle to a scene object: index + generation. Empty or stale handles fault on use.
+/// A checked handle to a scene object: index + generation in the table of the engine it names.
+/// Empty or stale handles fault on use.
 struct ObjectRef {
   uint32_t index = 0;
   uint32_t generation = 0;  // 0: empty
+  uint32_t engineSlot = 0;  // the engine's (Engine::ofSlot); 0: none
 
   /// The object, or nullptr when the handle is empty or its object is destroyed.
   Object* tryGet() const;

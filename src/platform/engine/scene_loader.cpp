@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/scheduler.h"
 
 namespace engine {
 
@@ -34,7 +35,7 @@ SceneLoader::PendingScene& SceneLoader::begin(std::string_view name) {
   pending_ = std::make_unique<PendingScene>();
   pending_->name = std::string(name);
   pending_->id = nextSceneId_++;
-  SceneBuild build;
+  SceneBuild build(engine_);
   (*b)(build);
   pending_->steps = std::move(build.steps);
   return *pending_;
@@ -76,7 +77,7 @@ void SceneLoader::runBuildSteps(PendingScene& p, bool all) {
 void SceneLoader::unloadCurrent() {
   engine_.destroyRoots([](const Object& o) { return o.live_ && !o.persistent_; });
   // Delayed calls of the old scene die with it.
-  engine_.scheduler_.dropDeadCalls();
+  engine_.scheduler_->dropDeadCalls();
   engine_.buryDead();
 }
 

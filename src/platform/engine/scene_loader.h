@@ -24,8 +24,14 @@ struct LoadOperation {
 /// Collects the build steps of a scene; an asynchronous load runs one step a frame.
 class SceneBuild {
  public:
+  explicit SceneBuild(Engine& e) : engine_(&e) {}
+  /// The engine the scene is built in.
+  Engine& engine() const { return *engine_; }
   void step(std::function<void()> fn) { steps.push_back(std::move(fn)); }
   std::vector<std::function<void()>> steps;
+
+ private:
+  Engine* engine_;
 };
 using SceneBuilder = std::function<void(SceneBuild&)>;
 

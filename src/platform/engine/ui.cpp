@@ -27,7 +27,7 @@ void UiImage::describe(ClassBuilder<UiImage>& c) {
 void UiText::describe(ClassBuilder<UiText>& c) {
   c.name("Text");
   c.value("text", &UiText::text);
-  c.value("key", &UiText::key, [](UiText& t) { t.text = Engine::current().strings().text(t.key); });
+  c.value("key", &UiText::key, [](UiText& t) { t.text = t.engine().strings().text(t.key); });
   c.value("outline", &UiText::outline);
   c.value("fontSize", &UiText::fontSize);
   c.value("color", &UiText::color);

@@ -71,25 +71,27 @@ TrackPen TrackPen::relativeTo(const TrackPen& frame) const {
   return {{glm::dot(d, side), d.y, glm::dot(d, ahead)}, heading - frame.heading};
 }
 
-TrackPiece& layPolyline(std::vector<engine::Vec3> points, std::string name, engine::ObjectRef parent) {
-  engine::ObjectRef o = engine::engine().createObject(std::move(name), parent);
+TrackPiece& layPolyline(engine::Engine& e, std::vector<engine::Vec3> points, std::string name,
+                        engine::ObjectRef parent) {
+  engine::ObjectRef o = e.createObject(std::move(name), parent);
   auto& piece = o->add<TrackPiece>();
   piece.points = std::move(points);
   piece.rebuild();
   return piece;
 }
 
-TrackPiece& layStraight(TrackPen& pen, float length, std::string name, engine::ObjectRef parent) {
-  return layPolyline(pen.straight(length), std::move(name), parent);
+TrackPiece& layStraight(engine::Engine& e, TrackPen& pen, float length, std::string name, engine::ObjectRef parent) {
+  return layPolyline(e, pen.straight(length), std::move(name), parent);
 }
 
-TrackPiece& layCurve(TrackPen& pen, float radius, float angle, std::string name, engine::ObjectRef parent,
-                     float maxChord) {
-  return layPolyline(pen.curve(radius, angle, maxChord), std::move(name), parent);
+TrackPiece& layCurve(engine::Engine& e, TrackPen& pen, float radius, float angle, std::string name,
+                     engine::ObjectRef parent, float maxChord) {
+  return layPolyline(e, pen.curve(radius, angle, maxChord), std::move(name), parent);
 }
 
-TrackPiece& layShift(TrackPen& pen, float length, float offset, std::string name, engine::ObjectRef parent) {
-  return layPolyline(pen.shift(length, offset), std::move(name), parent);
+TrackPiece& layShift(engine::Engine& e, TrackPen& pen, float length, float offset, std::string name,
+                     engine::ObjectRef parent) {
+  return layPolyline(e, pen.shift(length, offset), std::move(name), parent);
 }
 
 void connect(TrackPiece& from, TrackPiece& to) {
@@ -115,7 +117,7 @@ TrackPen penAtEnd(const TrackPiece& piece) {
 
 engine::ObjectRef addZone(const TrackPiece& piece, float s, engine::Vec3 size, std::string tag,
                           engine::ObjectRef parent) {
-  engine::ObjectRef o = engine::engine().createObject(tag + "Zone", parent);
+  engine::ObjectRef o = piece.engine().createObject(tag + "Zone", parent);
   o->setTag(std::move(tag));
   o->setPosition(piece.pointAt(s));
   o->setRotation(engine::lookRotation(piece.tangentAt(s)));

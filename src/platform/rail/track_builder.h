@@ -7,13 +7,13 @@
 // of them. A level's track is a graph of such pieces:
 //
 //   rail::TrackPen pen;                                    // at the origin, heading along +z
-//   auto& a = rail::layStraight(pen, 200, "Approach", level);
+//   auto& a = rail::layStraight(e, pen, 200, "Approach", level);
 //   rail::TrackPen fork = pen;                             // remember the junction point
-//   auto& left = rail::layCurve(pen, 300, glm::radians(-15.f), "LeftLane", level);   // negative: left
-//   auto& straight = rail::layStraight(fork, 80, "StraightLane", level);
+//   auto& left = rail::layCurve(e, pen, 300, glm::radians(-15.f), "LeftLane", level);   // negative: left
+//   auto& straight = rail::layStraight(e, fork, 80, "StraightLane", level);
 //   rail::connectJunction(a, {&straight, &left});          // a's end leads onto either
 //   left.object().setActive(false);                        // the active one steers the train
-//   auto& deadEnd = rail::layStraight(pen, 60, "Spur", level);
+//   auto& deadEnd = rail::layStraight(e, pen, 60, "Spur", level);
 //   rail::connect(left, deadEnd);
 //   rail::addZone(deadEnd, deadEnd.length() - 5, {6, 4, 14}, "GameOver", level);
 //
@@ -71,15 +71,17 @@ struct TrackPen {
 };
 
 /// A new piece through `points` (world space, start to end) on a new object `name` under `parent`.
-TrackPiece& layPolyline(std::vector<engine::Vec3> points, std::string name = "Track", engine::ObjectRef parent = {});
+TrackPiece& layPolyline(engine::Engine& e, std::vector<engine::Vec3> points, std::string name = "Track",
+                        engine::ObjectRef parent = {});
 /// A straight piece of `length` metres from the pen; the pen moves to its end.
-TrackPiece& layStraight(TrackPen& pen, float length, std::string name = "Track", engine::ObjectRef parent = {});
+TrackPiece& layStraight(engine::Engine& e, TrackPen& pen, float length, std::string name = "Track",
+                        engine::ObjectRef parent = {});
 /// An arc of `radius` metres turning by `angle` (positive right), in chords of at most `maxChord` metres;
 /// the pen moves to its end and takes its heading.
-TrackPiece& layCurve(TrackPen& pen, float radius, float angle, std::string name = "Track",
+TrackPiece& layCurve(engine::Engine& e, TrackPen& pen, float radius, float angle, std::string name = "Track",
                      engine::ObjectRef parent = {}, float maxChord = 2.0f);
 /// An S-bend of `length` metres moving the line `offset` metres to the right (see TrackPen::shift).
-TrackPiece& layShift(TrackPen& pen, float length, float offset, std::string name = "Track",
+TrackPiece& layShift(engine::Engine& e, TrackPen& pen, float length, float offset, std::string name = "Track",
                      engine::ObjectRef parent = {});
 
 /// `from`'s end leads onto `to`'s start (`from.next` gets `to`, `to.previous` gets `from`).

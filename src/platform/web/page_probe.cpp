@@ -38,20 +38,20 @@ extern "C" {
 /// The current scene's name ("" before the first one).
 EMSCRIPTEN_KEEPALIVE const char* quorvel_scene() {
   static std::string name;
-  engine::Engine* e = engine::Engine::currentOrNull();
+  engine::Engine* e = web::pageEngine();
   name = e ? e->sceneName() : "";
   return name.c_str();
 }
 
 /// The global time scale (0 while the game stands still, e.g. when the page lost focus); -1 before a launch.
 EMSCRIPTEN_KEEPALIVE double quorvel_time_scale() {
-  engine::Engine* e = engine::Engine::currentOrNull();
+  engine::Engine* e = web::pageEngine();
   return e ? e->time().scale : -1;
 }
 
 /// Whether the game counts the network as reachable (ads and links work): 1 or 0; -1 before a launch.
 EMSCRIPTEN_KEEPALIVE int quorvel_reachable() {
-  engine::Engine* e = engine::Engine::currentOrNull();
+  engine::Engine* e = web::pageEngine();
   if (!e) return -1;
   return e->app().reachability == engine::Reachability::NotReachable ? 0 : 1;
 }
@@ -59,7 +59,7 @@ EMSCRIPTEN_KEEPALIVE int quorvel_reachable() {
 /// The passing notice on screen now (e.g. what went to the clipboard), "" when none is shown.
 EMSCRIPTEN_KEEPALIVE const char* quorvel_notice() {
   static std::string text;
-  engine::Engine* e = engine::Engine::currentOrNull();
+  engine::Engine* e = web::pageEngine();
   text = e && e->app().noticeSeconds > 0 ? e->app().notice : "";
   return text.c_str();
 }
@@ -70,7 +70,7 @@ EMSCRIPTEN_KEEPALIVE int quorvel_frames() { return web::framesDrawn(); }
 /// The screen the UI lays out for, as JSON: {"width", "height" (CSS px), "ratio", "touch", "safe": [l, t, r, b]}.
 EMSCRIPTEN_KEEPALIVE const char* quorvel_screen() {
   static char out[200];
-  engine::Engine* e = engine::Engine::currentOrNull();
+  engine::Engine* e = web::pageEngine();
   if (!e) return "null";
   const engine::ScreenInfo& s = e->ui().screen();
   std::snprintf(out, sizeof out, "{\"width\":%g,\"height\":%g,\"ratio\":%g,\"touch\":%s,\"safe\":[%g,%g,%g,%g]}",
@@ -81,7 +81,7 @@ EMSCRIPTEN_KEEPALIVE const char* quorvel_screen() {
 /// "minX minY maxX maxY screenW screenH" in screen pixels (origin bottom-left) of the active object
 /// named `name`, or "" when there is none. "ad:close" names the close control of a shown interstitial.
 EMSCRIPTEN_KEEPALIVE const char* quorvel_rect(const char* name) {
-  engine::Engine* e = engine::Engine::currentOrNull();
+  engine::Engine* e = web::pageEngine();
   if (!e || !name) return "";
   const engine::Vec2 screen = e->ui().pixelSize();
   if (std::string(name) == "ad:close") {
@@ -99,7 +99,7 @@ EMSCRIPTEN_KEEPALIVE const char* quorvel_rect(const char* name) {
 EMSCRIPTEN_KEEPALIVE const char* quorvel_value(const char* cls, const char* field) {
   static std::string out;
   out.clear();
-  engine::Engine* e = engine::Engine::currentOrNull();
+  engine::Engine* e = web::pageEngine();
   if (!e || !cls || !field) return out.c_str();
   engine::Component* c = e->findComponent(cls);
   if (!c) return out.c_str();

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include "platform/engine/engine.h"
+#include "platform/web/web_frontend.h"
 
 namespace web {
 
@@ -40,7 +41,7 @@ void ShareBackend::call(bridge::Handle obj, const std::string& method, const bri
     return;
   }
   // No share sheet (most desktop browsers): the link goes to the clipboard, and the notice says so.
-  if (engine::Engine* e = engine::Engine::currentOrNull(); e) e->app().copyText(extra(s, "EXTRA_TEXT"));
+  if (engine::Engine* e = web::pageEngine(); e) e->app().copyText(extra(s, "EXTRA_TEXT"));
 }
 
 }  // namespace web

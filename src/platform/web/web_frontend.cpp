@@ -88,6 +88,8 @@ EM_JS(void, qv_page_running, (), {
 // clang-format on
 
 int drawnFrames = 0;
+engine::Engine* attachedEngine = nullptr;  // the one the page runs (pageEngine)
+uint32_t attachedSlot = 0;
 
 struct CanvasSize {
   double cssW = 0, cssH = 0, ratio = 1;
@@ -124,7 +126,8 @@ class WebFrontend final : public engine::Frontend {
   }
 
   ~WebFrontend() override {
-    if (engine_ && engine::Engine::currentOrNull() == engine_) {
+    if (attachedEngine == engine_) attachedEngine = nullptr;
+    if (engine_ && engine::Engine::ofSlot(engineSlot_) == engine_) {
       engine_->drawHook = nullptr;
       engine_->app().opener = nullptr;
       engine_->app().clipboard = nullptr;
@@ -138,6 +141,9 @@ class WebFrontend final : public engine::Frontend {
   void attach(engine::Engine& e) override {
     qv_mark("game");  // the game made and its first scene loaded
     engine_ = &e;
+    engineSlot_ = e.slot();
+    attachedEngine = &e;
+    attachedSlot = e.slot();
     touchFirst_ = qv_touch_first() != 0;
     qv_safe_area(safe_);
     // A phone's browser is a mobile platform: the game shows its touch controls there.
@@ -410,6 +416,7 @@ class WebFrontend final : public engine::Frontend {
 
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx_;
   engine::Engine* engine_ = nullptr;
+  uint32_t engineSlot_ = 0;  // tells, at the end, whether engine_ still lives
   render::FrameOutput output_;
   int fbW_ = 0, fbH_ = 0;
   double pixelScale_ = 1;
@@ -487,5 +494,10 @@ std::string locale() {
 bool prefersReducedMotion() { return qv_reduced_motion() != 0; }
 
 int framesDrawn() { return drawnFrames; }
+
+engine::Engine* pageEngine() {
+  // The game may go before the front-end: only a live engine is handed out.
+  return attachedEngine && engine::Engine::ofSlot(attachedSlot) == attachedEngine ? attachedEngine : nullptr;
+}
 
 }  // namespace web

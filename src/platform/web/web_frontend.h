@@ -32,6 +32,10 @@ bool prefersReducedMotion();
 /// Frames drawn on the page so far (none while the graphics context is lost).
 int framesDrawn();
 
+/// The engine the page's front-end runs, or nullptr before a launch: what the page's own scripts
+/// and the share sheet reach, since their calls come from outside any frame.
+engine::Engine* pageEngine();
+
 /// The engine's name of a DOM KeyboardEvent.code ("KeyE" → "E", "Digit2" → "Alpha2"), or "".
 std::string keyName(const std::string& code);
 

@@ -67,7 +67,7 @@ class DesktopFrontend final : public Frontend {
   ~DesktopFrontend() override {
     if (std::getenv("QUORVEL_FRAME_STATS")) printStats();
     // The engine usually goes first (it was made after the window); only a live one is unhooked.
-    if (engine_ && Engine::currentOrNull() == engine_) {
+    if (engine_ && Engine::ofSlot(engineSlot_) == engine_) {
       engine_->drawHook = nullptr;
       engine_->app().opener = nullptr;
       engine_->app().clipboard = nullptr;
@@ -79,6 +79,7 @@ class DesktopFrontend final : public Frontend {
 
   void attach(Engine& e) override {
     engine_ = &e;
+    engineSlot_ = e.slot();
     // A window is a desktop unless the launch lays out for a touch screen (--screen ...,touch).
     e.app().platform = e.ui().screen().touch ? PlatformKind::Mobile : PlatformKind::Desktop;
     e.app().opener = [&e](const std::string& url) {
@@ -290,6 +291,7 @@ class DesktopFrontend final : public Frontend {
   GLFWwindow* win_;
   FrontendOptions opts_;
   Engine* engine_ = nullptr;
+  uint32_t engineSlot_ = 0;  // tells, at the end, whether engine_ still lives
   render::FrameOutput output_;
   std::unique_ptr<render::UiPainter> painter_;  // its fonts made while the window opened, until attach
   int fbW_ = 0, fbH_ = 0;

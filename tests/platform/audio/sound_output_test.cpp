@@ -15,6 +15,7 @@
 #include "platform/audio/sound_output.h"
 #include "platform/engine/audio_source.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/scene_loader.h"
 #include "platform/rail/locomotive.h"
 #include "platform/rail/track_builder.h"
 #include "platform/rail/track_piece.h"
@@ -156,7 +157,7 @@ TEST(SoundOutput, RailClatterIsHeardKnockByKnockAndNotAtAllWithTheSoundOff) {
     e.addScene({"Sound"}, [](engine::SceneBuild&) {});
     e.loadSceneNow("Sound");
     rail::TrackPen pen;
-    rail::layStraight(pen, 5000, "Line");
+    rail::layStraight(e, pen, 5000, "Line");
     engine::ObjectRef train = e.createObject("Train");
     train->add<engine::RigidBody>();
     auto& loco = train->add<rail::Locomotive>();

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_loader.h"
 #include "platform/engine/ui.h"
 #include "probe.h"
 

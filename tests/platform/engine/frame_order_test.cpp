@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/scene_loader.h"
 #include "probe.h"
 
 namespace {
@@ -30,9 +32,7 @@ TEST(FrameOrder, StepsRunInTheDocumentedOrder) {
 TEST(FrameOrder, HooksAndServicesLandInTheirSteps) {
   Journal j;
   engine::Engine e;
-  e.addScene({"Next"}, [&](engine::SceneBuild& b) {
-    b.step([&] { engine::engine().createObject("next")->add<Probe>("next", &j); });
-  });
+  e.addScene({"Next"}, [&](engine::SceneBuild& b) { b.step([&] { e.createObject("next")->add<Probe>("next", &j); }); });
   engine::ObjectRef o = e.createObject("p");
   Probe& p = o->add<Probe>("p", &j);
   e.onStep = [&](const std::string& s) { j.push_back("[" + s + "]"); };

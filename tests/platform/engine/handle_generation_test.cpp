@@ -29,3 +29,29 @@ TEST(EngineHandles, StaleHandlesFromAnEarlierEngineResolveToNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two engines alive at once (the desktop builds its game on a thread while the window's code has one
+// of its own): each handle resolves in the engine that made it, whichever was made last.
+TEST(EngineHandles, HandlesOfTwoLiveEnginesResolveInTheirOwn) {
+  engine::Engine first;
+  engine::Engine second;
+  engine::ObjectRef a = first.createObject("a");
+  engine::ObjectRef b = second.createObject("b");
+  Probe& pa = a->add<Probe>();
+  ASSERT_EQ(a.index, b.index) << "the same slot index in both tables";
+  EXPECT_EQ(a->name(), "a");
+  EXPECT_EQ(b->name(), "b");
+  EXPECT_EQ(&a->engine(), &first);
+  EXPECT_EQ(&b->engine(), &second);
+  EXPECT_EQ(engine::Ref<Probe>(pa).tryGet(), &pa);
+  EXPECT_EQ(b->find<Probe>(), nullptr);
+  EXPECT_NE(a, b);
+  first.destroy(a);
+  first.frame(1.0 / 60);
+  EXPECT_FALSE(a.alive());
+  EXPECT_TRUE(b.alive());
+}
+
+}  // namespace

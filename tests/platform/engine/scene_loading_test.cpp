@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_loader.h"
 #include "probe.h"
 
 namespace {
@@ -17,12 +18,12 @@ class Scenes : public ::testing::Test {
  protected:
   void SetUp() override {
     e.addScene({"Start"}, [this](engine::SceneBuild& b) {
-      b.step([this] { engine::engine().createObject("start")->add<Probe>("start", &j, false); });
+      b.step([this] { e.createObject("start")->add<Probe>("start", &j, false); });
     });
     // Five build steps: an asynchronous load takes one a frame.
     e.addScene({"GamePlay", "Gameplay"}, [this](engine::SceneBuild& b) {
-      for (int i = 0; i < 5; ++i) b.step([this, i] { engine::engine().createObject("part " + std::to_string(i)); });
-      b.step([this] { engine::engine().createObject("level")->add<Probe>("level", &j, false); });
+      for (int i = 0; i < 5; ++i) b.step([this, i] { e.createObject("part " + std::to_string(i)); });
+      b.step([this] { e.createObject("level")->add<Probe>("level", &j, false); });
     });
     e.loadSceneNow("Start");
   }
@@ -95,15 +96,15 @@ TEST_F(Scenes, ABuildStepThatAsksForAnotherSceneEndsItsOwnLoad) {
   // The step frees the load it belongs to; the next load is likely made in the same memory, and the
   // first load's bookkeeping must not carry on in it.
   for (bool async : {false, true})
-    e.addScene({async ? "RelayAsync" : "RelaySync"}, [async](engine::SceneBuild& b) {
-      b.step([async] {
-        engine::engine().createObject("relay");
+    e.addScene({async ? "RelayAsync" : "RelaySync"}, [this, async](engine::SceneBuild& b) {
+      b.step([this, async] {
+        e.createObject("relay");
         if (async)
-          engine::engine().loadSceneAsync("Start");
+          e.loadSceneAsync("Start");
         else
-          engine::engine().loadScene("Start");
+          e.loadScene("Start");
       });
-      b.step([] { engine::engine().createObject("never"); });
+      b.step([&e = b.engine()] { e.createObject("never"); });
     });
   frames(e, 1);
   for (const char* relay : {"RelaySync", "RelayAsync"}) {
@@ -160,11 +161,11 @@ TEST_F(Scenes, KeptObjectsSurviveLoadsWithTheirComponentsAndDelayedCalls) {
 TEST_F(Scenes, AnObjectKeptWhileItsSceneIsBuiltWakesWithThatScene) {
   e.addScene({"Boot"}, [this](engine::SceneBuild& b) {
     b.step([this] {
-      engine::ObjectRef keeper = engine::engine().createObject("keeper");
+      engine::ObjectRef keeper = e.createObject("keeper");
       keeper->add<Probe>("keeper", &j, false);
-      engine::engine().keepAcrossLoads(keeper);
+      e.keepAcrossLoads(keeper);
     });
-    b.step([this] { engine::engine().createObject("boot")->add<Probe>("boot", &j, false); });
+    b.step([this] { e.createObject("boot")->add<Probe>("boot", &j, false); });
   });
   auto op = e.loadSceneAsync("Boot");
   op->allowSceneActivation = false;

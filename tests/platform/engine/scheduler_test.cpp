@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/routine.h"
 #include "probe.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_loader.h"
 #include "platform/engine/ui.h"
 
 namespace {

@@ -14,7 +14,7 @@ class LocomotiveTest : public RailWorld {
   rail::TrackPiece* line = nullptr;
   void SetUp() override {
     rail::TrackPen pen;
-    line = &rail::layStraight(pen, 5000, "Line");
+    line = &rail::layStraight(e, pen, 5000, "Line");
   }
   Train runningTrain(float throttle, float maxSpeed = 60) {
     Train t = makeTrain({0, 0, 1000}, 0, 2);
@@ -27,7 +27,7 @@ class LocomotiveTest : public RailWorld {
 
 TEST_F(LocomotiveTest, SnapsOntoTheNearestActiveTrackFacingTheRootsForward) {
   rail::TrackPen side{{20, 0, 0}, 0};
-  auto& other = rail::layStraight(side, 5000, "Other");
+  auto& other = rail::layStraight(e, side, 5000, "Other");
   other.object().setActive(false);  // nearer, but switched off
   // Beside both lines, nearer to the inactive one, facing backwards along them.
   Train t = makeTrain({14, 1, 300}, 170);
@@ -176,7 +176,7 @@ TEST_F(LocomotiveTest, KinematicRootHoldsTheTrainAndItRestartsFromStandstill) {
 
 TEST_F(LocomotiveTest, StopsAtTheEndOfTrackAsAtABufferStop) {
   rail::TrackPen pen{{100, 0, 0}, glm::radians(90.f)};
-  auto& spur = rail::layStraight(pen, 200, "Spur");
+  auto& spur = rail::layStraight(e, pen, 200, "Spur");
   Train t = makeTrain({150, 0, 0}, 90, 2);
   t.loco->engineOn = true;
   t.loco->maxSpeed = 60;

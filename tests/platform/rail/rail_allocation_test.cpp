@@ -31,11 +31,11 @@ using RailAllocation = RailWorld;
 
 TEST_F(RailAllocation, LocomotiveFixedStepAllocatesNothing) {
   rail::TrackPen pen;
-  auto& approach = rail::layStraight(pen, 150, "Approach");
+  auto& approach = rail::layStraight(e, pen, 150, "Approach");
   rail::TrackPen fork = pen;
-  auto& straight = rail::layStraight(pen, 100, "Straight");
-  auto& left = rail::layCurve(fork, 100, glm::radians(-30.f), "Left", {}, 1);
-  auto& spur = rail::layStraight(fork, 40, "Spur");
+  auto& straight = rail::layStraight(e, pen, 100, "Straight");
+  auto& left = rail::layCurve(e, fork, 100, glm::radians(-30.f), "Left", {}, 1);
+  auto& spur = rail::layStraight(e, fork, 40, "Spur");
   rail::connectJunction(approach, {&straight, &left});
   rail::connect(left, spur);
   straight.object().setActive(false);

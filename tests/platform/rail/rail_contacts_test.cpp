@@ -14,7 +14,7 @@ class RailContacts : public RailWorld, public ::testing::WithParamInterface<CarP
 
 TEST_P(RailContacts, ZonesAndTrainHearEnterAndExitForLocomotiveAndCars) {
   rail::TrackPen pen;
-  auto& line = rail::layStraight(pen, 1000, "Line");
+  auto& line = rail::layStraight(e, pen, 1000, "Line");
   ObjectRef zone = rail::addZone(line, 300, {6, 4, 8}, "Station");
   auto& zoneLog = zone->add<ContactLog>();
   Train t = makeTrain({0, 0, 200}, 0, 2, 15, GetParam(), true);
@@ -60,7 +60,7 @@ using RailContactHold = RailWorld;
 
 TEST_F(RailContactHold, HeldTrainMakesNoContactsAndAStoppedOneKeepsThem) {
   rail::TrackPen pen;
-  auto& line = rail::layStraight(pen, 1000, "Line");
+  auto& line = rail::layStraight(e, pen, 1000, "Line");
   ObjectRef zone = rail::addZone(line, 300, {6, 4, 8}, "GameOver");
   auto& zoneLog = zone->add<ContactLog>();
   Train t = makeTrain({0, 0, 280}, 0, 0, 15, CarPlacement::UnderRoot, true);

@@ -18,7 +18,7 @@ class RailControls : public RailWorld {
   ObjectRef rightDoor;
   void SetUp() override {
     rail::TrackPen pen;
-    rail::layStraight(pen, 3000, "Line");
+    rail::layStraight(e, pen, 3000, "Line");
     t = makeTrain({0, 0, 500}, 0);
     doors = &t.root->add<rail::DoorController>();
     keys = &t.root->add<rail::KeyboardInput>();

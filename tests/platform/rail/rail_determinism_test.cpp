@@ -22,11 +22,11 @@ struct Hash {
 uint64_t scriptedRun(int junctionStep, float cruiseThrottle = 0.8f) {
   engine::Engine e;
   rail::TrackPen pen;
-  auto& approach = rail::layStraight(pen, 400, "Approach");
+  auto& approach = rail::layStraight(e, pen, 400, "Approach");
   rail::TrackPen fork = pen;
-  auto& straight = rail::layStraight(pen, 600, "Straight");
-  auto& left = rail::layCurve(fork, 250, glm::radians(-35.f), "Left");
-  auto& leftRun = rail::layCurve(fork, 400, glm::radians(35.f), "LeftRun");
+  auto& straight = rail::layStraight(e, pen, 600, "Straight");
+  auto& left = rail::layCurve(e, fork, 250, glm::radians(-35.f), "Left");
+  auto& leftRun = rail::layCurve(e, fork, 400, glm::radians(35.f), "LeftRun");
   rail::connectJunction(approach, {&straight, &left});
   rail::connect(left, leftRun);
   left.object().setActive(false);

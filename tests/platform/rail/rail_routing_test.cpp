@@ -12,11 +12,11 @@ class RailRouting : public RailWorld {
   rail::TrackPiece *approach = nullptr, *straight = nullptr, *left = nullptr, *leftRun = nullptr;
   void SetUp() override {
     rail::TrackPen pen;
-    approach = &rail::layStraight(pen, 200, "Approach");
+    approach = &rail::layStraight(e, pen, 200, "Approach");
     rail::TrackPen fork = pen;
-    straight = &rail::layStraight(pen, 300, "StraightLane");
-    left = &rail::layCurve(fork, 300, glm::radians(-20.f), "LeftLane");
-    leftRun = &rail::layStraight(fork, 200, "LeftRun");
+    straight = &rail::layStraight(e, pen, 300, "StraightLane");
+    left = &rail::layCurve(e, fork, 300, glm::radians(-20.f), "LeftLane");
+    leftRun = &rail::layStraight(e, fork, 200, "LeftRun");
     rail::connectJunction(*approach, {straight, left});
     rail::connect(*left, *leftRun);
   }

@@ -15,7 +15,7 @@ using TrackPieceTest = RailWorld;
 
 TEST_F(TrackPieceTest, LooksUpPointsAndDirectionsByDistance) {
   // An L: 10 m along +z, then 5 m along +x.
-  auto& t = rail::layPolyline({{0, 0, 0}, {0, 0, 10}, {5, 0, 10}});
+  auto& t = rail::layPolyline(e, {{0, 0, 0}, {0, 0, 10}, {5, 0, 10}});
   EXPECT_FLOAT_EQ(t.length(), 15);
   struct Case {
     float s;
@@ -33,7 +33,7 @@ TEST_F(TrackPieceTest, LooksUpPointsAndDirectionsByDistance) {
 }
 
 TEST_F(TrackPieceTest, NearestPointReportsDistanceAlongAndAway) {
-  auto& t = rail::layPolyline({{0, 0, 0}, {0, 0, 10}, {5, 0, 10}});
+  auto& t = rail::layPolyline(e, {{0, 0, 0}, {0, 0, 10}, {5, 0, 10}});
   float d2 = -1;
   EXPECT_NEAR(t.nearest({3, 0, 4}, &d2), 4, 1e-5);
   EXPECT_NEAR(d2, 9, 1e-4);
@@ -62,7 +62,7 @@ TEST_F(TrackPieceTest, BuilderCurvesEndWhereAnArcEnds) {
   for (const Case& c : cases) {
     SCOPED_TRACE("angle " + std::to_string(c.angle));
     rail::TrackPen pen;
-    auto& arc = rail::layCurve(pen, 100, c.angle);
+    auto& arc = rail::layCurve(e, pen, 100, c.angle);
     EXPECT_NEAR(glm::length(pen.position - c.end), 0, 1e-3);
     EXPECT_FLOAT_EQ(pen.heading, c.heading);
     // The chord polyline is a little shorter than the arc, never longer.
@@ -85,7 +85,7 @@ TEST_F(TrackPieceTest, BuilderCurvesEndWhereAnArcEnds) {
 TEST_F(TrackPieceTest, ShiftMovesTheLineSidewaysAndKeepsItsHeading) {
   // Heading along +x, whose right is -z: 80 m on and 12 m to the right.
   rail::TrackPen pen{{10, 0, 5}, glm::half_pi<float>()};
-  auto& bend = rail::layShift(pen, 80, 12);
+  auto& bend = rail::layShift(e, pen, 80, 12);
   const std::vector<Vec3>& pts = bend.points;
   ASSERT_EQ(pts.size(), 13u);
   EXPECT_NEAR(glm::length(pts.front() - Vec3(10, 0, 5)), 0, 1e-4);
@@ -118,10 +118,10 @@ TEST_F(TrackPieceTest, PenSeenFromAFrame) {
 
 TEST_F(TrackPieceTest, BuilderLinksBothWaysOnce) {
   rail::TrackPen pen;
-  auto& a = rail::layStraight(pen, 10, "A");
+  auto& a = rail::layStraight(e, pen, 10, "A");
   rail::TrackPen fork = pen;
-  auto& b = rail::layStraight(pen, 10, "B");
-  auto& c = rail::layCurve(fork, 50, glm::radians(20.f), "C");
+  auto& b = rail::layStraight(e, pen, 10, "B");
+  auto& c = rail::layCurve(e, fork, 50, glm::radians(20.f), "C");
   rail::connectJunction(a, {&b, &c});
   rail::connect(a, b);  // again: no duplicate
   ASSERT_EQ(a.next.size(), 2u);
@@ -130,14 +130,14 @@ TEST_F(TrackPieceTest, BuilderLinksBothWaysOnce) {
   ASSERT_EQ(b.previous.size(), 1u);
   EXPECT_EQ(b.previous[0], a.objectRef());
   EXPECT_EQ(c.previous[0], a.objectRef());
-  auto& d = rail::layStraight(pen, 10, "D");
+  auto& d = rail::layStraight(e, pen, 10, "D");
   rail::connectMerge({&b, &c}, d);
   EXPECT_EQ(d.previous.size(), 2u);
 }
 
 TEST_F(TrackPieceTest, ZonesSitOnTheRailsTurnedWithThem) {
   rail::TrackPen pen{{0, 0, 0}, glm::radians(90.f)};
-  auto& t = rail::layStraight(pen, 40);
+  auto& t = rail::layStraight(e, pen, 40);
   ObjectRef z = rail::addZone(t, 30, {4, 4, 8}, "GameOver");
   EXPECT_EQ(z->tag(), "GameOver");
   EXPECT_NEAR(glm::length(z->position() - Vec3(30, 0, 0)), 0, 1e-4);
@@ -147,7 +147,7 @@ TEST_F(TrackPieceTest, ZonesSitOnTheRailsTurnedWithThem) {
 }
 
 TEST_F(TrackPieceTest, DrawnTrackFollowsThePieceWithTheRailsAtTheGauge) {
-  auto& t = rail::layPolyline({{0, 0, 0}, {0, 0, 10}});
+  auto& t = rail::layPolyline(e, {{0, 0, 0}, {0, 0, 10}});
   engine::PathMesh& path = rail::showTrack(t, {1, 1, 1, 1});
   EXPECT_EQ(&rail::showTrack(t, {0.5f, 0.5f, 0.5f, 1}), &path);  // one mesh, re-tinted
   EXPECT_EQ(path.color, engine::Vec4(0.5f, 0.5f, 0.5f, 1));
