@@ -55,7 +55,8 @@ file(GLOB_RECURSE web_content CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
 set(web_page_dir "${CMAKE_SOURCE_DIR}/src/platform/web")
 set_property(TARGET quorvel APPEND PROPERTY LINK_DEPENDS "${web_page_dir}/index.html" "${web_page_dir}/manifest.webmanifest"
              "${web_page_dir}/worker.js" "${web_page_dir}/stamp_worker.cmake" "${web_page_dir}/page_externs.js"
-             "${web_page_dir}/page_store.js" "${web_page_dir}/page_share.js" "${web_page_dir}/page_texts.cmake" "${web_font}"
+             "${web_page_dir}/page_store.js" "${web_page_dir}/page_share.js" "${web_page_dir}/page_texts.cmake"
+             "${CMAKE_SOURCE_DIR}/cmake/write_if_changed.cmake" "${web_font}"
              ${web_content})
 
 # The home-screen icons, drawn by a small program built for this machine (not for the browser).
