@@ -140,6 +140,7 @@ Game::Game(const LaunchOptions& options) {
   // After the ad network: the recorder sees, in each frame's platform step, what the network's events did.
   if (options.recordRuns) {
     recorder_ = std::make_unique<RunRecorder>(e, options.recordDir);
+    recorder_->traceDigests(options.traceDigests);
     // "Replay" plays the last run from the next frame on.
     e.addEventSource([this] {
       engine::Engine& en = *engine_;

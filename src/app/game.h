@@ -44,6 +44,7 @@ struct LaunchOptions {
   bool prefersReducedMotion = false;
   bool recordRuns = true;                          // keep each level driven as its inputs (a replay plays without)
   std::optional<std::filesystem::path> recordDir;  // --record: one file per level there
+  bool traceDigests = false;  // --trace-digests: print the digest of each frame of a run recorded or replayed
   // Where "Share run" hands the last run's file: the page makes a link of it, the desktop saves it
   // (app/desktop/run_saver.h); without one nothing is shared.
   std::function<void(engine::Engine&, const std::string& runFile, int level, const std::filesystem::path& dataDir)>

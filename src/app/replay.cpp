@@ -109,8 +109,10 @@ ReplayOutcome replayRun(const RunRecord& run, LaunchOptions launch) {
     game.frame(f.dt);
     *current = nullptr;
     // As the recording did after each frame: the run closes the moment a panel shows.
-    if (auto* judge = gameplay::RunJudge::instance.tryGet()) {
-      judge->settle();
+    auto* judge = gameplay::RunJudge::instance.tryGet();
+    if (judge) judge->settle();
+    if (launch.traceDigests) out.trace.push_back(sceneDigest(e));
+    if (judge) {
       if (judge->outcome() != gameplay::RunJudge::Outcome::Driving) {
         out.ended = true;
         out.result =
@@ -153,7 +155,10 @@ int runReplayBytes(const std::string& name, const std::string& bytes, LaunchOpti
   } catch (const RunFileError& ex) {
     return refuse(ex.what());
   }
+  const bool tracing = launch.traceDigests;
   const ReplayOutcome out = replayRun(run, std::move(launch));
+  if (tracing)
+    std::fprintf(stderr, "quorvel: level %d's frame digests: %s\n", run.start.level, digestList(out.trace).c_str());
   const RunResult shown = out.ended ? out.result : run.end.result;
   char secs[32];
   std::snprintf(secs, sizeof secs, "%.2f", out.gameSeconds);

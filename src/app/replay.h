@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game.h"
 #include "app/run_file.h"
@@ -17,7 +18,8 @@ struct ReplayOutcome {
   int stars = 0;
   double gameSeconds = 0;
   uint64_t digest = 0;
-  bool reproduced = false;  // the recorded result, stars and digest exactly
+  bool reproduced = false;      // the recorded result, stars and digest exactly
+  std::vector<uint64_t> trace;  // with LaunchOptions::traceDigests: the digest after each frame played
 };
 
 /// Feeds one of a frame's events that come before the frame (not the covers and banners), through the

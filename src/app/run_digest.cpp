@@ -1,5 +1,6 @@
 #include "app/run_digest.h"
 
+#include <cstdio>
 #include <string_view>
 
 #include "app/bit_copy.h"
@@ -47,6 +48,17 @@ uint64_t sceneDigest(const engine::Engine& e) {
   for (engine::ObjectRef r : e.roots())
     if (const engine::Object* o = r.tryGet(); o && !o->persistent() && !o->destroyed()) addToDigest(f, *o);
   return f.h;
+}
+
+std::string digestList(const std::vector<uint64_t>& digests) {
+  std::string out;
+  out.reserve(digests.size() * 17);
+  char word[20];
+  for (uint64_t d : digests) {
+    std::snprintf(word, sizeof word, out.empty() ? "%016llx" : " %016llx", static_cast<unsigned long long>(d));
+    out += word;
+  }
+  return out;
 }
 
 }  // namespace app

@@ -113,6 +113,7 @@ void RunRecorder::frameEnd() {
     run_.reset();  // a run the player left (restart, home) is not kept
     if (start_ && isGameplayScene(e_.sceneName())) {
       run_.emplace();
+      trace_.clear();
       run_->start = std::move(*start_);
       run_->start.scene = e_.sceneName();
       if (auto* lm = gameplay::LevelManager::instance.tryGet()) run_->start.level = lm->level();
@@ -122,10 +123,10 @@ void RunRecorder::frameEnd() {
   if (!run_) return;
   run_->frames.push_back(std::move(frame_));
   frame_ = {};
-  if (auto* judge = gameplay::RunJudge::instance.tryGet()) {
-    judge->settle();
-    if (judge->outcome() != gameplay::RunJudge::Outcome::Driving) end();
-  }
+  auto* judge = gameplay::RunJudge::instance.tryGet();
+  if (judge) judge->settle();
+  if (tracing_) trace_.push_back(sceneDigest(e_));
+  if (judge && judge->outcome() != gameplay::RunJudge::Outcome::Driving) end();
 }
 
 void RunRecorder::end() {
@@ -135,6 +136,10 @@ void RunRecorder::end() {
   r.end.stars = judge->stars();
   r.end.gameSeconds = e_.time().now - r.start.now;
   r.end.digest = sceneDigest(e_);
+  if (tracing_) {
+    std::printf("quorvel: level %d's frame digests: %s\n", r.start.level, digestList(trace_).c_str());
+    std::fflush(stdout);
+  }
   last_ = std::move(run_);
   run_.reset();
   if (!dir_ || last_->start.level < 1) return;

@@ -28,6 +28,8 @@ class RunRecorder final : public engine::InputJournal {
   /// Runs written to the folder, and the first write that failed (empty when none did).
   int written() const { return written_; }
   const std::string& writeError() const { return writeError_; }
+  /// With `on`, each run ends with a line on stdout of the digest after each of its frames.
+  void traceDigests(bool on) { tracing_ = on; }
   /// Where a level's run goes in `dir`.
   static std::filesystem::path fileFor(const std::filesystem::path& dir, int level);
 
@@ -60,6 +62,8 @@ class RunRecorder final : public engine::InputJournal {
   std::optional<RunRecord> run_;
   std::optional<RunRecord> last_;
   int written_ = 0;
+  bool tracing_ = false;
+  std::vector<uint64_t> trace_;  // the running run's digests, frame by frame, while tracing
   std::string writeError_;
 };
 

@@ -68,6 +68,7 @@
 #include "gameplay/wheel_spin.h"
 #include "platform/engine/audio_source.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/portable_math.h"
 #include "platform/engine/render_components.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/engine/ui.h"
@@ -392,7 +393,7 @@ ObjectRef buildSignal(Built& b, const SignalLayout& sg, ObjectRef level, const s
 
   // The goods train and its line.
   const float len = sg.freight.length;
-  Pose line{sg.crossing, std::atan2(sg.crossDir.x, sg.crossDir.z)};
+  Pose line{sg.crossing, engine::pm::atan2(sg.crossDir.x, sg.crossDir.z)};
   Pose lineMid = line;
   lineMid.pos += sg.crossDir * (len * 0.5f + 6) + Vec3(0, 0.05f, 0);
   prop("GoodsLine", level, "box", lineMid, {2.6f, 0.1f, 3 * len + 30}, {0.3f, 0.25f, 0.2f, 1});
@@ -694,10 +695,10 @@ void buildEnvironments(Built& b) {
     // A ring of far hills and the environment's own landmarks between the lines and the hills.
     for (int k = 0; k < 12; ++k) {
       const float a = float(k) * 0.5236f + 0.2f * float(i);
-      Pose p{{4200 * std::sin(a), 0, 4200 * std::cos(a)}, a};
+      Pose p{{4200 * engine::pm::sin(a), 0, 4200 * engine::pm::cos(a)}, a};
       const float h = 300 + 120 * float((k * 7 + i) % 4);
       prop("Hill", env, "mountain", p, {900, h, 900}, st.hills);
-      Pose q{{3100 * std::sin(a + 0.26f), 0, 3100 * std::cos(a + 0.26f)}, a};
+      Pose q{{3100 * engine::pm::sin(a + 0.26f), 0, 3100 * engine::pm::cos(a + 0.26f)}, a};
       const bool house = st.landmark == "building";
       prop("Landmark", env, st.landmark.c_str(), q, house ? Vec3(40, 25 + 10 * float(k % 3), 40) : Vec3(4, 4, 4),
            st.landmarkColor);

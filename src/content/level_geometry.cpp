@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "gameplay/trigger_tags.h"
+#include "platform/engine/portable_math.h"
 #include "platform/rail/track_builder.h"
 
 namespace content {
@@ -169,7 +170,7 @@ Pose LevelLayout::at(float s) const {
   const float t = seg > 0 ? (s - routeS[i - 1]) / seg : 0;
   p.pos = route[i - 1] + (route[i] - route[i - 1]) * t;
   const Vec3 d = route[i] - route[i - 1];
-  p.heading = std::atan2(d.x, d.z);
+  p.heading = engine::pm::atan2(d.x, d.z);
   return p;
 }
 
@@ -328,7 +329,7 @@ void placeSignals(LevelLayout& l, const LevelSpec& spec, const LaidTrack& t, con
     b.pos += r.start.forward() * kClosedLine + r.start.right() * kClosedShift;
     l.buffers.push_back(b);
   }
-  std::sort(l.signals.begin(), l.signals.end(), [](auto& a, auto& b) { return a.s < b.s; });
+  std::stable_sort(l.signals.begin(), l.signals.end(), [](auto& a, auto& b) { return a.s < b.s; });
 }
 
 // Trees beside the line, kept off the goods lines and the junction.

@@ -24,6 +24,7 @@
 #include "menu/tile_stars.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/audio_source.h"
+#include "platform/engine/portable_math.h"
 #include "platform/engine/render_components.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/engine/ui.h"
@@ -54,7 +55,7 @@ const Vec3 kLensTarget{0, 1.6f, kStallRadius - 1};
 
 Vec3 stall(float yawDegrees, float radius) {
   const float a = glm::radians(yawDegrees);
-  return {std::sin(a) * radius, 0, std::cos(a) * radius};
+  return {engine::pm::sin(a) * radius, 0, engine::pm::cos(a) * radius};
 }
 
 // What the build steps share. Handles, not pointers: game code runs between two steps of an

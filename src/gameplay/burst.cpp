@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/portable_math.h"
 #include "platform/engine/render_components.h"
 #include "state/progress_keys.h"
 
@@ -29,7 +30,7 @@ void Burst::fire(const engine::Vec3& at) {
     const float a = 6.2831853f * random_.unit(), lift = up + (1 - up) * random_.unit();
     const float across = std::sqrt(std::max(0.0f, 1 - lift * lift));
     const float v = speed * (0.5f + random_.unit()) * (calm_ ? kCalmSpeed : 1.0f);
-    bits_.push_back({o, at, engine::Vec3(std::cos(a) * across, lift, std::sin(a) * across) * v, 0});
+    bits_.push_back({o, at, engine::Vec3(engine::pm::cos(a) * across, lift, engine::pm::sin(a) * across) * v, 0});
   }
 }
 

@@ -8,6 +8,7 @@
 #include "gameplay/route_guide.h"
 #include "gameplay/tunnel_bores.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/portable_math.h"
 #include "platform/engine/render_components.h"
 #include "platform/engine/ui.h"
 
@@ -48,8 +49,8 @@ void FollowCamera::onUpdate() {
                                 : engine::kForward;
   const engine::Vec3 left = object().rotation() * engine::Vec3(-1, 0, 0);
   const engine::Vec3 side = glm::normalize(engine::Vec3(left.x, 0, left.z) + engine::Vec3(1e-6f, 0, 0));
-  const float want = focusDistance * std::tan(glm::radians(clearBearing()));
-  shift_ += (want - shift_) * (1 - std::exp(-3 * float(engine().time().delta)));
+  const float want = focusDistance * engine::pm::tan(glm::radians(clearBearing()));
+  shift_ += (want - shift_) * (1 - engine::pm::exp(-3 * float(engine().time().delta)));
   f->setPosition(tg->position() + flat * focusAhead + engine::Vec3(0, 1.5f, 0) + side * shift_);
 }
 
@@ -77,9 +78,9 @@ float FollowCamera::clearBearing() const {
   }
   gap(from, px.x);
   const engine::Camera* cam = object().find<engine::Camera>();
-  const float halfHigh = std::tan(glm::radians((cam ? cam->fov : 60.f) / 2));
+  const float halfHigh = engine::pm::tan(glm::radians((cam ? cam->fov : 60.f) / 2));
   const float across = (middle - px.x / 2) / (px.x / 2);
-  return glm::degrees(std::atan(across * halfHigh * px.x / px.y));
+  return glm::degrees(engine::pm::atan(across * halfHigh * px.x / px.y));
 }
 
 void FollowCamera::onLateUpdate() {
@@ -91,7 +92,7 @@ void FollowCamera::onLateUpdate() {
     object().setRotation(followedTurn_);
     turned_ = false;
   }
-  follow(1 - std::exp(-stiffness * dt));
+  follow(1 - engine::pm::exp(-stiffness * dt));
   freeLook(float(engine().time().unscaledDelta));
 }
 
@@ -104,8 +105,8 @@ void FollowCamera::freeLook(float dt) {
   freePitch_ = std::clamp(freePitch_, -60.f, 60.f);
   freeYaw_ = std::remainder(freeYaw_, 360.f);
   const float px = std::max(1.f, engine().ui().pixelSize().y);
-  freeZoom_ *=
-      std::exp(-look.pinch / px * 2 + (held("PageDown", "PageDown") - held("PageUp", "PageUp")) * zoomPerSecond * dt);
+  freeZoom_ *= engine::pm::exp(-look.pinch / px * 2 +
+                               (held("PageDown", "PageDown") - held("PageUp", "PageUp")) * zoomPerSecond * dt);
   freeZoom_ = std::clamp(freeZoom_, 0.3f, 3.f);
   engine::Object* tg = target.tryGet();
   if (!tg || (freeYaw_ == 0 && freePitch_ == 0 && freeZoom_ == 1)) return;
@@ -120,10 +121,11 @@ void FollowCamera::freeLook(float dt) {
   if (glm::length(off) < 4) off = -tg->forward() * 12.f + engine::Vec3(0, 4, 0);  // the cab's eye
   const engine::Vec3 flat(off.x, 0, off.z);
   const float len = glm::length(off) * freeZoom_;
-  const float yaw = std::atan2(flat.x, flat.z) + glm::radians(freeYaw_);
+  const float yaw = engine::pm::atan2(flat.x, flat.z) + glm::radians(freeYaw_);
   const float pitch =
-      std::clamp(std::atan2(off.y, std::max(glm::length(flat), 1e-3f)) + glm::radians(freePitch_), -0.1f, 1.4f);
-  const engine::Vec3 dir(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
+      std::clamp(engine::pm::atan2(off.y, std::max(glm::length(flat), 1e-3f)) + glm::radians(freePitch_), -0.1f, 1.4f);
+  const engine::Vec3 dir(engine::pm::sin(yaw) * engine::pm::cos(pitch), engine::pm::sin(pitch),
+                         engine::pm::cos(yaw) * engine::pm::cos(pitch));
   const engine::Vec3 pos = pivot + dir * len;
   me.setPosition(pos);
   me.setRotation(engine::lookRotation(pivot - pos));
@@ -175,7 +177,7 @@ void FollowCamera::follow(float t) {
     const engine::Vec3 lookFlat = glm::normalize(engine::Vec3(look.x, 0, look.z) + engine::Vec3(1e-6f, 0, 0));
     const engine::Vec3 lookLeft{-lookFlat.z, 0, lookFlat.x};
     me.setRotation(
-        engine::lookRotation(look + lookLeft * (glm::length(look) * std::tan(glm::radians(clearBearing())))));
+        engine::lookRotation(look + lookLeft * (glm::length(look) * engine::pm::tan(glm::radians(clearBearing())))));
     return;
   }
   endSet_ = false;

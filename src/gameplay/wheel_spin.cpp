@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/portable_math.h"
 #include "platform/engine/render_components.h"
 
 namespace gameplay {
@@ -72,7 +73,7 @@ void WheelSpin::onLateUpdate() {
     for (const auto& [r, q] : turns_)
       if (r == radius) return q;
     const float a = static_cast<float>(std::fmod(turned_ / radius, 6.283185307179586));
-    turns_.emplace_back(radius, glm::angleAxis(-a, engine::Vec3(0, 1, 0)));
+    turns_.emplace_back(radius, engine::angleAxis(-a, engine::Vec3(0, 1, 0)));
     return turns_.back().second;
   };
   // Wheels lie model by model (onStart found them so): a hidden model is asked about once.
@@ -90,7 +91,7 @@ void WheelSpin::onLateUpdate() {
   for (const Rod& r : rods_)
     if (engine::Object* o = r.object.tryGet(); o && !hidden(r.model)) {
       const float a = static_cast<float>(std::fmod(turned_ / (r.crank / 0.45f), 6.283185307179586));
-      o->setLocalPosition(r.centre + engine::Vec3(0, r.crank * std::cos(a), r.crank * std::sin(a)));
+      o->setLocalPosition(r.centre + engine::Vec3(0, r.crank * engine::pm::cos(a), r.crank * engine::pm::sin(a)));
     }
 }
 

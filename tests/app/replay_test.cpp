@@ -1,15 +1,17 @@
 // Replays: a recorded run reads back as it was written and plays to the recorded end; a run whose
-// inputs were changed, even by a little, does not reproduce.
+// inputs were changed, even by a little, does not reproduce, and its trace of digests says from which frame.
 #include "app/replay.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "app/autopilot.h"
+#include "app/run_digest.h"
 #include "app/run_recorder.h"
 
 namespace {
@@ -74,6 +76,28 @@ TEST(Replay, ChangedInputsDoNotReproduce) {
     c.spoil(run);
     EXPECT_FALSE(app::replayRun(run, {}).reproduced) << c.change;
   }
+}
+
+// The trace of digests finds where two plays of a run part: frame by frame equal up to a change, and
+// different from the frame the change was made in.
+TEST(Replay, ATraceOfDigestsPointsAtTheFrameWhereTwoPlaysPart) {
+  app::LaunchOptions tracing;
+  tracing.traceDigests = true;
+  const app::RunRecord& run = recorded();
+  const app::ReplayOutcome played = app::replayRun(run, tracing);
+  ASSERT_EQ(played.trace.size(), run.frames.size());
+  EXPECT_EQ(played.trace.back(), run.end.digest);
+  EXPECT_EQ(app::replayRun(run, tracing).trace, played.trace);
+  EXPECT_TRUE(app::replayRun(run, {}).trace.empty());
+
+  app::RunRecord changed = run;
+  const size_t at = changed.frames.size() / 2;
+  changed.frames[at].dt += 0.001;
+  const std::vector<uint64_t> other = app::replayRun(changed, tracing).trace;
+  const auto parted = std::mismatch(played.trace.begin(), played.trace.end(), other.begin(), other.end());
+  EXPECT_EQ(static_cast<size_t>(parted.first - played.trace.begin()), at);
+
+  EXPECT_EQ(app::digestList({0x1234, 0xfedcba9876543210ull}), "0000000000001234 fedcba9876543210");
 }
 
 }  // namespace

@@ -41,12 +41,24 @@ async function closeAdIfShown(t, ms) {
   await t.closeAd();
 }
 
-let link = "", stars = -1, desktopReplay = null;
+let link = "", stars = -1, desktopReplay = null, pageTrace = "";
+
+// The digests after each frame, as the page printed them when the run ended and as the desktop's replay
+// printed them: where they first differ is the frame where the two builds parted.
+const traceOf = (text) => (/frame digests: ([0-9a-f ]*)/.exec(text)?.[1] ?? "").split(" ").filter(Boolean);
+function parting(page, desktop) {
+  const a = traceOf(page), b = traceOf(desktop);
+  const at = a.findIndex((d, i) => d !== b[i]);
+  if (at < 0 && a.length === b.length) return `the ${a.length} frames' digests agree`;
+  return `the page's ${a.length} frames and the desktop's ${b.length} first differ at frame ${at < 0 ? a.length : at}`;
+}
 
 test("level 1 driven in the browser, shared as a link, plays to the same end on the desktop", async () => {
   const context = await browser.newContext(small);
+  await context.addInitScript(() => { window.quorvelTraceDigests = true; });
   const page = await context.newPage();
   const errors = watchErrors(page, []);
+  page.on("console", (m) => { if (m.text().includes("frame digests:")) pageTrace = m.text(); });
   const t = hands(page, { touch: false });
   try {
     await page.goto(site.url);
@@ -88,18 +100,20 @@ test("level 1 driven in the browser, shared as a link, plays to the same end on 
 
   // The desktop game plays the browser's run: to the recorded result, time and stars at least (exit 1 is
   // the end state's digest alone differing; see the next test).
-  const replay = await promisify(execFile)(desktopGame, ["--replay", link]).then((r) => ({ code: 0, ...r }), (e) => e);
+  const replay = await promisify(execFile)(desktopGame, ["--replay", link, "--trace-digests"], { maxBuffer: 64 << 20 }).then((r) => ({ code: 0, ...r }), (e) => e);
   assert.ok(replay.code === 0 || /digest differs/.test(replay.stderr), `exit ${replay.code}: ${replay.stdout}${replay.stderr}`);
   const line = JSON.parse(replay.stdout);
   assert.deepEqual([line.level, line.result, line.stars], [1, "finished", stars], replay.stdout);
   desktopReplay = replay;
 });
 
-test("the browser's run ends on the desktop in the very state it ended in the page (its digest)",
-  { todo: "the page's maths (wasm) and the desktop's round some results differently: the end states differ" }, () => {
-    assert.ok(desktopReplay, "no run was replayed");
-    assert.equal(desktopReplay.code, 0, desktopReplay.stderr);
-  });
+test("the browser's run ends on the desktop in the very state it ended in the page (its digest)", () => {
+  assert.ok(desktopReplay, "no run was replayed");
+  assert.ok(traceOf(pageTrace).length > 0, "the page printed no frame digests");
+  const trace = parting(pageTrace, desktopReplay.stderr);
+  assert.equal(desktopReplay.code, 0, `${trace}\n${desktopReplay.stderr.replace(/frame digests: .*/, "")}`);
+  assert.match(trace, /agree/);
+});
 
 // The replay lays the recorded pointer positions on the window's own layout: it is opened at the size it
 // was recorded at.

@@ -80,6 +80,8 @@ const char* kHelp =
     "                         end state reproduce exactly, 1 when they diverge, 2 when the file is\n"
     "                         damaged, cut, empty or of another version; FILE may also be a run's link\n"
     "                         (an address or its #run=1.... fragment), then 2 when the link is not one\n"
+    "  --trace-digests        with --replay, --bot or --scenario: the digest of the scene after each frame\n"
+    "                         of a run, printed as the run ends (compare two builds' traces of one run)\n"
     "  --share-link FILE      print the link fragment (#run=1....) that carries a recorded run, for\n"
     "                         the page's address: opened there, it plays the run (docs/replays.md)\n"
     "An option given twice, or one that the chosen mode would ignore, is refused with exit 2.\n";
@@ -204,6 +206,8 @@ std::optional<int> readOption(const std::vector<std::string>& args, size_t& i, C
     auto v = value();
     if (!v || v->empty()) return usageError("--replay needs a recorded run's file");
     r.replay = *v;
+  } else if (a == "--trace-digests") {
+    opts.traceDigests = true;
   } else if (a == "--share-link") {
     auto v = value();
     if (!v || v->empty()) return usageError("--share-link needs a recorded run's file");
@@ -263,6 +267,8 @@ std::optional<int> refuseMixedModes(const CliRequest& r) {
   if (opts.recordDir && (r.showProgress || r.replay || (opts.headless && modes.empty())))
     return usageError(
         "--record works only with --bot, --scenario, --screenshot or in the window (nothing else drives)");
+  if (opts.traceDigests && !r.replay && !r.botRun && !r.scenario)
+    return usageError("--trace-digests works only with --replay, --bot or --scenario (what runs a level)");
   if (r.shareLink && (opts.dataDir || opts.screen || opts.headless || opts.recordDir || r.given.count("--ads")))
     return usageError("--share-link only reads a run's file (it runs no game)");
   if (r.replay && (opts.dataDir || opts.screen || opts.headless || r.given.count("--ads")))

@@ -70,6 +70,7 @@ int main() {
   opts.network = web::online();
   opts.locale = web::locale();
   opts.prefersReducedMotion = web::prefersReducedMotion();
+  opts.traceDigests = web::traceDigests();
   // "Share run" makes a link to this page that carries the run.
   opts.shareRun = [](engine::Engine&, const std::string& runFile, int, const std::filesystem::path&) {
     web::makeRunLink(runFile);

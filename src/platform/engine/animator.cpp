@@ -53,7 +53,7 @@ void Animator::apply() {
     const float u = span > 0 ? glm::clamp((t_ - k[i].time) / span, 0.0f, 1.0f) : 1.0f;
     const float e = u * u * (3 - 2 * u);  // ease in and out
     object().setLocalPosition(glm::mix(k[i].position, k[i + 1].position, e));
-    object().setLocalRotation(glm::slerp(fromEuler(k[i].euler), fromEuler(k[i + 1].euler), e));
+    object().setLocalRotation(slerp(fromEuler(k[i].euler), fromEuler(k[i + 1].euler), e));
     return;
   }
 }

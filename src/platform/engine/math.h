@@ -1,4 +1,5 @@
-// Vector and rotation types of the engine, and euler angles in degrees as the engine reports them.
+// Vector and rotation types of the engine, and euler angles in degrees as the engine reports them. Their
+// trigonometry is portable_math's, so a rotation has the same bits on every build.
 #pragma once
 
 #define GLM_FORCE_XYZW_ONLY
@@ -18,6 +19,10 @@ using Quat = glm::quat;
 Quat fromEuler(const Vec3& degrees);
 /// Euler angles in degrees, each in [0, 360), of a rotation.
 Vec3 toEuler(const Quat& q);
+/// The rotation of `radians` about the unit vector `axis`.
+Quat angleAxis(float radians, const Vec3& axis);
+/// The shortest way between two rotations, `t` from 0 (at `a`) to 1 (at `b`).
+Quat slerp(const Quat& a, const Quat& b, float t);
 /// The rotation that looks along `forward` with `up` as near to up as it can.
 Quat lookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
 

@@ -6,11 +6,12 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/portable_math.h"
 
 namespace rail {
 
 namespace {
-engine::Vec3 headingDirection(float heading) { return {std::sin(heading), 0.0f, std::cos(heading)}; }
+engine::Vec3 headingDirection(float heading) { return {engine::pm::sin(heading), 0.0f, engine::pm::cos(heading)}; }
 
 void addOnce(std::vector<engine::ObjectRef>& list, engine::ObjectRef r) {
   if (std::find(list.begin(), list.end(), r) == list.end()) list.push_back(r);
@@ -18,7 +19,7 @@ void addOnce(std::vector<engine::ObjectRef>& list, engine::ObjectRef r) {
 }  // namespace
 
 engine::Vec3 TrackPen::direction() const { return headingDirection(heading); }
-engine::Vec3 TrackPen::right() const { return {std::cos(heading), 0.0f, -std::sin(heading)}; }
+engine::Vec3 TrackPen::right() const { return {engine::pm::cos(heading), 0.0f, -engine::pm::sin(heading)}; }
 
 std::vector<engine::Vec3> TrackPen::straight(float length) {
   const engine::Vec3 start = position;
@@ -112,7 +113,7 @@ void connectMerge(std::initializer_list<TrackPiece*> from, TrackPiece& to) {
 TrackPen penAtEnd(const TrackPiece& piece) {
   const float len = piece.length();
   const engine::Vec3 d = piece.tangentAt(len);
-  return {piece.pointAt(len), std::atan2(d.x, d.z)};
+  return {piece.pointAt(len), engine::pm::atan2(d.x, d.z)};
 }
 
 engine::ObjectRef addZone(const TrackPiece& piece, float s, engine::Vec3 size, std::string tag,

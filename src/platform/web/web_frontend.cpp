@@ -44,6 +44,8 @@ EM_JS(void, qv_locale, (char* out, int size), { stringToUTF8(String(navigator.la
 EM_JS(int, qv_reduced_motion, (), {
   return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
 });
+// Set by a test before the page loads, to find the first frame where two builds part (docs/replays.md).
+EM_JS(int, qv_trace_digests, (), { return window.quorvelTraceDigests ? 1 : 0; });
 EM_JS(void, qv_set_driving, (int on), { if (window.quorvelPage) quorvelPage.setDriving(on !== 0); });
 EM_JS(void, qv_vibrate, (int ms), { if (window.quorvelPage) quorvelPage.vibrate(ms); });
 EM_JS(int, qv_can_vibrate, (), { return window.quorvelPage && quorvelPage.canVibrate() ? 1 : 0; });
@@ -492,6 +494,7 @@ std::string locale() {
 }
 
 bool prefersReducedMotion() { return qv_reduced_motion() != 0; }
+bool traceDigests() { return qv_trace_digests() != 0; }
 
 int framesDrawn() { return drawnFrames; }
 

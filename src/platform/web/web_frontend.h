@@ -28,6 +28,8 @@ bool online();
 std::string locale();
 /// Whether the browser asks for less motion (prefers-reduced-motion: reduce).
 bool prefersReducedMotion();
+/// Whether the page asks for the digest of each frame of a run driven (window.quorvelTraceDigests).
+bool traceDigests();
 
 /// Frames drawn on the page so far (none while the graphics context is lost).
 int framesDrawn();

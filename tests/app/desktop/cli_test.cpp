@@ -375,6 +375,7 @@ TEST_F(Cli, ConflictingOrIgnoredOptionsAreRefusedWithTwo) {
       {{"--record", "d", "--show-progress"}, "--record works only with --bot, --scenario"},
       {{"--record", "d", "--headless"}, "--record works only with --bot, --scenario"},
       {{"--record", ""}, "--record needs a folder"},
+      {{"--headless", "--trace-digests"}, "--trace-digests works only with --replay, --bot or --scenario"},
   };
   for (const auto& c : cases) {
     Result r = cli(c.args);
