@@ -329,7 +329,12 @@ void placeSignals(LevelLayout& l, const LevelSpec& spec, const LaidTrack& t, con
     b.pos += r.start.forward() * kClosedLine + r.start.right() * kClosedShift;
     l.buffers.push_back(b);
   }
-  std::stable_sort(l.signals.begin(), l.signals.end(), [](auto& a, auto& b) { return a.s < b.s; });
+  // Ties broken by place: the page's standard library and the desktop's order equal keys each their own way.
+  std::sort(l.signals.begin(), l.signals.end(), [](auto& a, auto& b) {
+    return a.s != b.s                     ? a.s < b.s
+           : a.post.pos.x != b.post.pos.x ? a.post.pos.x < b.post.pos.x
+                                          : a.post.pos.z < b.post.pos.z;
+  });
 }
 
 // Trees beside the line, kept off the goods lines and the junction.

@@ -32,13 +32,13 @@ constexpr double kLn2Lo = 0x1.a39ef35793c76p-33;
 constexpr double kInvLn2 = 0x1.71547652b82fep+0;
 
 // (-1)^n / (2n + 1), and 1/n for exp's nested series.
-constexpr int kAtanTerms = 17;
+constexpr int kAtanTerms = 12;
 constexpr auto kAtanSeries = [] {
   std::array<double, kAtanTerms> c{};
   for (int n = 0; n < kAtanTerms; ++n) c[n] = (n % 2 ? -1.0 : 1.0) / (2 * n + 1);
   return c;
 }();
-constexpr int kExpTerms = 13;
+constexpr int kExpTerms = 10;
 constexpr auto kInverses = [] {
   std::array<double, kExpTerms + 1> c{};
   for (int n = 1; n <= kExpTerms; ++n) c[n] = 1.0 / n;
@@ -89,14 +89,13 @@ Reduced reduceFar(float ax) {
   return {t * kHalfPi, quadrantOf(k)};
 }
 
-// Taylor series on |r| <= π/4 + a little: the first term left out is below 1e-16 of the result.
+// Taylor series on |r| <= π/4 + a little: the first term left out is below 1e-13 of the result, far
+// under a float's last bit (6e-8).
 double sinSeries(double r) {
   const double z = r * r;
   const double p =
       -1.0 / 6 +
-      z * (1.0 / 120 +
-           z * (-1.0 / 5040 +
-                z * (1.0 / 362880 + z * (-1.0 / 39916800 + z * (1.0 / 6227020800.0 + z * (-1.0 / 1307674368000.0))))));
+      z * (1.0 / 120 + z * (-1.0 / 5040 + z * (1.0 / 362880 + z * (-1.0 / 39916800 + z * (1.0 / 6227020800.0)))));
   return r + r * z * p;
 }
 
@@ -104,10 +103,8 @@ double cosSeries(double r) {
   const double z = r * r;
   const double p =
       -1.0 / 2 +
-      z * (1.0 / 24 +
-           z * (-1.0 / 720 +
-                z * (1.0 / 40320 + z * (-1.0 / 3628800 + z * (1.0 / 479001600 + z * (-1.0 / 87178291200.0 +
-                                                                                     z * (1.0 / 20922789888000.0)))))));
+      z * (1.0 / 24 + z * (-1.0 / 720 + z * (1.0 / 40320 + z * (-1.0 / 3628800 +
+                                                                z * (1.0 / 479001600 + z * (-1.0 / 87178291200.0))))));
   return 1 + z * p;
 }
 
@@ -128,7 +125,7 @@ void sinCosD(float x, double& s, double& c) {
 }
 
 // atan in double: |x| over 1 through π/2 - atan(1/x), over tan(π/8) through π/4 + atan((x-1)/(x+1)),
-// leaving |u| <= tan(π/8) for the series (its first term left out is below 1e-14 of the result).
+// leaving |u| <= tan(π/8) for the series (its first term left out is below 1e-10 of the result).
 double atanD(double x) {
   const bool negative = std::signbit(x);
   double a = std::fabs(x);
@@ -219,7 +216,8 @@ float exp(float x) {
   const double d = x;
   const double k = std::floor(d * kInvLn2 + 0.5);
   const double r = (d - k * kLn2Hi) - k * kLn2Lo;  // |r| <= ln2 / 2, the first product exact
-  double p = 1.0;                                  // 1 + r (1 + r/2 (1 + r/3 (...)))
+  // The first term left out, r^11 / 11!, is below 1e-12 of the result.
+  double p = 1.0;  // 1 + r (1 + r/2 (1 + r/3 (...)))
   for (int n = kExpTerms; n >= 1; --n) p = 1 + p * r * kInverses[n];
   return static_cast<float>(std::ldexp(p, static_cast<int>(k)));
 }

@@ -34,6 +34,11 @@ quorvelPage.setLanguage = function(code) {};
 /** @param {*} packed */
 quorvelPage.chosenLanguage = function(packed) {};
 
+// Set by a browser test before the page loads: each run driven ends with a line of its frames' digests
+// on the console (docs/replays.md).
+/** @type {boolean|undefined} */
+var quorvelTraceDigests;
+
 // The page's progress store (page_store.js), which the game's side (indexed_db_store.cpp) and the browser
 // tests reach by these names.
 /** @const */
