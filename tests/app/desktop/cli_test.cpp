@@ -371,7 +371,7 @@ TEST_F(Cli, ConflictingOrIgnoredOptionsAreRefusedWithTwo) {
       {{"--scenario", "a.json", "--scenario", "b.json"}, "--scenario is given twice"},
       {{"--data-dir", "a", "--data-dir", "b", "--show-progress"}, "--data-dir is given twice"},
       {{"--replay", "a.qrun", "--bot", "1"}, "--bot and --replay cannot be used together"},
-      {{"--replay", "a.qrun", "--data-dir", "d"}, "--replay takes its progress, screen and ads from the run"},
+      {{"--replay", "a.qrun", "--data-dir", "d"}, "--replay takes its progress and ads from the run"},
       {{"--record", "d", "--show-progress"}, "--record works only with --bot, --scenario"},
       {{"--record", "d", "--headless"}, "--record works only with --bot, --scenario"},
       {{"--record", ""}, "--record needs a folder"},
