@@ -372,6 +372,8 @@ TEST_F(Cli, ConflictingOrIgnoredOptionsAreRefusedWithTwo) {
       {{"--data-dir", "a", "--data-dir", "b", "--show-progress"}, "--data-dir is given twice"},
       {{"--replay", "a.qrun", "--bot", "1"}, "--bot and --replay cannot be used together"},
       {{"--replay", "a.qrun", "--data-dir", "d"}, "--replay takes its progress and ads from the run"},
+      {{"--screenshot", "a.png", "--replay", "a.qrun", "--scenario", "b.json"},
+       "--replay and --scenario cannot be used together"},
       {{"--record", "d", "--show-progress"}, "--record works only with --bot, --scenario"},
       {{"--record", "d", "--headless"}, "--record works only with --bot, --scenario"},
       {{"--record", ""}, "--record needs a folder"},
