@@ -1,6 +1,5 @@
 #include "platform/engine/portable_math.h"
 
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -24,26 +23,12 @@ constexpr double kHalfPiHi = 0x1.921fb54p+0;
 constexpr double kHalfPiMid = 0x1.10b4611p-30;
 constexpr double kHalfPiLo = 0x1.4c4c6628b80dcp-59;
 // 2/π in 24-bit pieces: 2/π = sum of kTwoOverPiBits[i] * 2^(-24 (i + 1)).
-constexpr double kTwoOverPiBits[] = {0xa2f983, 0x6e4e44, 0x1529fc, 0x2757d1, 0xf534dd, 0xc0db62, 0x95993c,
-                                     0x439041, 0xfe5163, 0xabdebb, 0xc561b7, 0x246e3a, 0x424dd2, 0xe00649};
+constexpr uint32_t kTwoOverPiBits[] = {0xa2f983, 0x6e4e44, 0x1529fc, 0x2757d1, 0xf534dd, 0xc0db62, 0x95993c,
+                                       0x439041, 0xfe5163, 0xabdebb, 0xc561b7, 0x246e3a, 0x424dd2, 0xe00649};
 // ln 2 as a 32-bit head (k * head exact for the k exp meets) and the rest.
 constexpr double kLn2Hi = 0x1.62e42feep-1;
 constexpr double kLn2Lo = 0x1.a39ef35793c76p-33;
 constexpr double kInvLn2 = 0x1.71547652b82fep+0;
-
-// (-1)^n / (2n + 1), and 1/n for exp's nested series.
-constexpr int kAtanTerms = 12;
-constexpr auto kAtanSeries = [] {
-  std::array<double, kAtanTerms> c{};
-  for (int n = 0; n < kAtanTerms; ++n) c[n] = (n % 2 ? -1.0 : 1.0) / (2 * n + 1);
-  return c;
-}();
-constexpr int kExpTerms = 10;
-constexpr auto kInverses = [] {
-  std::array<double, kExpTerms + 1> c{};
-  for (int n = 1; n <= kExpTerms; ++n) c[n] = 1.0 / n;
-  return c;
-}();
 
 // x = quadrant * π/2 + r, |r| a little over π/4 at most.
 struct Reduced {
@@ -90,7 +75,8 @@ Reduced reduceFar(float ax) {
 }
 
 // Taylor series on |r| <= π/4 + a little: the first term left out is below 1e-13 of the result, far
-// under a float's last bit (6e-8).
+// under a float's last bit (6e-8). The coefficients stay in the code (no table, no division): these two
+// run most often.
 double sinSeries(double r) {
   const double z = r * r;
   const double p =
@@ -138,10 +124,25 @@ double atanD(double x) {
   }
   const double z = a * a;
   double p = 0;  // 1 - z/3 + z^2/5 - ...
-  for (int n = kAtanTerms - 1; n >= 0; --n) p = kAtanSeries[n] + z * p;
+  for (int n = 11; n >= 0; --n) p = 1.0 / (2 * n + 1) - z * p;
   double r = base + a * p;
   if (inverted) r = kHalfPi - r;
   return negative ? -r : r;
+}
+
+// atan2 in double of arguments that are not NaN: the angle in [0, π/2] of (|x|, |y|), mirrored for a
+// negative x, with y's sign.
+double atan2D(double y, double x) {
+  const double ay = std::fabs(y), ax = std::fabs(x);
+  double a;
+  if (ay == 0 && ax == 0)
+    a = 0;
+  else if (std::isinf(ax) && std::isinf(ay))
+    a = kQuarterPi;
+  else
+    a = atanD(ay / ax);  // the arguments come from floats: the ratio fits a double
+  if (std::signbit(x)) a = kPi - a;
+  return std::copysign(a, y);
 }
 
 }  // namespace
@@ -180,33 +181,20 @@ float atan(float x) { return static_cast<float>(atanD(x)); }
 
 float atan2(float y, float x) {
   if (std::isnan(x) || std::isnan(y)) return x + y;
-  const double ay = std::fabs(y), ax = std::fabs(x);
-  // The angle in [0, π/2] of (|x|, |y|), mirrored for a negative x; the sign is y's.
-  double a;
-  if (ay == 0 && ax == 0)
-    a = 0;
-  else if (std::isinf(ax) && std::isinf(ay))
-    a = kQuarterPi;
-  else
-    a = atanD(ay / ax);  // a ratio of floats fits a double
-  if (std::signbit(x)) a = kPi - a;
-  return static_cast<float>(std::copysign(a, static_cast<double>(y)));
+  return static_cast<float>(atan2D(y, x));
 }
 
+// x * x is exact in double, and so is 1 - x * x for |x| >= 1/2.
 float asin(float x) {
   if (!(std::fabs(x) <= 1)) return (x - x) / (x - x);  // NaN, as for |x| > 1
   const double d = x;
-  const double s = std::sqrt(1 - d * d);  // x * x is exact in double
-  return static_cast<float>(s == 0 ? std::copysign(kHalfPi, d) : atanD(d / s));
+  return static_cast<float>(atan2D(d, std::sqrt(1 - d * d)));
 }
 
 float acos(float x) {
   if (!(std::fabs(x) <= 1)) return (x - x) / (x - x);
   const double d = x;
-  const double s = std::sqrt(1 - d * d);
-  if (d == 0) return static_cast<float>(kHalfPi);
-  const double a = atanD(s / d);
-  return static_cast<float>(d > 0 ? a : kPi + a);
+  return static_cast<float>(atan2D(std::sqrt(1 - d * d), d));
 }
 
 float exp(float x) {
@@ -218,7 +206,7 @@ float exp(float x) {
   const double r = (d - k * kLn2Hi) - k * kLn2Lo;  // |r| <= ln2 / 2, the first product exact
   // The first term left out, r^11 / 11!, is below 1e-12 of the result.
   double p = 1.0;  // 1 + r (1 + r/2 (1 + r/3 (...)))
-  for (int n = kExpTerms; n >= 1; --n) p = 1 + p * r * kInverses[n];
+  for (int n = 10; n >= 1; --n) p = 1 + p * r / n;
   return static_cast<float>(std::ldexp(p, static_cast<int>(k)));
 }
 
