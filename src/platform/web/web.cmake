@@ -55,8 +55,8 @@ else()
 endif()
 # A changed data file or page packs again.
 file(GLOB_RECURSE web_content CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
-# The page's data holds a copy of content/ with its JSON squeezed and without the notes and the site's
-# pages (some 3 KB of the download); only changed files are written again.
+# The page's data holds a copy of content/ with its JSON squeezed and without the notes on levels (some
+# 4 KB of the download); only changed files are written again.
 find_program(QUORVEL_NODE node REQUIRED)
 add_custom_target(quorvel_web_content
   COMMAND ${QUORVEL_NODE} "${CMAKE_SOURCE_DIR}/src/platform/web/tools/pack_content.mjs"

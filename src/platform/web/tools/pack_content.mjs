@@ -1,7 +1,6 @@
 // The page's copy of content/: JSON without the blanks between its tokens (strings kept as they are,
-// so every value reads the same), and without the notes for the people who write levels (.md) or the
-// site's own pages (.html, served beside the game). Only changed files are written, so an unchanged
-// content/ packs nothing again.
+// so every value reads the same), and without the notes for the people who write levels (.md). Only
+// changed files are written, so an unchanged content/ packs nothing again.
 //   node pack_content.mjs SOURCE_DIR OUT_DIR
 import { isDeepStrictEqual } from "node:util";
 import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
@@ -38,7 +37,7 @@ function pack(dir) {
       pack(from);
       continue;
     }
-    if (/\.(md|html)$/.test(entry.name)) continue;
+    if (entry.name.endsWith(".md")) continue;
     let bytes = readFileSync(from);
     if (entry.name.endsWith(".json")) {
       const text = bytes.toString("utf8"), squeezed = squeezeJson(text);
