@@ -40,9 +40,14 @@ const Shape kTouch[] = {{"844x390@3", {{844, 390}, 3, true, {47, 0, 47, 21}}},  
                         {"873x393@2.75", {{873, 393}, 2.75f, true, {44, 0, 44, 21}}},  // a notch on either hand
                         {"873x393@2.75 notch right", {{873, 393}, 2.75f, true, {0, 0, 44, 21}}},
                         {"780x360@2", {{780, 360}, 2, true, {}}},
-                        {"640x360@2", {{640, 360}, 2, true, {}}}};
+                        {"640x360@2", {{640, 360}, 2, true, {}}},
+                        {"568x320@2", {{568, 320}, 2, true, {}}},  // the smallest landscape phone
+                        {"568x320@2 notch", {{568, 320}, 2, true, {32, 0, 0, 0}}}};
 
 constexpr float kTouchTarget = 48, kTouchGap = 8, kAdGap = 8, kApart = 2, kSlack = 0.5f;
+// The smallest text a phone shows, as the em a page's CSS would give it: 11 px, the smallest size of
+// either phone system's own type scale (11 pt, 11 sp).
+constexpr float kTouchEm = 11;
 
 bool control(const app::LayoutElement& el) { return el.kind == "button" || el.kind == "slider" || el.kind == "toggle"; }
 bool overlaps(const app::LayoutElement& a, const app::LayoutElement& b, float gap = 0) {
@@ -169,10 +174,13 @@ int checkLayout(engine::Engine& e, const Shape& shape, const std::string& stop) 
       EXPECT_GE(el.h, kTouchTarget - kSlack) << at << where(el) << " is too small for a thumb";
     }
   }
-  // What a control or a label says fits its rect.
+  // What a control or a label says fits its rect, and on a phone is drawn at a readable size.
   for (const auto& el : snap.elements) {
     if (el.hasText && !el.text.empty()) {
       EXPECT_TRUE(el.fits) << at << where(el) << ": '" << el.text << "' does not fit";
+      if (s.touch) {
+        EXPECT_GE(el.em, kTouchEm - 0.05f) << at << where(el) << ": '" << el.text << "' is too small to read";
+      }
     }
   }
   return static_cast<int>(snap.elements.size());

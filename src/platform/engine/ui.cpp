@@ -157,6 +157,13 @@ const std::vector<Rect>& Ui::keepClearRects() const {
 
 float Ui::scale() const { return std::max(1e-3f, fitScale(safeRect())); }
 
+float Ui::textPixels(const UiText& t) const {
+  const float drawn = t.fontSize * scale() * textScale;
+  if (!screen_.touch) return drawn;
+  const float least = kMinTouchText * screen_.ratio;
+  return std::max(drawn, least * std::max(1.0f, textScale));
+}
+
 namespace {
 Rect intersect(const Rect& a, const Rect& b) {
   Rect r{{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
