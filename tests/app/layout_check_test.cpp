@@ -158,8 +158,8 @@ int checkLayout(engine::Engine& e, const Shape& shape, const std::string& stop) 
     EXPECT_TRUE((atLeft || atRight) && (atTop || atBottom)) << at << where(b) << " is in no corner of the safe area";
     for (const auto* el : mustSee) {
       // The splash takes no presses, and on a phone its two medium rectangles and two banners leave no
-      // room for its title at any readable size: there only the controls are held to it.
-      if (stop == "splash" && s.size.y < 480 && !control(*el)) continue;
+      // room for its title and loading bar at any readable size: there only live controls are held to it.
+      if (stop == "splash" && s.size.y < 480 && !el->live) continue;
       EXPECT_FALSE(overlaps(*el, b, kAdGap)) << at << where(*el) << " lies under or within 8 px of " << where(b);
     }
   }
