@@ -154,7 +154,8 @@ void GuiManager::setVibration() {
   const auto* vr = v ? v->find<engine::UiRect>() : nullptr;
   for (const engine::ObjectRef& ref : {sound, mute})
     if (engine::Object* o = ref.tryGet())
-      if (auto* r = o->find<engine::UiRect>()) r->offset.x = vr ? (r->offset.x - r->size.x / 2 + vr->offset.x + vr->size.x / 2) / 2 : 0;
+      if (auto* r = o->find<engine::UiRect>())
+        r->offset.x = vr ? (r->offset.x - r->size.x / 2 + vr->offset.x + vr->size.x / 2) / 2 : 0;
   soundCentred_ = true;
 }
 

@@ -489,8 +489,7 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
                                                                     : 1;
       engine::Vec4 tc = tx->color;
       tc.w *= fade;
-      text(dl, tx->text, ui.textPixels(*tx), b.min.x, b.min.y, b.max.x, b.max.y, rgba(tc), align,
-           tx->outline);
+      text(dl, tx->text, ui.textPixels(*tx), b.min.x, b.min.y, b.max.x, b.max.y, rgba(tc), align, tx->outline);
     }
   }
 }

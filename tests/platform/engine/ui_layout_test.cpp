@@ -107,12 +107,12 @@ TEST(ScreenRule, TextOnTouchScreensIsNeverDrawnBelowTheReadableSize) {
   };
   const float least = engine::Ui::kMinTouchText;
   const Case cases[] = {
-      {{{1280, 720}, 1, false, {}}, 17, 1, 17},                 // the reference: as given
-      {{{568, 320}, 2, false, {}}, 17, 1, 17 * 0.44375f * 2},   // a small window: scaled, no floor
-      {{{568, 320}, 2, true, {}}, 17, 1, least * 2},            // a small phone: raised to the floor
-      {{{568, 320}, 2, true, {}}, 17, 1.2f, least * 1.2f * 2},  // large text raises the floor too
-      {{{568, 320}, 2, true, {}}, 17, 0.85f, least * 2},        // small text stops at it
-      {{{568, 320}, 2, true, {}}, 40, 1, 40 * 0.44375f * 2},    // big enough already
+      {{{1280, 720}, 1, false, {}}, 17, 1, 17},                         // the reference: as given
+      {{{568, 320}, 2, false, {}}, 17, 1, 17 * 0.44375f * 2},           // a small window: scaled, no floor
+      {{{568, 320}, 2, true, {}}, 17, 1, least * 2},                    // a small phone: raised to the floor
+      {{{568, 320}, 2, true, {}}, 17, 1.2f, least * 1.2f * 2},          // large text raises the floor too
+      {{{568, 320}, 2, true, {}}, 17, 0.85f, least * 2},                // small text stops at it
+      {{{568, 320}, 2, true, {}}, 40, 1, 40 * 0.44375f * 2},            // big enough already
       {{{1366, 1024}, 2, true, {}}, 17, 1, 17 * (1366.0f / 1280) * 2},  // a tablet: scaled up
   };
   for (const Case& c : cases) {
