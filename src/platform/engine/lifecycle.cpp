@@ -46,20 +46,6 @@ ObjectRef Engine::createObject(std::string name, ObjectRef parent) {
   return ref;
 }
 
-Object* Engine::tryGet(ObjectRef r) const {
-  if (r.generation == 0 || r.index >= objects_.size()) return nullptr;
-  const ObjSlot& s = objects_[r.index];
-  if (s.generation != r.generation || !s.obj || s.obj->destroyed_) return nullptr;
-  return s.obj.get();
-}
-
-Component* Engine::tryGet(ComponentId id) const {
-  if (id.generation == 0 || id.index >= comps_.size()) return nullptr;
-  const CompSlot& s = comps_[id.index];
-  if (s.generation != id.generation || !s.comp || s.comp->destroyed_) return nullptr;
-  return s.comp;
-}
-
 std::vector<ObjectRef> Engine::roots() const {
   std::vector<ObjectRef> out;
   for (ObjectRef r : rootList_)

@@ -29,8 +29,6 @@ void Object::moved() { stamp_ = ++g_transformStamp; }
 
 Object::~Object() = default;
 
-const ClassInfo* Object::infoOf(const Component& c) { return c.info_; }
-
 bool Object::activeInHierarchy() const {
   for (const Object* o = this; o; o = o->parent_.tryGet())
     if (!o->activeSelf_ || !o->live_ || o->destroyed_) return false;
