@@ -24,20 +24,41 @@ void RouteGuide::describe(engine::ClassBuilder<RouteGuide>& c) {
 float RouteGuide::along(const engine::Vec3& p) const {
   const size_t points = std::min(route.size(), routeS.size());
   if (last_ && last_->p == p && last_->route == route.data() && last_->points == points) return last_->s;
-  float best = 0, bestD = 1e30f;
-  for (size_t i = 1; i < route.size() && i < routeS.size(); ++i) {
+  auto distance = [&](size_t i, float& t) {
     const engine::Vec3 a = route[i - 1], ab = route[i] - a;
     const float len2 = ab.x * ab.x + ab.z * ab.z;
-    float t = len2 > 0 ? ((p.x - a.x) * ab.x + (p.z - a.z) * ab.z) / len2 : 0;
+    t = len2 > 0 ? ((p.x - a.x) * ab.x + (p.z - a.z) * ab.z) / len2 : 0;
     t = std::clamp(t, 0.f, 1.f);
     const engine::Vec3 q = a + ab * t;
-    const float d = (p.x - q.x) * (p.x - q.x) + (p.z - q.z) * (p.z - q.z);
+    return (p.x - q.x) * (p.x - q.x) + (p.z - q.z) * (p.z - q.z);
+  };
+  // The segment found last time bounds the search: a segment whose box lies clearly further away
+  // cannot be the nearest, so it is passed over without working out its foot. The walk keeps its
+  // order, so the first of equally near segments still wins.
+  float bound = 1e30f;
+  if (last_ && last_->route == route.data() && last_->points == points && last_->segment >= 1 && last_->segment < points) {
+    float t = 0;
+    bound = distance(last_->segment, t);
+  }
+  float best = 0, bestD = 1e30f;
+  size_t bestI = 0;
+  for (size_t i = 1; i < points; ++i) {
+    const engine::Vec3& a = route[i - 1];
+    const engine::Vec3& b = route[i];
+    const float ox = std::max({std::min(a.x, b.x) - p.x, p.x - std::max(a.x, b.x), 0.f});
+    const float oz = std::max({std::min(a.z, b.z) - p.z, p.z - std::max(a.z, b.z), 0.f});
+    // A margin well above the rounding of the foot's place: only a segment clearly further is passed.
+    const float lower = ox * ox + oz * oz;
+    if (lower > std::min(bound, bestD) * 1.001f + 0.01f) continue;
+    float t = 0;
+    const float d = distance(i, t);
     if (d < bestD) {
       bestD = d;
+      bestI = i;
       best = routeS[i - 1] + (routeS[i] - routeS[i - 1]) * t;
     }
   }
-  last_ = Found{p, route.data(), points, best};
+  last_ = Found{p, route.data(), points, best, bestI};
   return best;
 }
 

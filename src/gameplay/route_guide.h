@@ -60,6 +60,7 @@ class RouteGuide final : public engine::Behaviour<RouteGuide> {
     const engine::Vec3* route = nullptr;
     size_t points = 0;
     float s = 0;
+    size_t segment = 0;  // the segment it lay on: the next search starts its bound there
   };
   mutable std::optional<Found> last_;
 };
