@@ -274,6 +274,7 @@ class Engine {
   std::vector<Component*> live_;
   std::array<std::vector<Component*>, std::bit_width(uint32_t{kHookFocus})> hookLists_;
   std::unordered_map<const ClassInfo*, std::vector<Component*>> byClass_;
+  mutable std::array<std::pair<const ClassInfo*, const std::vector<Component*>*>, 16> classLists_{};
   bool liveDirty_ = false;
   std::vector<ComponentId> pendingStart_;
   std::vector<ObjectRef> destroyQueue_;

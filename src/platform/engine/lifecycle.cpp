@@ -38,6 +38,7 @@ ObjectRef Engine::createObject(std::string name, ObjectRef parent) {
   o.live_ = !scenes_->building();
   if (Object* p = tryGet(parent)) {
     o.parent_ = parent;
+    o.up_ = p;
     p->children_.push_back(ref);
   } else {
     rootList_.push_back(ref);
@@ -255,8 +256,13 @@ void Engine::buryDead() {
 }
 
 const std::vector<Component*>* Engine::liveOfClass(const ClassInfo& ci) const {
+  // Asked several times a frame for the same few classes; a class's list, once made, stays where it is.
+  auto& kept = classLists_[(reinterpret_cast<uintptr_t>(&ci) / alignof(ClassInfo)) % classLists_.size()];
+  if (kept.first == &ci) return kept.second;
   auto it = byClass_.find(&ci);
-  return it == byClass_.end() ? nullptr : &it->second;
+  if (it == byClass_.end()) return nullptr;
+  kept = {&ci, &it->second};
+  return &it->second;
 }
 
 Component* Engine::findComponent(std::string_view className) const {
