@@ -212,7 +212,10 @@ void Engine::stepPlatformEvents() {
 
 void Engine::stepStart() {
   if (pendingStart_.empty()) return;
-  std::vector<ComponentId> starting;
+  // The two lists trade places every frame that has one waiting (a disabled component waits in it
+  // frame after frame), each keeping its room.
+  std::vector<ComponentId> starting = std::move(startScratch_);
+  starting.clear();
   starting.swap(pendingStart_);
   for (ComponentId id : starting) {
     Component* c = tryGet(id);
@@ -224,6 +227,8 @@ void Engine::stepStart() {
     c->started_ = true;
     guard(c, "onStart", [&] { c->onStart(); });
   }
+  starting.clear();
+  startScratch_ = std::move(starting);
 }
 
 void Engine::stepFixed() {

@@ -277,6 +277,7 @@ class Engine {
   mutable std::array<std::pair<const ClassInfo*, const std::vector<Component*>*>, 16> classLists_{};
   bool liveDirty_ = false;
   std::vector<ComponentId> pendingStart_;
+  std::vector<ComponentId> startScratch_;
   std::vector<ObjectRef> destroyQueue_;
   std::vector<ComponentId> destroyCompQueue_;
 

@@ -299,8 +299,6 @@ Rect Ui::clearOfAds(const Object& o, const Rect& placed, const Rect& parent, Pla
     b.move = clearingMove(all, pl.keep, area);
     pl.blocks.push_back(std::move(b));
   }
-  // Copied: working out a sibling below may add blocks.
-  const std::vector<std::pair<const Object*, Rect>> block = pl.blocks[at].rects;
   const std::optional<Vec2> blockMove = pl.blocks[at].move;
   Rect result = placed;
   if (const std::optional<Vec2>& d = blockMove) {
@@ -313,6 +311,8 @@ Rect Ui::clearOfAds(const Object& o, const Rect& placed, const Rect& parent, Pla
     if (use != Vec2{0, 0} && takesTaps(o)) {
       std::vector<Rect> around = pl.keep;
       const float gap = kClearGap * screen_.ratio;
+      // Copied: working out a sibling below may add blocks.
+      const std::vector<std::pair<const Object*, Rect>> block = pl.blocks[at].rects;
       bool before = true;
       for (const auto& [sib, rect] : block) {
         if (sib == &o) {
