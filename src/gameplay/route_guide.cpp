@@ -40,16 +40,42 @@ float RouteGuide::along(const engine::Vec3& p) const {
     float t = 0;
     bound = distance(last_->segment, t);
   }
+  if (runsOf_ != route.data() || runsPoints_ != points ||
+      (points > 0 && (runsEnds_[0] != route[0] || runsEnds_[1] != route[points - 1]))) {
+    runs_.clear();
+    for (size_t first = 0; first + 1 < points; first += kRun) {
+      Run r{route[first].x, route[first].z, route[first].x, route[first].z};
+      for (size_t k = first + 1; k <= std::min(first + kRun, points - 1); ++k) {
+        r.minX = std::min(r.minX, route[k].x), r.maxX = std::max(r.maxX, route[k].x);
+        r.minZ = std::min(r.minZ, route[k].z), r.maxZ = std::max(r.maxZ, route[k].z);
+      }
+      runs_.push_back(r);
+    }
+    runsOf_ = route.data();
+    runsPoints_ = points;
+    if (points > 0) runsEnds_[0] = route[0], runsEnds_[1] = route[points - 1];
+  }
+  // Whether a box lies clearly further than `limit` (a squared distance). The margin lies well above
+  // the rounding of a foot's place, so only what cannot be the nearest is passed over.
+  auto further = [&](float minX, float minZ, float maxX, float maxZ, float limit) {
+    const float ox = std::max({minX - p.x, p.x - maxX, 0.f});
+    const float oz = std::max({minZ - p.z, p.z - maxZ, 0.f});
+    return ox * ox + oz * oz > limit * 1.001f + 0.01f;
+  };
   float best = 0, bestD = 1e30f;
   size_t bestI = 0;
   for (size_t i = 1; i < points; ++i) {
+    if ((i - 1) % kRun == 0) {
+      const Run& r = runs_[(i - 1) / kRun];
+      if (further(r.minX, r.minZ, r.maxX, r.maxZ, std::min(bound, bestD))) {
+        i += kRun - 1;  // the loop's step takes it to the next run's first segment
+        continue;
+      }
+    }
     const engine::Vec3& a = route[i - 1];
     const engine::Vec3& b = route[i];
-    const float ox = std::max({std::min(a.x, b.x) - p.x, p.x - std::max(a.x, b.x), 0.f});
-    const float oz = std::max({std::min(a.z, b.z) - p.z, p.z - std::max(a.z, b.z), 0.f});
-    // A margin well above the rounding of the foot's place: only a segment clearly further is passed.
-    const float lower = ox * ox + oz * oz;
-    if (lower > std::min(bound, bestD) * 1.001f + 0.01f) continue;
+    if (further(std::min(a.x, b.x), std::min(a.z, b.z), std::max(a.x, b.x), std::max(a.z, b.z), std::min(bound, bestD)))
+      continue;
     float t = 0;
     const float d = distance(i, t);
     if (d < bestD) {
