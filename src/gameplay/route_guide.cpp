@@ -36,7 +36,8 @@ float RouteGuide::along(const engine::Vec3& p) const {
   // cannot be the nearest, so it is passed over without working out its foot. The walk keeps its
   // order, so the first of equally near segments still wins.
   float bound = 1e30f;
-  if (last_ && last_->route == route.data() && last_->points == points && last_->segment >= 1 && last_->segment < points) {
+  if (last_ && last_->route == route.data() && last_->points == points && last_->segment >= 1 &&
+      last_->segment < points) {
     float t = 0;
     bound = distance(last_->segment, t);
   }
