@@ -135,6 +135,8 @@ void UiPainter::prepareFonts() {
   prepared_ = true;
   // Only ImGui's atlas and draw lists: with no context, none of its windows' code is linked in.
   fonts_ = std::make_unique<ImFontAtlas>();
+  // No ImGui window ever shows its mouse cursors: their shapes take no room in the atlas.
+  fonts_->Flags |= ImFontAtlasFlags_NoMouseCursors;
   const std::string font = QUORVEL_FONT;
   if (font.empty() || !buildFonts(font)) {
     builtinFont_ = true;
@@ -373,7 +375,6 @@ void UiPainter::text(ImDrawList& dl, const std::string& s, float size, float x0,
 void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
   engine::Ui& ui = e.ui();
   const engine::Ui::Batch batch(ui);
-  const float scale = ui.scale();
   const engine::Vec2 mouse = e.input().mousePosition();
   const bool held = e.input().mouseButton();
   const bool touch = ui.screen().touch;
@@ -490,8 +491,7 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
                                                                     : 1;
       engine::Vec4 tc = tx->color;
       tc.w *= fade;
-      text(dl, tx->text, tx->fontSize * scale * ui.textScale, b.min.x, b.min.y, b.max.x, b.max.y, rgba(tc), align,
-           tx->outline);
+      text(dl, tx->text, ui.textPixels(*tx), b.min.x, b.min.y, b.max.x, b.max.y, rgba(tc), align, tx->outline);
     }
   }
 }
