@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/ghost_keeper.h"
 #include "app/launch_store.h"
 #include "app/run_playback.h"
 #include "app/run_recorder.h"
@@ -140,6 +141,8 @@ Game::Game(const LaunchOptions& options) {
   // After the ad network: the recorder sees, in each frame's platform step, what the network's events did.
   if (options.recordRuns) {
     recorder_ = std::make_unique<RunRecorder>(e, options.recordDir);
+    ghosts_ = std::make_unique<GhostKeeper>(e, dataDir_);
+    recorder_->watcher = ghosts_.get();
     // "Replay" plays the last run from the next frame on.
     e.addEventSource([this] {
       engine::Engine& en = *engine_;
@@ -167,6 +170,7 @@ Game::Game(const LaunchOptions& options) {
   if (options.language) state::chooseLanguage(e, *options.language);
   if (options.textSize) state::writePreference(e, state::kTextSize, *options.textSize);
   if (options.leftHanded) state::writePreference(e, state::kLeftHanded, 1);
+  if (options.ghost) state::writePreference(e, state::kGhost, 1);
   // The texts before the first scene: its labels look theirs up as they are built.
   content::speak(e, content::pickLanguage(state::chosenLanguage(e), e.app().locale));
   e.ui().textScale = state::textScale(e);
@@ -204,6 +208,7 @@ bool Game::playShared(const std::string& runFile, const std::string& fault) {
 
 Game::~Game() {
   recorder_.reset();
+  ghosts_.reset();
   engine_.reset();
   records_.reset();
   preferences_.reset();

@@ -15,6 +15,20 @@
 
 namespace app {
 
+/// Hears how each recorded run goes (the ghost of the best run keeps its trail and its ghost this way).
+class RunWatcher {
+ public:
+  virtual ~RunWatcher() = default;
+  /// The run's scene came up, in this frame's end.
+  virtual void runStarted(const RunStart& start) = 0;
+  /// A frame of the run ended, `seconds` of game time after its start.
+  virtual void runFrame(double seconds) = 0;
+  /// The run ended (finished or failed); its scene is still up.
+  virtual void runEnded(const RunRecord& run) = 0;
+  /// The scene of the last run went, or a playback started.
+  virtual void runLeft() = 0;
+};
+
 class RunRecorder final : public engine::InputJournal {
  public:
   /// Listens to `e` until destroyed; `dir`, when given, gets one file per level (made when missing).
@@ -28,6 +42,8 @@ class RunRecorder final : public engine::InputJournal {
   /// Runs written to the folder, and the first write that failed (empty when none did).
   int written() const { return written_; }
   const std::string& writeError() const { return writeError_; }
+  /// Hears each run from its start; null for none. Not owned.
+  RunWatcher* watcher = nullptr;
   /// Where a level's run goes in `dir`.
   static std::filesystem::path fileFor(const std::filesystem::path& dir, int level);
 
