@@ -29,7 +29,8 @@ std::shared_ptr<const BestRun> GhostKeeper::kept(int level) {
   try {
     if (auto bytes = readBestRun(dataDir_, level)) {
       auto best = std::make_shared<BestRun>(decodeBestRun(*bytes));
-      if (best->run.start.level != level) throw RunFileError("the run of level " + std::to_string(best->run.start.level));
+      if (best->run.start.level != level)
+        throw RunFileError("the run of level " + std::to_string(best->run.start.level));
       kept_ = std::move(best);
     }
   } catch (const std::exception& ex) {
@@ -41,6 +42,7 @@ std::shared_ptr<const BestRun> GhostKeeper::kept(int level) {
 void GhostKeeper::runStarted(const RunStart& start) {
   live_.clear();
   trail_ = {};
+  nextSample_ = 0;
   auto* lm = gameplay::LevelManager::instance.tryGet();
   if (!lm) return;
   for (engine::ObjectRef m : lm->players)
@@ -61,7 +63,10 @@ void GhostKeeper::sample(double seconds) {
 }
 
 void GhostKeeper::runFrame(double seconds) {
-  if (trail_.times.empty() || seconds - double(trail_.times.back()) >= kTrailStep - 1e-9) sample(seconds);
+  if (seconds < nextSample_ - 1e-6) return;
+  sample(seconds);
+  nextSample_ += kTrailStep;
+  if (nextSample_ <= seconds) nextSample_ = seconds + kTrailStep;
 }
 
 void GhostKeeper::runEnded(const RunRecord& run) {

@@ -36,6 +36,7 @@ class GhostKeeper final : public RunWatcher {
   std::filesystem::path dataDir_;
   std::vector<engine::ObjectRef> live_;  // the train's locomotive root and its cars, as the trail takes them
   gameplay::GhostTrail trail_;
+  double nextSample_ = 0;  // run seconds of the trail's next sample
   engine::ObjectRef ghost_;
   int keptLevel_ = 0;  // the level whose kept best is `kept_`
   std::shared_ptr<const BestRun> kept_;

@@ -1,6 +1,6 @@
 // The settings that fit the game to who plays it: language, text size, the driving panel for the left
-// hand, reduced motion, captions of sound cues and the ghost of the best run. Each button goes to the next choice, keeps it in the
-// preferences and says on its caption what is chosen.
+// hand, reduced motion, captions of sound cues and the ghost of the best run. Each button goes to the next choice,
+// keeps it in the preferences and says on its caption what is chosen.
 #pragma once
 
 #include "platform/engine/component.h"

@@ -11,6 +11,8 @@ std::string keyOf(int level) { return "level." + std::to_string(level) + ".best_
 
 std::optional<std::string> readBestRun(const std::filesystem::path&, int level) { return web::storedRun(keyOf(level)); }
 
-void keepBestRun(const std::filesystem::path&, int level, const std::string& bytes) { web::storeRun(keyOf(level), bytes); }
+void keepBestRun(const std::filesystem::path&, int level, const std::string& bytes) {
+  web::storeRun(keyOf(level), bytes);
+}
 
 }  // namespace app
