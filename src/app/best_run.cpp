@@ -10,16 +10,24 @@ namespace app {
 
 namespace {
 
-// "QBST", a version byte, the body count (1 byte) and the sample count (4 bytes), each sample its time
-// (f32) and per body a position (3 f32) and a rotation (4 int16, × 32767), the run's file, then
-// CRC-32 of every byte before it. Little-endian.
+// "QBST", a version byte, the body count (1 byte) and the sample count (4 bytes); each sample its
+// time (f32) and per body how far it moved since the sample before (3 zigzag varints, centimetres;
+// the first sample from the origin) and where it faces (2 int16: heading and pitch, x 32767 / pi);
+// the run's file; CRC-32 of every byte before it. Little-endian. Trains do not roll, and a body moves
+// a few metres a sample: 9 bytes where whole floats took 28.
 constexpr char kMark[4] = {'Q', 'B', 'S', 'T'};
 constexpr uint8_t kVersion = 1;
 constexpr int kMaxBodies = 16;
 constexpr uint32_t kMaxSamples = 2 * 60 * 60 * 5;  // two hours at five a second
+constexpr float kAngle = 32767.f / 3.14159265f;
 
 void put(std::string& out, uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+}
+void putVarint(std::string& out, int64_t signedValue) {
+  auto v = (static_cast<uint64_t>(signedValue) << 1) ^ static_cast<uint64_t>(signedValue >> 63);
+  for (; v >= 0x80; v >>= 7) out.push_back(static_cast<char>(v | 0x80));
+  out.push_back(static_cast<char>(v));
 }
 
 struct Cursor {
@@ -32,10 +40,14 @@ struct Cursor {
     at += size_t(bytes);
     return v;
   }
-  float f32(const char* what) {
-    const float f = bitCopy<float>(static_cast<uint32_t>(take(4, what)));
-    if (!std::isfinite(f)) throw RunFileError(std::string("damaged: ") + what + " is not a number");
-    return f;
+  int64_t varint(const char* what) {
+    uint64_t v = 0;
+    for (int shift = 0; shift < 35; shift += 7) {
+      const uint64_t byte = take(1, what);
+      v |= (byte & 0x7F) << shift;
+      if (!(byte & 0x80)) return static_cast<int64_t>(v >> 1) ^ -static_cast<int64_t>(v & 1);
+    }
+    throw RunFileError(std::string("damaged: ") + what + " is too long");
   }
 };
 
@@ -57,14 +69,21 @@ std::string encodeBestRun(const RunRecord& run, const gameplay::GhostTrail& trai
   out.push_back(static_cast<char>(kVersion));
   put(out, uint64_t(trail.bodies), 1);
   put(out, trail.samples(), 4);
+  // Each move is taken from where the reader will have the body, so rounding never adds up.
+  std::vector<engine::Vec3> at(size_t(trail.bodies), engine::Vec3(0));
   for (size_t s = 0; s < trail.samples(); ++s) {
     put(out, bitCopy<uint32_t>(trail.times[s]), 4);
-    for (int k = 0; k < trail.bodies; ++k) {
-      const gameplay::GhostTrail::Pose& p = trail.poses[s * size_t(trail.bodies) + size_t(k)];
-      for (int i = 0; i < 3; ++i) put(out, bitCopy<uint32_t>(p.position[i]), 4);
-      for (int i = 0; i < 4; ++i)
-        put(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(p.rotation[i], -1.f, 1.f) * 32767))),
-            2);
+    for (size_t k = 0; k < size_t(trail.bodies); ++k) {
+      const gameplay::GhostTrail::Pose& p = trail.poses[s * size_t(trail.bodies) + k];
+      for (int i = 0; i < 3; ++i) {
+        const auto cm = static_cast<int64_t>(std::llround((double(p.position[i]) - double(at[k][i])) * 100));
+        putVarint(out, cm);
+        at[k][i] = static_cast<float>(double(at[k][i]) + double(cm) / 100);
+      }
+      const engine::Vec3 f = p.rotation * engine::kForward;
+      const float heading = std::atan2(f.x, f.z), pitch = std::asin(std::clamp(-f.y, -1.f, 1.f));
+      for (const float a : {heading, pitch})
+        put(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(a * kAngle))), 2);
     }
   }
   out += encodeRun(run);
@@ -88,20 +107,23 @@ BestRun decodeBestRun(std::string_view bytes) {
   const auto samples = static_cast<uint32_t>(c.take(4, "the sample count"));
   if (t.bodies < 1 || t.bodies > kMaxBodies || samples > kMaxSamples)
     throw RunFileError("damaged: " + std::to_string(t.bodies) + " bodies, " + std::to_string(samples) + " samples");
-  if (c.b.size() - c.at < size_t(samples) * (4 + size_t(t.bodies) * 20)) throw RunFileError("cut short in the trail");
+  if (c.b.size() - c.at < size_t(samples) * (4 + size_t(t.bodies) * 7)) throw RunFileError("cut short in the trail");
   t.times.reserve(samples);
   t.poses.reserve(size_t(samples) * size_t(t.bodies));
+  std::vector<engine::Vec3> at(size_t(t.bodies), engine::Vec3(0));
   for (uint32_t s = 0; s < samples; ++s) {
-    const float time = c.f32("a sample's time");
-    if (!t.times.empty() && time < t.times.back()) throw RunFileError("damaged: the trail's times go back");
+    const float time = bitCopy<float>(static_cast<uint32_t>(c.take(4, "a sample's time")));
+    if (!std::isfinite(time) || (!t.times.empty() && time < t.times.back()))
+      throw RunFileError("damaged: the trail's times go back");
     t.times.push_back(time);
-    for (int k = 0; k < t.bodies; ++k) {
-      gameplay::GhostTrail::Pose p;
-      for (int i = 0; i < 3; ++i) p.position[i] = c.f32("a position");
-      for (int i = 0; i < 4; ++i) p.rotation[i] = float(static_cast<int16_t>(c.take(2, "a rotation"))) / 32767.f;
-      if (glm::length(p.rotation) < 0.5f) throw RunFileError("damaged: a rotation of no length");
-      p.rotation = glm::normalize(p.rotation);
-      t.poses.push_back(p);
+    for (size_t k = 0; k < size_t(t.bodies); ++k) {
+      for (int i = 0; i < 3; ++i) at[k][i] = static_cast<float>(double(at[k][i]) + double(c.varint("a move")) / 100);
+      const float heading = float(static_cast<int16_t>(c.take(2, "a heading"))) / kAngle;
+      const float pitch = float(static_cast<int16_t>(c.take(2, "a pitch"))) / kAngle;
+      if (std::abs(at[k].x) > 1e6f || std::abs(at[k].y) > 1e6f || std::abs(at[k].z) > 1e6f)
+        throw RunFileError("damaged: a body a thousand kilometres away");
+      const engine::Vec3 f(std::sin(heading) * std::cos(pitch), -std::sin(pitch), std::cos(heading) * std::cos(pitch));
+      t.poses.push_back({at[k], engine::lookRotation(f)});
     }
   }
   best.run = decodeRun(c.b.substr(c.at));
