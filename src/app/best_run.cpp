@@ -30,24 +30,30 @@ void putVarint(std::string& out, int64_t signedValue) {
   out.push_back(static_cast<char>(v));
 }
 
+// One message for every fault: the file is named by the caller, and a best run that cannot be read is
+// only ever skipped.
+[[noreturn]] __attribute__((noinline)) void broken(const char* what) {
+  throw RunFileError(std::string("not a best run this build reads: ") + what);
+}
+
 struct Cursor {
   std::string_view b;
   size_t at = 0;
-  uint64_t take(int bytes, const char* what) {
-    if (b.size() - at < size_t(bytes)) throw RunFileError(std::string("cut short inside ") + what);
+  uint64_t take(int bytes) {
+    if (b.size() - at < size_t(bytes)) broken("cut short");
     uint64_t v = 0;
     for (int i = 0; i < bytes; ++i) v |= uint64_t(static_cast<unsigned char>(b[at + size_t(i)])) << (8 * i);
     at += size_t(bytes);
     return v;
   }
-  int64_t varint(const char* what) {
+  int64_t varint() {
     uint64_t v = 0;
     for (int shift = 0; shift < 35; shift += 7) {
-      const uint64_t byte = take(1, what);
+      const uint64_t byte = take(1);
       v |= (byte & 0x7F) << shift;
       if (!(byte & 0x80)) return static_cast<int64_t>(v >> 1) ^ -static_cast<int64_t>(v & 1);
     }
-    throw RunFileError(std::string("damaged: ") + what + " is too long");
+    broken("a number too long");
   }
 };
 
@@ -92,36 +98,30 @@ std::string encodeBestRun(const RunRecord& run, const gameplay::GhostTrail& trai
 }
 
 BestRun decodeBestRun(std::string_view bytes) {
-  if (bytes.size() < sizeof kMark + 10 || std::memcmp(bytes.data(), kMark, sizeof kMark) != 0)
-    throw RunFileError("not a best run: it does not start with the mark QBST");
+  if (bytes.size() < sizeof kMark + 10 || std::memcmp(bytes.data(), kMark, sizeof kMark) != 0) broken("no mark QBST");
   const size_t body = bytes.size() - 4;
   Cursor end{bytes, body};
-  if (end.take(4, "the checksum") != run_codec::crc32(bytes.substr(0, body)))
-    throw RunFileError("damaged: its checksum does not match its bytes");
+  if (end.take(4) != run_codec::crc32(bytes.substr(0, body))) broken("its checksum does not match its bytes");
   Cursor c{bytes.substr(0, body), sizeof kMark};
-  if (const auto v = c.take(1, "the version"); v != kVersion)
-    throw RunFileError("of version " + std::to_string(v) + ": this build reads version 1");
+  if (c.take(1) != kVersion) broken("another version");
   BestRun best;
   gameplay::GhostTrail& t = best.trail;
-  t.bodies = static_cast<int>(c.take(1, "the body count"));
-  const auto samples = static_cast<uint32_t>(c.take(4, "the sample count"));
-  if (t.bodies < 1 || t.bodies > kMaxBodies || samples > kMaxSamples)
-    throw RunFileError("damaged: " + std::to_string(t.bodies) + " bodies, " + std::to_string(samples) + " samples");
-  if (c.b.size() - c.at < size_t(samples) * (4 + size_t(t.bodies) * 7)) throw RunFileError("cut short in the trail");
+  t.bodies = static_cast<int>(c.take(1));
+  const auto samples = static_cast<uint32_t>(c.take(4));
+  if (t.bodies < 1 || t.bodies > kMaxBodies || samples > kMaxSamples) broken("counts out of bounds");
+  if (c.b.size() - c.at < size_t(samples) * (4 + size_t(t.bodies) * 7)) broken("cut short");
   t.times.reserve(samples);
   t.poses.reserve(size_t(samples) * size_t(t.bodies));
   std::vector<engine::Vec3> at(size_t(t.bodies), engine::Vec3(0));
   for (uint32_t s = 0; s < samples; ++s) {
-    const float time = bitCopy<float>(static_cast<uint32_t>(c.take(4, "a sample's time")));
-    if (!std::isfinite(time) || (!t.times.empty() && time < t.times.back()))
-      throw RunFileError("damaged: the trail's times go back");
+    const float time = bitCopy<float>(static_cast<uint32_t>(c.take(4)));
+    if (!std::isfinite(time) || (!t.times.empty() && time < t.times.back())) broken("the trail's times go back");
     t.times.push_back(time);
     for (size_t k = 0; k < size_t(t.bodies); ++k) {
-      for (int i = 0; i < 3; ++i) at[k][i] = static_cast<float>(double(at[k][i]) + double(c.varint("a move")) / 100);
-      const float heading = float(static_cast<int16_t>(c.take(2, "a heading"))) / kAngle;
-      const float pitch = float(static_cast<int16_t>(c.take(2, "a pitch"))) / kAngle;
-      if (std::abs(at[k].x) > 1e6f || std::abs(at[k].y) > 1e6f || std::abs(at[k].z) > 1e6f)
-        throw RunFileError("damaged: a body a thousand kilometres away");
+      for (int i = 0; i < 3; ++i) at[k][i] = static_cast<float>(double(at[k][i]) + double(c.varint()) / 100);
+      const float heading = float(static_cast<int16_t>(c.take(2))) / kAngle;
+      const float pitch = float(static_cast<int16_t>(c.take(2))) / kAngle;
+      if (!(glm::length(at[k]) < 1e6f)) broken("a body a thousand kilometres away");
       const engine::Vec3 f(std::sin(heading) * std::cos(pitch), -std::sin(pitch), std::cos(heading) * std::cos(pitch));
       t.poses.push_back({at[k], engine::lookRotation(f)});
     }

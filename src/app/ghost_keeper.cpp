@@ -75,12 +75,10 @@ void GhostKeeper::runEnded(const RunRecord& run) {
   if (run.end.result != RunResult::Finished || level < 1 || trail_.samples() == 0) return;
   if (auto best = kept(level); best && !beats(run.end.stars, run.end.gameSeconds, best->run)) return;
   try {
-    const std::string bytes = encodeBestRun(run, trail_);
-    keepBestRun(dataDir_, level, bytes);
+    keepBestRun(dataDir_, level, encodeBestRun(run, trail_));
     keptLevel_ = 0;  // read again when next asked: what is kept now is this run
     kept_.reset();
-    e_.app().log.write("best run of level " + std::to_string(level) + " kept (" + std::to_string(bytes.size()) +
-                       " bytes)");
+    e_.app().log.write("best run of level " + std::to_string(level) + " kept");
   } catch (const std::exception& ex) {
     e_.app().log.write("best run of level " + std::to_string(level) + " not kept: " + ex.what());
   }
