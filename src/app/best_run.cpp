@@ -80,7 +80,7 @@ std::string encodeBestRun(const RunRecord& run, const gameplay::GhostTrail& trai
   for (size_t s = 0; s < trail.samples(); ++s) {
     put(out, bitCopy<uint32_t>(trail.times[s]), 4);
     for (size_t k = 0; k < size_t(trail.bodies); ++k) {
-      const gameplay::GhostTrail::Pose& p = trail.poses[s * size_t(trail.bodies) + k];
+      const gameplay::GhostTrail::Pose p = trail.pose(s, int(k));
       for (int i = 0; i < 3; ++i) {
         const auto cm = static_cast<int64_t>(std::llround((double(p.position[i]) - double(at[k][i])) * 100));
         putVarint(out, cm);
@@ -111,7 +111,7 @@ BestRun decodeBestRun(std::string_view bytes) {
   if (t.bodies < 1 || t.bodies > kMaxBodies || samples > kMaxSamples) broken("counts out of bounds");
   if (c.b.size() - c.at < size_t(samples) * (4 + size_t(t.bodies) * 7)) broken("cut short");
   t.times.reserve(samples);
-  t.poses.reserve(size_t(samples) * size_t(t.bodies));
+  t.poses.reserve(size_t(samples) * size_t(t.bodies) * gameplay::GhostTrail::kFloats);
   std::vector<engine::Vec3> at(size_t(t.bodies), engine::Vec3(0));
   for (uint32_t s = 0; s < samples; ++s) {
     const float time = bitCopy<float>(static_cast<uint32_t>(c.take(4)));
@@ -123,7 +123,7 @@ BestRun decodeBestRun(std::string_view bytes) {
       const float pitch = float(static_cast<int16_t>(c.take(2))) / kAngle;
       if (!(glm::length(at[k]) < 1e6f)) broken("a body a thousand kilometres away");
       const engine::Vec3 f(std::sin(heading) * std::cos(pitch), -std::sin(pitch), std::cos(heading) * std::cos(pitch));
-      t.poses.push_back({at[k], engine::lookRotation(f)});
+      t.add({at[k], engine::lookRotation(f)});
     }
   }
   best.run = decodeRun(c.b.substr(c.at));

@@ -41,7 +41,7 @@ std::shared_ptr<const BestRun> GhostKeeper::kept(int level) {
 
 void GhostKeeper::runStarted(const RunStart& start) {
   live_.clear();
-  trail_ = {};
+  trail_.clear();
   nextSample_ = 0;
   auto* lm = gameplay::LevelManager::instance.tryGet();
   if (!lm) return;
@@ -55,11 +55,10 @@ void GhostKeeper::runStarted(const RunStart& start) {
 
 void GhostKeeper::sample(double seconds) {
   if (live_.empty()) return;
+  for (engine::ObjectRef b : live_)
+    if (!b.alive()) return;  // a train that went is not followed
   trail_.times.push_back(static_cast<float>(seconds));
-  for (engine::ObjectRef b : live_) {
-    const engine::Object* o = b.tryGet();
-    trail_.poses.push_back(o ? gameplay::GhostTrail::Pose{o->position(), o->rotation()} : trail_.poses.back());
-  }
+  for (engine::ObjectRef b : live_) trail_.add({b->position(), b->rotation()});
 }
 
 void GhostKeeper::runFrame(double seconds) {
@@ -88,7 +87,7 @@ void GhostKeeper::runLeft() {
   if (ghost_.alive()) e_.destroy(ghost_);
   ghost_ = {};
   live_.clear();
-  trail_ = {};
+  trail_.clear();
 }
 
 void GhostKeeper::show(const std::shared_ptr<const BestRun>& best, double startedAt) {

@@ -4,9 +4,20 @@
 
 namespace gameplay {
 
+void GhostTrail::add(const Pose& p) {
+  const Pose& q = p;
+  poses.insert(poses.end(),
+               {q.position.x, q.position.y, q.position.z, q.rotation.x, q.rotation.y, q.rotation.z, q.rotation.w});
+}
+
+GhostTrail::Pose GhostTrail::pose(size_t sample, int body) const {
+  const float* f = poses.data() + (sample * size_t(bodies) + size_t(body)) * kFloats;
+  return {{f[0], f[1], f[2]}, engine::Quat(f[6], f[3], f[4], f[5])};
+}
+
 GhostTrail::Pose GhostTrail::at(double seconds, int body) const {
-  if (times.empty() || body < 0 || body >= bodies || poses.size() < times.size() * size_t(bodies)) return {};
-  const auto pose = [&](size_t sample) { return poses[sample * size_t(bodies) + size_t(body)]; };
+  if (times.empty() || body < 0 || body >= bodies || poses.size() < times.size() * size_t(bodies) * kFloats) return {};
+  const auto pose = [&](size_t sample) { return this->pose(sample, body); };
   const auto after = std::upper_bound(times.begin(), times.end(), static_cast<float>(seconds));
   if (after == times.begin()) return pose(0);
   if (after == times.end()) return pose(times.size() - 1);

@@ -7,8 +7,6 @@ namespace gameplay {
 
 void GhostTrain::describe(engine::ClassBuilder<GhostTrain>& c) {
   c.name("GhostTrain");
-  c.value("seconds",
-          std::function<engine::Value(GhostTrain&)>([](GhostTrain& g) -> engine::Value { return g.seconds(); }));
   c.value("ahead", std::function<engine::Value(GhostTrain&)>([](GhostTrain& g) -> engine::Value { return g.ahead(); }));
 }
 

@@ -62,8 +62,8 @@ test("a finished level's run is kept with the records, outlasts a reload and dri
     await t.press("Level1");
     await t.closeAd();
     await t.scene("GamePlay");
-    await t.until("GhostTrain", "seconds", "Number(v) > 2", 120000);
-    await t.until("GhostTrain", "ahead", "Number(v) > 5", 120000);  // the train stands; the best run's drives off
+    // The train stands; the best run's drives off.
+    await t.until("GhostTrain", "ahead", "Number(v) > 5", 120000);
     const s = await shot(page, "ghost-640x360.png");
     assert.ok(s.colours > 100);
     assert.deepEqual(errors, []);
