@@ -33,7 +33,7 @@ void putVarint(std::string& out, int64_t signedValue) {
 // One message for every fault: the file is named by the caller, and a best run that cannot be read is
 // only ever skipped.
 [[noreturn]] __attribute__((noinline)) void broken(const char* what) {
-  throw RunFileError(std::string("not a best run this build reads: ") + what);
+  throw RunFileError(std::string("unreadable best run: ") + what);
 }
 
 struct Cursor {
@@ -53,7 +53,7 @@ struct Cursor {
       v |= (byte & 0x7F) << shift;
       if (!(byte & 0x80)) return static_cast<int64_t>(v >> 1) ^ -static_cast<int64_t>(v & 1);
     }
-    broken("a number too long");
+    broken("cut short");
   }
 };
 
@@ -76,7 +76,7 @@ std::string encodeBestRun(const RunRecord& run, const gameplay::GhostTrail& trai
   put(out, uint64_t(trail.bodies), 1);
   put(out, trail.samples(), 4);
   // Each move is taken from where the reader will have the body, so rounding never adds up.
-  std::vector<engine::Vec3> at(size_t(trail.bodies), engine::Vec3(0));
+  engine::Vec3 at[kMaxBodies] = {};
   for (size_t s = 0; s < trail.samples(); ++s) {
     put(out, bitCopy<uint32_t>(trail.times[s]), 4);
     for (size_t k = 0; k < size_t(trail.bodies); ++k) {
@@ -98,30 +98,29 @@ std::string encodeBestRun(const RunRecord& run, const gameplay::GhostTrail& trai
 }
 
 BestRun decodeBestRun(std::string_view bytes) {
-  if (bytes.size() < sizeof kMark + 10 || std::memcmp(bytes.data(), kMark, sizeof kMark) != 0) broken("no mark QBST");
+  if (bytes.size() < sizeof kMark + 10 || std::memcmp(bytes.data(), kMark, sizeof kMark) != 0) broken("no QBST mark");
   const size_t body = bytes.size() - 4;
   Cursor end{bytes, body};
-  if (end.take(4) != run_codec::crc32(bytes.substr(0, body))) broken("its checksum does not match its bytes");
+  if (end.take(4) != run_codec::crc32(bytes.substr(0, body))) broken("checksum");
   Cursor c{bytes.substr(0, body), sizeof kMark};
-  if (c.take(1) != kVersion) broken("another version");
+  if (c.take(1) != kVersion) broken("version");
   BestRun best;
   gameplay::GhostTrail& t = best.trail;
   t.bodies = static_cast<int>(c.take(1));
   const auto samples = static_cast<uint32_t>(c.take(4));
-  if (t.bodies < 1 || t.bodies > kMaxBodies || samples > kMaxSamples) broken("counts out of bounds");
+  if (t.bodies < 1 || t.bodies > kMaxBodies || samples > kMaxSamples) broken("counts");
   if (c.b.size() - c.at < size_t(samples) * (4 + size_t(t.bodies) * 7)) broken("cut short");
   t.times.reserve(samples);
   t.poses.reserve(size_t(samples) * size_t(t.bodies) * gameplay::GhostTrail::kFloats);
-  std::vector<engine::Vec3> at(size_t(t.bodies), engine::Vec3(0));
+  engine::Vec3 at[kMaxBodies] = {};
   for (uint32_t s = 0; s < samples; ++s) {
     const float time = bitCopy<float>(static_cast<uint32_t>(c.take(4)));
-    if (!std::isfinite(time) || (!t.times.empty() && time < t.times.back())) broken("the trail's times go back");
+    if (!std::isfinite(time) || (!t.times.empty() && time < t.times.back())) broken("times");
     t.times.push_back(time);
     for (size_t k = 0; k < size_t(t.bodies); ++k) {
       for (int i = 0; i < 3; ++i) at[k][i] = static_cast<float>(double(at[k][i]) + double(c.varint()) / 100);
       const float heading = float(static_cast<int16_t>(c.take(2))) / kAngle;
       const float pitch = float(static_cast<int16_t>(c.take(2))) / kAngle;
-      if (!(glm::length(at[k]) < 1e6f)) broken("a body a thousand kilometres away");
       const engine::Vec3 f(std::sin(heading) * std::cos(pitch), -std::sin(pitch), std::cos(heading) * std::cos(pitch));
       t.add({at[k], engine::lookRotation(f)});
     }

@@ -32,12 +32,9 @@ void GhostTrain::place(double now) {
 void GhostTrain::onLateUpdate() { place(engine().time().now); }
 
 void ghostLook(engine::Object& root) {
-  for (engine::ObjectRef k : root.children()) {
-    engine::Object* c = k.tryGet();
-    if (!c) continue;
-    if (c->name() == "Lights" || c->name() == "CabinLights") c->setActive(false);
-    ghostLook(*c);
-  }
+  // Lamps are off in a model as built (the live cars' own switch them on).
+  for (engine::ObjectRef k : root.children())
+    if (engine::Object* c = k.tryGet()) ghostLook(*c);
   if (auto* mr = root.find<engine::MeshRenderer>()) {
     // Pale and see-through whatever the livery: a ghost reads as one at a glance, by day or night.
     const engine::Vec3 pale = glm::mix(engine::Vec3(mr->color), engine::Vec3(0.75f, 0.9f, 1.0f), 0.6f);

@@ -31,7 +31,7 @@ class GhostTrain final : public engine::Behaviour<GhostTrain> {
   void onLateUpdate() override;
 };
 
-/// Tints every mesh under `root` see-through and pale, and switches its lamps off.
+/// Tints every mesh under `root` see-through and pale.
 void ghostLook(engine::Object& root);
 
 }  // namespace gameplay

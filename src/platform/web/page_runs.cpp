@@ -2,19 +2,23 @@
 
 #include <emscripten.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace web {
 
 namespace {
 // clang-format off
-// The size of what is kept under the key, -1 for nothing; then a copy of it into the game's memory.
-EM_JS(int, qv_run_size, (const char* key), {
+// A copy of what is kept under the key in the game's memory, its size before it (the caller frees);
+// null for nothing.
+EM_JS(char*, qv_run_get, (const char* key), {
   var s = globalThis.quorvelStore, b = s && s.run(UTF8ToString(key));
-  return b ? b.length : -1;
-});
-EM_JS(void, qv_run_copy, (const char* key, char* to), {
-  HEAPU8.set(globalThis.quorvelStore.run(UTF8ToString(key)), to);
+  if (!b) return 0;
+  var p = _malloc(b.length + 4);
+  HEAP32[p >> 2] = b.length;
+  HEAPU8.set(b, p + 4);
+  return p;
 });
 EM_JS(void, qv_run_put, (const char* key, const char* from, int size), {
   var s = globalThis.quorvelStore;
@@ -24,10 +28,12 @@ EM_JS(void, qv_run_put, (const char* key, const char* from, int size), {
 }  // namespace
 
 std::optional<std::string> storedRun(const std::string& key) {
-  const int n = qv_run_size(key.c_str());
-  if (n < 0) return std::nullopt;
-  std::string out(size_t(n), '\0');
-  if (n > 0) qv_run_copy(key.c_str(), out.data());
+  char* p = qv_run_get(key.c_str());
+  if (!p) return std::nullopt;
+  uint32_t n = 0;
+  std::memcpy(&n, p, sizeof n);
+  std::string out(p + sizeof n, n);
+  std::free(p);
   return out;
 }
 
