@@ -1,6 +1,8 @@
 # Records the runs of a launch (the autopilot's, a scenario's) into a fresh folder, then plays each file back headless: every one must
 # reproduce its result and its end state exactly (exit 0).
-#   cmake -DQUORVEL=<game> -DDIR=<folder> "-DRUN=--bot 1-100" [-DLINKS=ON] -P replays.cmake
+#   cmake -DQUORVEL=<game> -DDIR=<folder> "-DRUN=--bot 1-100" [-DLINKS=ON] ["-DSCREENS=1280x720;640x360"] -P replays.cmake
+# With SCREENS each run also plays on each of those screens (--replay FILE --screen S, as a shared run
+# plays on a watcher's screen of another shape) and must reproduce there too.
 # With LINKS each run also goes through its link (--share-link, then --replay LINK) and must reproduce
 # from it; the links' sizes are printed, a typical (median) one must fit in 2 KB, and broken links must be
 # refused with exit 2.
@@ -22,6 +24,14 @@ foreach(run ${runs})
     math(EXPR failed "${failed} + 1")
     message(SEND_ERROR "${run}: exit ${rc}: ${line}${why}")
   endif()
+  foreach(screen ${SCREENS})
+    execute_process(COMMAND ${QUORVEL} --replay "${run}" --screen ${screen} RESULT_VARIABLE rc OUTPUT_VARIABLE line
+                    ERROR_VARIABLE why)
+    if(NOT rc EQUAL 0)
+      math(EXPR failed "${failed} + 1")
+      message(SEND_ERROR "${run} on a ${screen} screen: exit ${rc}: ${line}${why}")
+    endif()
+  endforeach()
   if(LINKS)
     execute_process(COMMAND ${QUORVEL} --share-link "${run}" RESULT_VARIABLE rc OUTPUT_VARIABLE link ERROR_VARIABLE why
                     OUTPUT_STRIP_TRAILING_WHITESPACE)

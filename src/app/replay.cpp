@@ -6,7 +6,9 @@
 #include <map>
 
 #include "app/control_path.h"
+#include "app/headless.h"
 #include "app/run_digest.h"
+#include "app/run_playback.h"
 #include "gameplay/run_judge.h"
 #include "platform/engine/ui.h"
 
@@ -60,6 +62,9 @@ std::shared_ptr<const RunFrame*> applyRunStart(engine::Engine& e, const RunStart
   {
     const engine::Input::Feeding feeding(e.input());
     e.setFocus(s.windowFocus);
+    // The UI is laid out for the screen the run was driven on, whatever the watcher's window: the
+    // recorded pointer positions press what they pressed then.
+    e.ui().setScreen(s.screen);
   }
   e.setCovered(s.covered);
   e.input().resume(s.input);
@@ -94,30 +99,24 @@ ReplayOutcome replayRun(const RunRecord& run, LaunchOptions launch) {
   launch.recordRuns = false;
   launch.seed.clear();
   for (const auto& [k, v] : s.store) launch.seed[k] = v;
-  launch.screen = s.screen;
+  // The watcher's screen, the run's own unless told: the playback lays the UI out for the run's anyway.
+  if (!launch.screen) launch.screen = s.screen;
   Game game(launch);
   engine::Engine& e = game.engine();
 
-  // The start as recorded: the clock, the focus, what was held, what the ads kept clear.
-  const std::shared_ptr<const RunFrame*> current = applyRunStart(e, s);
-
+  // Played as "Replay" and a shared link play it in the game: the start as recorded (clock, focus, what
+  // was held, what the ads kept clear, the screen), then frame by frame, live input held back.
+  e.play(std::make_unique<RunPlayback>(e, run));
   ReplayOutcome out;
-  for (const RunFrame& f : run.frames) {
-    for (const RunEvent& ev : f.events)
-      if (!ev.inFrame()) e.guard(nullptr, "replay", [&] { feedRunEvent(e, ev); });
-    *current = &f;
-    game.frame(f.dt);
-    *current = nullptr;
+  for (size_t i = 0; i < run.frames.size(); ++i) {
+    game.frame(kHeadlessFrame);  // the playback gives each frame its recorded length
     // As the recording did after each frame: the run closes the moment a panel shows.
-    if (auto* judge = gameplay::RunJudge::instance.tryGet()) {
-      judge->settle();
-      if (judge->outcome() != gameplay::RunJudge::Outcome::Driving) {
-        out.ended = true;
-        out.result =
-            judge->outcome() == gameplay::RunJudge::Outcome::Finished ? RunResult::Finished : RunResult::Failed;
-        out.stars = judge->stars();
-        break;
-      }
+    if (auto* judge = gameplay::RunJudge::instance.tryGet();
+        judge && judge->outcome() != gameplay::RunJudge::Outcome::Driving) {
+      out.ended = true;
+      out.result = judge->outcome() == gameplay::RunJudge::Outcome::Finished ? RunResult::Finished : RunResult::Failed;
+      out.stars = judge->stars();
+      break;
     }
   }
   out.gameSeconds = e.time().now - s.now;

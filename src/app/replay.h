@@ -29,7 +29,8 @@ void feedRunEvent(engine::Engine& e, const RunEvent& ev);
 std::shared_ptr<const RunFrame*> applyRunStart(engine::Engine& e, const RunStart& s);
 
 /// Plays `run` in a launch of its own (a temporary store holding the run's progress, an ad network that
-/// serves nothing: the recorded covers and banners are played instead).
+/// serves nothing: the recorded covers and banners are played instead), as the game plays a shared run:
+/// on `launch.screen` when given (the watcher's), with the UI laid out for the run's own screen.
 ReplayOutcome replayRun(const RunRecord& run, LaunchOptions launch);
 
 /// --replay FILE: prints one JSON line; exit 0 reproduced, 1 diverged, 2 a file that cannot be played

@@ -15,6 +15,9 @@ void RunPlayback::begin() {
   liveRecords_ = &e_.records();
   liveKeepClear_ = e_.ui().keepClearFunction();
   liveFocus_ = e_.windowFocus();
+  livePlatform_ = e_.app().platform;
+  // A touch screen's run drives its touch controls, on any watcher's screen.
+  e_.app().platform = run_.start.screen.touch ? engine::PlatformKind::Mobile : engine::PlatformKind::Desktop;
   for (const auto& [k, v] : run_.start.store) progress_.write(k, v);
   e_.setStore(&progress_);
   e_.setRecords(&records_);
@@ -26,6 +29,7 @@ void RunPlayback::restore() {
   e_.setStore(liveProgress_);
   e_.setRecords(liveRecords_);
   e_.ui().setKeepClear(liveKeepClear_);
+  e_.app().platform = livePlatform_;
   if (current_) *current_ = nullptr;
   {
     const engine::Input::Feeding feeding(e_.input());

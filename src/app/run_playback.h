@@ -36,6 +36,7 @@ class RunPlayback final : public engine::Playback {
   engine::Store* liveRecords_ = nullptr;
   engine::Ui::KeepClear liveKeepClear_;
   bool liveFocus_ = true;
+  engine::PlatformKind livePlatform_ = engine::PlatformKind::Desktop;
   std::shared_ptr<const RunFrame*> current_;
 };
 

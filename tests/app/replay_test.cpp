@@ -10,7 +10,13 @@
 #include <iterator>
 
 #include "app/autopilot.h"
+#include "app/headless.h"
 #include "app/run_recorder.h"
+#include "app/screen_option.h"
+#include "gameplay/run_judge.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/ui.h"
+#include "state/progress_keys.h"
 
 namespace {
 
@@ -113,5 +119,88 @@ TEST(Replay, ASharedRunPlaysAndABrokenOneIsSaidOnTheWayToTheMenu) {
     } else {
       EXPECT_EQ(e.sceneName(), "MainMenu");
     }
+  }
+}
+
+namespace {
+
+engine::ObjectRef findNamed(engine::Engine& e, const char* name) {
+  for (engine::ObjectRef r : e.roots())
+    if (engine::Object* o = r.tryGet())
+      if (engine::ObjectRef d = o->findDescendant(name)) return d;
+  return {};
+}
+
+// Level 3 driven on a phone by fingers alone: a tap on the engine button and the throttle pushed up by a
+// drag, at the positions the phone's layout puts them, until the run ends.
+app::RunRecord tappedPhoneRun() {
+  const fs::path dir = fs::temp_directory_path() / ("quorvel-replay-phone-" + std::to_string(getpid()));
+  app::LaunchOptions launch;
+  launch.headless = true;
+  launch.temporaryStore = true;
+  launch.adsMode = "nofill";
+  launch.recordDir = dir;
+  launch.screen = app::parseScreen("844x390@3,touch,safe=47:0:47:21");
+  {
+    app::Game game(launch);
+    engine::Engine& e = game.engine();
+    auto frames = [&](int n) {
+      for (int i = 0; i < n; ++i) game.frame(app::kHeadlessFrame);
+    };
+    frames(30);
+    state::write(e, state::kLevelNumber, 3);
+    e.loadScene("GamePlay");
+    frames(120);
+    engine::Input& in = e.input();
+    const engine::Object* button = findNamed(e, "EngineButton").tryGet();
+    const engine::Object* throttle = findNamed(e, "Throttle").tryGet();
+    EXPECT_TRUE(button && throttle);
+    if (!button || !throttle) return {};
+    const engine::Vec2 b = e.ui().rectOf(*button).center();
+    in.pointerDown(b);
+    frames(2);
+    in.pointerUp(b);
+    frames(2);
+    const engine::Rect t = e.ui().rectOf(*throttle);
+    in.pointerDown({t.center().x, t.min.y + 2});
+    for (int i = 1; i <= 10; ++i) {
+      in.pointerMove({t.center().x, t.min.y + (t.max.y - t.min.y) * float(i) / 10});
+      frames(1);
+    }
+    in.pointerUp({t.center().x, t.max.y});
+    for (int i = 0; i < 60 * 300; ++i) {
+      game.frame(app::kHeadlessFrame);
+      const auto* judge = gameplay::RunJudge::instance.tryGet();
+      if (judge && judge->outcome() != gameplay::RunJudge::Outcome::Driving) break;
+    }
+    frames(2);
+  }
+  std::ifstream in(app::RunRecorder::fileFor(dir, 3), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fs::remove_all(dir);
+  return app::decodeRun(bytes);
+}
+
+}  // namespace
+
+// A phone's run played on a window of another shape (as a shared link or "Replay" plays it there) presses
+// what the run pressed: the same end, stars, time and end state.
+TEST(Replay, APhoneRunPlaysTheSameOnAnotherScreen) {
+  const app::RunRecord run = tappedPhoneRun();
+  ASSERT_FALSE(run.frames.empty());
+  size_t taps = 0;
+  for (const auto& f : run.frames)
+    for (const auto& ev : f.events) taps += ev.kind == app::RunEvent::Kind::PointerDown;
+  EXPECT_EQ(taps, 2u) << "the run is driven by pointer presses";
+  for (const char* screen : {"844x390@3,touch,safe=47:0:47:21", "1280x720", "640x360", "390x844@3,touch"}) {
+    SCOPED_TRACE(screen);
+    app::LaunchOptions watcher;
+    watcher.screen = app::parseScreen(screen);
+    const app::ReplayOutcome out = app::replayRun(run, watcher);
+    EXPECT_TRUE(out.ended);
+    EXPECT_EQ(out.result, run.end.result);
+    EXPECT_EQ(out.stars, run.end.stars);
+    EXPECT_EQ(out.gameSeconds, run.end.gameSeconds);
+    EXPECT_EQ(out.digest, run.end.digest);
   }
 }

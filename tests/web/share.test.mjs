@@ -101,11 +101,12 @@ test("the browser's run ends on the desktop in the very state it ended in the pa
     assert.equal(desktopReplay.code, 0, desktopReplay.stderr);
   });
 
-// The replay lays the recorded pointer positions on the window's own layout: it is opened at the size it
-// was recorded at.
+// Opened in a window of another shape than the one it was driven in: the run's UI is laid out for the
+// screen it was recorded on (its clicks press what they pressed), drawn fitted into the window.
+const other = { viewport: { width: 800, height: 600 } };
 test("the link opened in the page plays the run, the camera free to move", async (tc) => {
   if (!link) return tc.skip("no link was made");
-  const context = await browser.newContext(small);
+  const context = await browser.newContext(other);
   const page = await context.newPage();
   const errors = watchErrors(page, []);
   const t = hands(page, { touch: false });
@@ -115,8 +116,10 @@ test("the link opened in the page plays the run, the camera free to move", async
     await t.until("Locomotive", "engineOn", "v === 'true'", 60000);
     assert.equal(await page.evaluate(() => location.hash), "", "the run stays in the address");
     assert.equal(Number(await t.value("FollowCamera", "freeYaw")), 0);
+    const laid = await page.evaluate(() => window.quorvel.screen());
+    assert.deepEqual([laid.width, laid.height], [small.viewport.width, small.viewport.height], "laid out as recorded");
     // A drag across the view turns the camera round the train; the run goes on as recorded.
-    const c = centre({ x: 0, y: 0, ...small.viewport });
+    const c = centre({ x: 0, y: 0, ...other.viewport });
     await page.mouse.move(c.x, c.y);
     await page.mouse.down();
     await page.mouse.move(c.x + 240, c.y - 60, { steps: 12 });
@@ -125,6 +128,10 @@ test("the link opened in the page plays the run, the camera free to move", async
     await t.frames(10);
     await t.shot("desktop-replay-free-camera.png");
     assert.match(await t.value("RunJudge", "outcome"), /driving/);
+    // To the end the run reached, with its stars; then the window's own layout again.
+    await t.until("RunJudge", "outcome", "v.includes('finished')", 600000);
+    assert.equal(Number(JSON.parse(await t.value("RunJudge", "stars"))), stars);
+    await page.waitForFunction((w) => window.quorvel.screen().width === w, other.viewport.width, { timeout: 10000, polling: 100 });
     assert.deepEqual(errors, []);
   } finally {
     await context.close();

@@ -53,6 +53,8 @@ const char* kHelp =
     "  --screenshot FILE      open the window, run (the --scenario steps first, if given) until --at\n"
     "                         seconds of frame time, save that frame as a PNG to FILE and exit\n"
     "  --at S                 with --screenshot: when to take it (default 3)\n"
+    "  --screenshot FILE --replay RUN  the same while a recorded run (a file or a link) plays in the\n"
+    "                         window as a shared one does; --at counts the run's seconds\n"
     "  --screen WxH[@R][,touch][,safe=L:T:R:B]  the screen the UI lays out for, headless or in a\n"
     "                         window (which opens at that size and stays resizable): W x H logical\n"
     "                         pixels, R device pixels per logical one (default 1), touch when a finger\n"
@@ -81,7 +83,9 @@ const char* kHelp =
     "                         \"game_seconds\", \"stars\", \"reproduced\"}; exit 0 when the result and the\n"
     "                         end state reproduce exactly, 1 when they diverge, 2 when the file is\n"
     "                         damaged, cut, empty or of another version; FILE may also be a run's link\n"
-    "                         (an address or its #run=1.... fragment), then 2 when the link is not one\n"
+    "                         (an address or its #run=1.... fragment), then 2 when the link is not one;\n"
+    "                         with --screen it plays on that screen as the game plays a shared run\n"
+    "                         there (the UI laid out for the run's own)\n"
     "  --share-link FILE      print the link fragment (#run=1....) that carries a recorded run, for\n"
     "                         the page's address: opened there, it plays the run (docs/replays.md)\n"
     "An option given twice, or one that the chosen mode would ignore, is refused with exit 2.\n";
@@ -251,9 +255,11 @@ std::optional<int> refuseMixedModes(const CliRequest& r) {
   else if (r.scenario)
     modes.push_back("--scenario");  // with --screenshot its steps run first: one mode
   if (r.botRun) modes.push_back(r.botOption);
-  if (r.replay) modes.push_back("--replay");
+  if (r.replay && !r.screenshot) modes.push_back("--replay");  // with --screenshot it is what plays
   if (r.shareLink) modes.push_back("--share-link");
   if (modes.size() > 1) return usageError(modes[0] + " and " + modes[1] + " cannot be used together");
+  if (r.screenshot && r.replay && r.scenario)
+    return usageError("--replay and --scenario cannot be used together (with --screenshot one of them plays)");
   if (opts.headless && r.screenshot)
     return usageError("--headless and --screenshot cannot be used together (a screenshot needs the window)");
   if (opts.headless && r.showProgress)
@@ -269,10 +275,8 @@ std::optional<int> refuseMixedModes(const CliRequest& r) {
         "--record works only with --bot, --scenario, --screenshot or in the window (nothing else drives)");
   if (r.shareLink && (opts.dataDir || opts.screen || opts.headless || opts.recordDir || r.given.count("--ads")))
     return usageError("--share-link only reads a run's file (it runs no game)");
-  if (r.replay && (opts.dataDir || opts.screen || opts.headless || r.given.count("--ads")))
-    return usageError(
-        "--replay takes its progress, screen and ads from the run (give none of --data-dir, --screen, "
-        "--headless, --ads)");
+  if (r.replay && (opts.dataDir || opts.headless || r.given.count("--ads")))
+    return usageError("--replay takes its progress and ads from the run (give none of --data-dir, --headless, --ads)");
   if (opts.renderScale && (opts.headless || !modes.empty()) && !r.screenshot)
     return usageError("--render-scale works only in the window or with --screenshot (nothing else draws)");
   return std::nullopt;
@@ -301,22 +305,42 @@ int printShareLink(const std::filesystem::path& file) {
   return 0;
 }
 
+// The run's file a --replay argument names (a file, or a link), checked as a replay reads it; the exit
+// code of a refusal (2), or 0.
+int readReplay(const std::string& arg, std::string& bytes) {
+  const bool link = looksLikeRunLink(arg);
+  const std::string name = link ? "the run link" : arg;
+  try {
+    if (link) {
+      bytes = runFileOfLink(arg);
+    } else {
+      std::ifstream in(arg, std::ios::binary);
+      if (!in) throw RunFileError("cannot be read");
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    decodeRun(bytes);
+  } catch (const RunFileError& ex) {
+    std::fprintf(stderr, "quorvel: %s: %s\n", name.c_str(), ex.what());
+    return 2;
+  }
+  return 0;
+}
+
 // Runs the one mode the request names: a listing, a screenshot, a scenario, the autopilot, headless
 // frames, or the window.
 int runMode(CliRequest& r) {
   if (r.showProgress) return showProgress(r.opts);
+  if (r.screenshot && r.replay) {
+    std::string bytes;
+    if (const int refused = readReplay(*r.replay, bytes)) return refused;
+    return runScreenshot(r.opts, *r.screenshot, r.shotAt.value_or(3.0), std::nullopt, bytes);
+  }
   if (r.screenshot) return runScreenshot(r.opts, *r.screenshot, r.shotAt.value_or(3.0), r.scenario);
   if (r.shareLink) return printShareLink(*r.shareLink);
   if (r.replay && looksLikeRunLink(*r.replay)) {
-    const std::string name = "the run link";
     std::string bytes;
-    try {
-      bytes = runFileOfLink(*r.replay);
-    } catch (const RunFileError& ex) {
-      std::fprintf(stderr, "quorvel: %s: %s\n", name.c_str(), ex.what());
-      return 2;
-    }
-    return runReplayBytes(name, bytes, r.opts);
+    if (const int refused = readReplay(*r.replay, bytes)) return refused;
+    return runReplayBytes("the run link", bytes, r.opts);
   }
   if (r.replay) return runReplayFile(*r.replay, r.opts);
   if (r.scenario) return runScenarioFile(*r.scenario, r.opts);

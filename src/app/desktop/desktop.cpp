@@ -1,5 +1,6 @@
 #include "app/desktop/desktop.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,7 +36,7 @@ int runDesktop(const LaunchOptions& opts) {
 }
 
 int runScreenshot(LaunchOptions opts, const std::string& file, double atSeconds,
-                  const std::optional<std::string>& scenario) {
+                  const std::optional<std::string>& scenario, const std::optional<std::string>& replay) {
   // QUORVEL_FRAME_STATS draws and shows every frame and prints frame times at the end (benchmarks);
   // otherwise only the frame that is saved is drawn.
   const bool stats = std::getenv("QUORVEL_FRAME_STATS") != nullptr;
@@ -63,7 +64,13 @@ int runScreenshot(LaunchOptions opts, const std::string& file, double atSeconds,
     // The figures cover the frames after the scenario's steps (with no scenario, the whole run).
     if (scenario) fe->restartFrameStats();
     auto tick = engine::FrameTick::fixedStep(*fe, e, kHeadlessFrame);
-    while (e.time().unscaledNow + 1e-9 < atSeconds && !e.app().quitRequested())
+    if (replay) {
+      // The run sets the clock to its own start: its frames are counted instead.
+      if (!game.playShared(*replay, "")) return 1;
+      for (long n = std::lround(atSeconds / kHeadlessFrame); n > 0 && !e.app().quitRequested(); --n)
+        if (!tick.run()) break;
+    }
+    while (!replay && e.time().unscaledNow + 1e-9 < atSeconds && !e.app().quitRequested())
       if (!tick.run()) break;
     if (stats && !e.app().log.echo)  // an echoing log has said it already
       for (const std::string& line : e.app().log.lines())

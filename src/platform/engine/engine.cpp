@@ -142,8 +142,11 @@ void Engine::stepDone(FrameStep step) {
 }
 
 void Engine::play(std::unique_ptr<Playback> p) {
+  const bool was = playback_ != nullptr;
   playback_ = std::move(p);
   input_.setLocked(playback_ != nullptr);
+  // The run laid the UI out for its own screen; the watcher's window has it again.
+  if (was && !playback_) ui_->followWindow();
 }
 
 void Engine::frame(double realDt) {

@@ -98,6 +98,8 @@ class Input {
     if (!on) look_ = {}, lookPointers_.clear();
   }
   bool locked() const { return locked_ && !feeding_; }
+  /// Whether what is fed now is the playback's own (locked, inside a Feeding scope).
+  bool playbackFeeding() const { return locked_ && feeding_; }
   /// The free camera's input while locked: one pointer's drag, the spread of two (a pinch) and the keys
   /// held. The drag and the pinch are taken once a frame by the camera.
   struct Look {

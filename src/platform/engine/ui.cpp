@@ -108,12 +108,30 @@ void Ui::setScreen(const ScreenInfo& s) {
   n.ratio = s.ratio > 0 ? s.ratio : 1;
   n.size = {std::max(1.0f, s.size.x), std::max(1.0f, s.size.y)};
   for (float& inset : n.safe) inset = std::max(0.0f, inset);
+  const Input& in = engine_.input();
+  if (!in.playbackFeeding()) window_ = n;
+  if (in.locked()) return;  // the window changed under a playback: the run's layout stands
   const bool same = n.size == screen_.size && n.ratio == screen_.ratio && n.touch == screen_.touch &&
                     std::equal(n.safe, n.safe + 4, screen_.safe);
   if (same) return;  // front-ends report the screen every frame
   screen_ = n;
   if (engine_.input().journal) engine_.input().journal->screen(n);
   ++version_;
+}
+
+Ui::Fit Ui::fitIn(Vec2 windowPx) const {
+  const Vec2 px = pixelSize();
+  // Within a pixel: the window's size in logical pixels times its ratio rounds.
+  if (std::abs(px.x - windowPx.x) < 1 && std::abs(px.y - windowPx.y) < 1) return {};
+  Fit f;
+  f.scale = std::min(windowPx.x / px.x, windowPx.y / px.y);
+  f.offset = (windowPx - px * f.scale) * 0.5f;
+  return f;
+}
+
+Vec2 Ui::fromWindow(Vec2 p) const {
+  const Fit f = fitIn(window_.size * window_.ratio);
+  return (p - f.offset) / f.scale;
 }
 
 void Ui::setPixelSize(Vec2 px) {

@@ -153,8 +153,25 @@ class Ui {
   /// The smallest side of a tap target on a touch screen, in logical pixels.
   static constexpr float kMinTouchTarget = 48;
 
-  /// Sets the screen; every rect follows at once (rects are computed from it when asked).
+  /// Sets the screen; every rect follows at once (rects are computed from it when asked). While a run
+  /// plays back (the input locked) the layout keeps the run's own screen: what the front-end reports is
+  /// then the window alone, and only the playback's screen events move the layout.
   void setScreen(const ScreenInfo& s);
+  /// The screen of the window the UI is drawn into, as its front-end last reported it: the layout's own
+  /// but while a run recorded on another plays back.
+  const ScreenInfo& window() const { return window_; }
+  /// Lays the UI out for the window again (the playback is over).
+  void followWindow() { setScreen(window_); }
+  /// Where the layout is drawn in a window of `windowPx` device pixels: scaled by `scale` and moved by
+  /// `offset` (device pixels, bottom-left origin), the layout's screen fitted into the window's middle.
+  /// Scale 1, no offset when the window is the layout's screen.
+  struct Fit {
+    float scale = 1;
+    Vec2 offset{0, 0};
+  };
+  Fit fitIn(Vec2 windowPx) const;
+  /// A point of the window (device pixels) in the layout's device pixels.
+  Vec2 fromWindow(Vec2 p) const;
   /// Sets the size in device pixels only, keeping the ratio, touch and safe area (window resize).
   void setPixelSize(Vec2 px);
   const ScreenInfo& screen() const { return screen_; }
@@ -247,7 +264,7 @@ class Ui {
   void setSliderFromPointer(UiSlider& s, const Vec2& p);
   Engine& engine_;
   std::map<int, ObjectRef> pressed_;  // by pointer id
-  ScreenInfo screen_;
+  ScreenInfo screen_, window_;
   uint64_t version_ = 0;
   uint64_t clicks_ = 0;
   KeepClear keepClear_;

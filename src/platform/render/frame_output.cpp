@@ -1,6 +1,10 @@
 #include "platform/render/frame_output.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
+
+#include "platform/engine/ui.h"
 
 namespace render {
 
@@ -44,7 +48,20 @@ void FrameOutput::tick(engine::Engine& e) {
 }
 
 void FrameOutput::draw(engine::Engine& e, int width, int height, bool skipCoveredView) {
-  const bool covered = skipCoveredView && painter_ && UiPainter::screenCovered(e, width, height);
+  // A replay lays the UI out for the screen the run was driven on: that layout is drawn fitted into the
+  // window's middle, the 3D view filling the whole window behind it.
+  int uiW = width, uiH = height;
+  UiViewport into;
+  if (const engine::Ui::Fit fit = e.ui().fitIn({static_cast<float>(width), static_cast<float>(height)});
+      fit.scale != 1 || fit.offset != engine::Vec2{0, 0}) {
+    const engine::Vec2 px = e.ui().pixelSize();
+    uiW = std::max(1, static_cast<int>(std::lround(px.x)));
+    uiH = std::max(1, static_cast<int>(std::lround(px.y)));
+    into = {static_cast<int>(std::lround(fit.offset.x)), static_cast<int>(std::lround(fit.offset.y)),
+            std::max(1, static_cast<int>(std::lround(px.x * fit.scale))),
+            std::max(1, static_cast<int>(std::lround(px.y * fit.scale)))};
+  }
+  const bool covered = skipCoveredView && painter_ && UiPainter::screenCovered(e, uiW, uiH);
   viewDrawn_ = scene_ && !covered;
   // The splash shows no 3D view: it is drawn straight into the window, before any target is made.
   if (samples_ > 0 && scene_ && scene_->viewing() && !whole_) whole_ = std::make_unique<MultisampleTarget>();
@@ -67,7 +84,7 @@ void FrameOutput::draw(engine::Engine& e, int width, int height, bool skipCovere
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   if (flushView_ && viewDrawn_ && !multisampled) glFlush();
-  if (painter_) painter_->paint(e, width, height, e.time().unscaledDelta);
+  if (painter_) painter_->paint(e, uiW, uiH, e.time().unscaledDelta, into);
   if (multisampled) whole_->finish();
 }
 

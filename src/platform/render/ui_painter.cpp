@@ -578,7 +578,7 @@ bool UiPainter::screenCovered(engine::Engine& e, int width, int height) {
   return false;
 }
 
-void UiPainter::paint(engine::Engine& e, int width, int height, double /*dt*/) {
+void UiPainter::paint(engine::Engine& e, int width, int height, double /*dt*/, UiViewport into) {
   if (!ready_) return;
   if (!fontData_.empty() && painted_) {
     // The first frame is out: now the rims (until here outlined text drew its dark copies).
@@ -626,7 +626,7 @@ void UiPainter::paint(engine::Engine& e, int width, int height, double /*dt*/) {
   data.DisplaySize = ImVec2(w, h);
   data.FramebufferScale = ImVec2(1, 1);
   renderer_.draw(data, static_cast<GLuint>(reinterpret_cast<intptr_t>(fonts_->TexID)), fonts_->TexUvWhitePixel.x,
-                 fonts_->TexUvWhitePixel.y, width, height);
+                 fonts_->TexUvWhitePixel.y, width, height, into);
 }
 
 }  // namespace render

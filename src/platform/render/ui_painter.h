@@ -34,8 +34,9 @@ class UiPainter {
   /// True when an opaque plain panel covers the whole screen (a loading screen, a full-screen menu):
   /// the 3D view under it need not be drawn.
   static bool screenCovered(engine::Engine& e, int width, int height);
-  /// Draws one frame of widgets and ads over what is in the framebuffer.
-  void paint(engine::Engine& e, int width, int height, double dt);
+  /// Draws one frame of widgets and ads, laid out on `width` × `height`, over what is in the framebuffer
+  /// (scaled into `into` when given).
+  void paint(engine::Engine& e, int width, int height, double dt, UiViewport into = {});
 
  private:
   void widgets(engine::Engine& e, ImDrawList& dl, float height);

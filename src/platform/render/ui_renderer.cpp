@@ -1,5 +1,6 @@
 #include "platform/render/ui_renderer.h"
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -72,9 +73,13 @@ bool UiRenderer::init(std::string& error) {
   return true;
 }
 
-void UiRenderer::draw(const ImDrawData& data, GLuint font, float whiteU, float whiteV, int width, int height) {
+void UiRenderer::draw(const ImDrawData& data, GLuint font, float whiteU, float whiteV, int width, int height,
+                      UiViewport into) {
   if (!flat_ || width <= 0 || height <= 0) return;
-  glViewport(0, 0, width, height);
+  if (into.width <= 0 || into.height <= 0) into = {0, 0, width, height};
+  glViewport(into.x, into.y, into.width, into.height);
+  const float sx = static_cast<float>(into.width) / static_cast<float>(width);
+  const float sy = static_cast<float>(into.height) / static_cast<float>(height);
   glEnable(GL_BLEND);
   glBlendEquation(GL_FUNC_ADD);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -110,8 +115,10 @@ void UiRenderer::draw(const ImDrawData& data, GLuint font, float whiteU, float w
       if (cmd.UserCallback) continue;
       const ImVec4 clip = cmd.ClipRect;
       if (clip.z <= clip.x || clip.w <= clip.y) continue;
-      glScissor(static_cast<GLint>(clip.x), static_cast<GLint>(static_cast<float>(height) - clip.w),
-                static_cast<GLsizei>(clip.z - clip.x), static_cast<GLsizei>(clip.w - clip.y));
+      glScissor(into.x + static_cast<GLint>(clip.x * sx),
+                into.y + static_cast<GLint>((static_cast<float>(height) - clip.w) * sy),
+                static_cast<GLsizei>(std::ceil((clip.z - clip.x) * sx)),
+                static_cast<GLsizei>(std::ceil((clip.w - clip.y) * sy)));
       // Runs of triangles of one kind, drawn in their order so what lies on top stays on top.
       unsigned runStart = cmd.IdxOffset;
       const unsigned end = cmd.IdxOffset + cmd.ElemCount;

@@ -211,7 +211,7 @@ class WebFrontend final : public engine::Frontend {
     fbH_ = c.h;
     pixelScale_ = c.ratio;
     if (engine_ && fbW_ > 0 && fbH_ > 0) {
-      engine::ScreenInfo s = engine_->ui().screen();
+      engine::ScreenInfo s = engine_->ui().window();
       s.size = {static_cast<float>(c.cssW), static_cast<float>(c.cssH)};
       s.ratio = static_cast<float>(c.ratio);
       s.touch = touchFirst_;
@@ -224,9 +224,11 @@ class WebFrontend final : public engine::Frontend {
     }
   }
 
-  /// Page coordinates of the canvas (CSS pixels, top-left origin) to the engine's screen pixels.
+  /// Page coordinates of the canvas (CSS pixels, top-left origin) to the layout's pixels: the canvas's
+  /// own but while a replay lays the UI out for the screen it was driven on.
   engine::Vec2 toScreen(double x, double y) const {
-    return {static_cast<float>(x * pixelScale_), static_cast<float>(fbH_ - y * pixelScale_)};
+    const engine::Vec2 p{static_cast<float>(x * pixelScale_), static_cast<float>(fbH_ - y * pixelScale_)};
+    return engine_ ? engine_->ui().fromWindow(p) : p;
   }
 
   void press(const engine::Vec2& p, int pointer) { router_.down(*engine_, p, pointer); }

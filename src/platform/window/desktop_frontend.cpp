@@ -187,16 +187,18 @@ class DesktopFrontend final : public Frontend {
     pixelScale_ = ww > 0 ? static_cast<double>(fbW_) / ww : 1.0;
     if (engine_ && fbW_ > 0 && fbH_ > 0 && ww > 0 && wh > 0) {
       // The window's size is the logical screen; touch and safe insets stay as launched.
-      engine::ScreenInfo s = engine_->ui().screen();
+      engine::ScreenInfo s = engine_->ui().window();
       s.size = {static_cast<float>(ww), static_cast<float>(wh)};
       s.ratio = static_cast<float>(pixelScale_);
       engine_->ui().setScreen(s);
     }
   }
 
-  /// Window coordinates (top-left origin) to the engine's screen pixels (bottom-left origin).
+  /// Window coordinates (top-left origin) to the layout's pixels (bottom-left origin): the window's own
+  /// but while a replay lays the UI out for the screen it was driven on.
   Vec2 toScreen(double x, double y) const {
-    return {static_cast<float>(x * pixelScale_), static_cast<float>(fbH_ - y * pixelScale_)};
+    const Vec2 p{static_cast<float>(x * pixelScale_), static_cast<float>(fbH_ - y * pixelScale_)};
+    return engine_ ? engine_->ui().fromWindow(p) : p;
   }
 
   void cursor(double x, double y) {

@@ -2,9 +2,12 @@
 // backdrops under the insets, and tap targets a thumb can hit on touch screens.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/playback.h"
 #include "platform/engine/ui.h"
 
 namespace {
@@ -91,6 +94,56 @@ TEST(ScreenRule, TapTargetsOnTouchScreensAreAtLeastAThumbWide) {
   EXPECT_NEAR(r.size().y, 48 * 3, 0.01);
   EXPECT_NEAR(r.center().x, 844 * 3 / 2.0f, 0.01);    // grown about its own centre
   EXPECT_LT(e.ui().rectOf(*label).size().y, 48 * 3);  // only what takes taps grows
+}
+
+// A playback's UI keeps the run's screen while the window changes under it, is drawn fitted into the
+// window's middle, takes the window's pointer where it falls on that picture, and follows the window
+// again once the playback is over.
+TEST(ScreenRule, APlaybackKeepsItsScreenWhileTheWindowChanges) {
+  struct Idle final : engine::Playback {
+    std::optional<double> frame(double dt) override { return dt; }
+    void frameEnd() override {}
+  };
+  engine::Engine e;
+  engine::Ui& ui = e.ui();
+  const ScreenInfo window{{1280, 720}, 1, false, {}}, phone{{844, 390}, 3, true, {47, 0, 47, 21}};
+  ui.setScreen(window);
+  e.play(std::make_unique<Idle>());
+  {
+    const engine::Input::Feeding feeding(e.input());
+    ui.setScreen(phone);  // the run's own screen, fed by the playback
+  }
+  ui.setScreen({{1280, 720}, 1, false, {}});  // the front-end reports its window every frame
+  EXPECT_EQ(ui.pixelSize(), Vec2(2532, 1170));
+  EXPECT_TRUE(ui.screen().touch);
+  EXPECT_EQ(ui.window().size, window.size);
+  struct Case {
+    Vec2 window;  // device pixels
+    float scale;
+    Vec2 offset;
+  };
+  const Case cases[] = {
+      {{1280, 720}, 1280 / 2532.0f, {0, (720 - 1170 * 1280 / 2532.0f) / 2}},  // bands above and below
+      {{800, 300}, 300 / 1170.0f, {(800 - 2532 * 300 / 1170.0f) / 2, 0}},     // bands at the sides
+      {{2532, 1170}, 1, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    const engine::Ui::Fit f = ui.fitIn(c.window);
+    EXPECT_NEAR(f.scale, c.scale, 1e-5) << c.window.x;
+    EXPECT_NEAR(f.offset.x, c.offset.x, 1e-3) << c.window.x;
+    EXPECT_NEAR(f.offset.y, c.offset.y, 1e-3) << c.window.x;
+  }
+  // The window's middle is the layout's; a point of the band above it lies above the layout.
+  const Vec2 mid = ui.fromWindow({640, 360});
+  EXPECT_NEAR(mid.x, 1266, 0.01);
+  EXPECT_NEAR(mid.y, 585, 0.01);
+  EXPECT_GT(ui.fromWindow({640, 715}).y, 1170);
+  ui.setScreen({{1000, 500}, 1, false, {}});  // resized while the run plays
+  EXPECT_EQ(ui.pixelSize(), Vec2(2532, 1170));
+  e.play(nullptr);
+  EXPECT_EQ(ui.pixelSize(), Vec2(1000, 500));
+  EXPECT_FALSE(ui.screen().touch);
+  EXPECT_EQ(ui.fromWindow({10, 20}), Vec2(10, 20));
 }
 
 TEST(ScreenRule, AGridFillsRowsFromTheTopLeftCentredInItsRect) {
