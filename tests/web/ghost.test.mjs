@@ -3,7 +3,7 @@
 // Needs a built build/web (scripts/web --test builds it) and chromium on PATH.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { driveLevelOne, hands, launchBrowser, serve, shot, storeSettled, watchErrors, webDir } from "./helpers.mjs";
+import { driveLevelOne, hands, launchBrowser, serve, shot, storedValues, storeSettled, watchErrors, webDir } from "./helpers.mjs";
 
 let site, browser;
 before(async () => {
@@ -40,11 +40,12 @@ test("a finished level's run is kept with the records, outlasts a reload and dri
     await t.press("SettingsButton");
     await t.press("AccessButton");
     await t.press("GhostButton");
-    await page.waitForFunction(() => window.quorvelStore.entries("preferences").split("\n").includes("Ghost 1"), null, { timeout: 10000, polling: 50 });
-    await t.press("CloseButton");  // this page of the settings, then the settings
-    await t.control("AccessButton");
-    await t.press("CloseButton");
-    await t.gone("CloseButton");
+    await page.waitForFunction(() => (window.quorvelStore.linesOf["preferences"] || "").includes("=Ghost 1"), null, { timeout: 10000, polling: 50 });
+    await storeSettled(page);
+    assert.equal((await storedValues(page)).preferences.Ghost, 1);
+    // The setting outlasts a reload too; the page starts again at the menu.
+    await page.reload();
+    await t.scene("MainMenu");
     assert.equal(await keptMark(page), "");
 
     await driveLevelOne(page, t);
