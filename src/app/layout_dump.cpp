@@ -106,6 +106,7 @@ LayoutSnapshot layoutSnapshot(engine::Engine& e) {
         // Measured in device pixels, where the renderer draws it.
         const engine::Rect tr = ui.rectOf(t->object());
         el.fits = textFits(t->text, ui.textPixels(*t), tr.size().x, tr.size().y);
+        el.em = emOf(ui.textPixels(*t)) / k;
         // The lines as the renderer places them; a text the font cannot measure fills its rect.
         const TextBlock b = textBlock(t->text, ui.textPixels(*t));
         engine::Rect ink = tr;
@@ -161,7 +162,7 @@ nlohmann::json layoutJson(const LayoutSnapshot& s) {
               {"rect", {hundredths(el.x), hundredths(el.y), hundredths(el.w), hundredths(el.h)}},
               {"taps", el.taps}};
     if (el.hasText) {
-      e["text"] = el.text, e["fits"] = el.fits;
+      e["text"] = el.text, e["fits"] = el.fits, e["em"] = hundredths(el.em);
       e["ink"] = {hundredths(el.inkX), hundredths(el.inkY), hundredths(el.inkW), hundredths(el.inkH)};
     }
     elements.push_back(std::move(e));

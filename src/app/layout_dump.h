@@ -24,6 +24,7 @@ struct LayoutElement {
   bool hasText = false;              // a label, or a button with a caption
   std::string text;                  // the text shown (a button's: its caption's)
   bool fits = true;                  // the text fits its rect at its size, in the UI's font
+  float em = 0;                      // the em of its text, logical pixels (negative: the font is unread)
   engine::ObjectRef object;          // empty for ads
   // Where its lines are drawn (logical pixels): aligned as the text is, the block centred on the height.
   float inkX = 0, inkY = 0, inkW = 0, inkH = 0;

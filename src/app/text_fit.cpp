@@ -68,6 +68,12 @@ float lineWidth(std::string_view line, float size) {
   return w;
 }
 
+float emOf(float size) {
+  const Font& f = font();
+  if (!f.ok) return -1;
+  return stbtt_ScaleForPixelHeight(&f.info, size) / stbtt_ScaleForMappingEmToPixels(&f.info, 1);
+}
+
 TextBlock textBlock(const std::string& text, float size) {
   TextBlock b;
   int lines = 0;

@@ -17,6 +17,10 @@ struct TextBlock {
 };
 TextBlock textBlock(const std::string& text, float size);
 
+/// The em of the font drawn at `size` pixels (its full height, as the renderer sizes it): the size a
+/// page's CSS would give it. Negative when the font cannot be read.
+float emOf(float size);
+
 /// Whether `text` (lines split at '\n') fits a rect of `w` × `h` pixels at `size`, laid out as the
 /// renderer lays it: each line as wide as its glyphs' advances, 1.15 × size high. True when the font
 /// cannot be read (nothing can be told).

@@ -48,9 +48,10 @@ void DriveInfo::onUpdate() {
                   sg.has_value(),    sg && sg->red,  sg ? shownStep(sg->metres) : 0,
                   shownStep(finish), t.revision()};
   if (!written_ || !(now == shown_)) {
+    // A line each, so the board stays narrow enough for a phone's top row.
     std::string s;
-    if (st) s += (*st == 0 ? t.text("hud.at_station") : t.format("hud.station_in", {distance(*st)})) + "    ";
-    if (sg) s += t.format(sg->red ? "hud.red_signal_in" : "hud.signal_in", {distance(sg->metres)}) + "    ";
+    if (st) s += (*st == 0 ? t.text("hud.at_station") : t.format("hud.station_in", {distance(*st)})) + "\n";
+    if (sg) s += t.format(sg->red ? "hud.red_signal_in" : "hud.signal_in", {distance(sg->metres)}) + "\n";
     s += t.format("hud.finish_in", {distance(finish)});
     board_ = std::move(s);
     shown_ = now;

@@ -24,20 +24,68 @@ void RouteGuide::describe(engine::ClassBuilder<RouteGuide>& c) {
 float RouteGuide::along(const engine::Vec3& p) const {
   const size_t points = std::min(route.size(), routeS.size());
   if (last_ && last_->p == p && last_->route == route.data() && last_->points == points) return last_->s;
-  float best = 0, bestD = 1e30f;
-  for (size_t i = 1; i < route.size() && i < routeS.size(); ++i) {
+  auto distance = [&](size_t i, float& t) {
     const engine::Vec3 a = route[i - 1], ab = route[i] - a;
     const float len2 = ab.x * ab.x + ab.z * ab.z;
-    float t = len2 > 0 ? ((p.x - a.x) * ab.x + (p.z - a.z) * ab.z) / len2 : 0;
+    t = len2 > 0 ? ((p.x - a.x) * ab.x + (p.z - a.z) * ab.z) / len2 : 0;
     t = std::clamp(t, 0.f, 1.f);
     const engine::Vec3 q = a + ab * t;
-    const float d = (p.x - q.x) * (p.x - q.x) + (p.z - q.z) * (p.z - q.z);
+    return (p.x - q.x) * (p.x - q.x) + (p.z - q.z) * (p.z - q.z);
+  };
+  // The segment found last time bounds the search: a segment whose box lies clearly further away
+  // cannot be the nearest, so it is passed over without working out its foot. The walk keeps its
+  // order, so the first of equally near segments still wins.
+  float bound = 1e30f;
+  if (last_ && last_->route == route.data() && last_->points == points && last_->segment >= 1 &&
+      last_->segment < points) {
+    float t = 0;
+    bound = distance(last_->segment, t);
+  }
+  if (runsOf_ != route.data() || runsPoints_ != points ||
+      (points > 0 && (runsEnds_[0] != route[0] || runsEnds_[1] != route[points - 1]))) {
+    runs_.clear();
+    for (size_t first = 0; first + 1 < points; first += kRun) {
+      Run r{route[first].x, route[first].z, route[first].x, route[first].z};
+      for (size_t k = first + 1; k <= std::min(first + kRun, points - 1); ++k) {
+        r.minX = std::min(r.minX, route[k].x), r.maxX = std::max(r.maxX, route[k].x);
+        r.minZ = std::min(r.minZ, route[k].z), r.maxZ = std::max(r.maxZ, route[k].z);
+      }
+      runs_.push_back(r);
+    }
+    runsOf_ = route.data();
+    runsPoints_ = points;
+    if (points > 0) runsEnds_[0] = route[0], runsEnds_[1] = route[points - 1];
+  }
+  // Whether a box lies clearly further than `limit` (a squared distance). The margin lies well above
+  // the rounding of a foot's place, so only what cannot be the nearest is passed over.
+  auto further = [&](float minX, float minZ, float maxX, float maxZ, float limit) {
+    const float ox = std::max({minX - p.x, p.x - maxX, 0.f});
+    const float oz = std::max({minZ - p.z, p.z - maxZ, 0.f});
+    return ox * ox + oz * oz > limit * 1.001f + 0.01f;
+  };
+  float best = 0, bestD = 1e30f;
+  size_t bestI = 0;
+  for (size_t i = 1; i < points; ++i) {
+    if ((i - 1) % kRun == 0) {
+      const Run& r = runs_[(i - 1) / kRun];
+      if (further(r.minX, r.minZ, r.maxX, r.maxZ, std::min(bound, bestD))) {
+        i += kRun - 1;  // the loop's step takes it to the next run's first segment
+        continue;
+      }
+    }
+    const engine::Vec3& a = route[i - 1];
+    const engine::Vec3& b = route[i];
+    if (further(std::min(a.x, b.x), std::min(a.z, b.z), std::max(a.x, b.x), std::max(a.z, b.z), std::min(bound, bestD)))
+      continue;
+    float t = 0;
+    const float d = distance(i, t);
     if (d < bestD) {
       bestD = d;
+      bestI = i;
       best = routeS[i - 1] + (routeS[i] - routeS[i - 1]) * t;
     }
   }
-  last_ = Found{p, route.data(), points, best};
+  last_ = Found{p, route.data(), points, best, bestI};
   return best;
 }
 

@@ -60,8 +60,20 @@ class RouteGuide final : public engine::Behaviour<RouteGuide> {
     const engine::Vec3* route = nullptr;
     size_t points = 0;
     float s = 0;
+    size_t segment = 0;  // the segment it lay on: the next search starts its bound there
   };
   mutable std::optional<Found> last_;
+  // The way's segments in runs of a few, each with the box round its points: a search passes over a run
+  // whose box lies clearly further than the nearest point found. Worked out again when the way is
+  // another (the level sets it once, when it is built).
+  struct Run {
+    float minX, minZ, maxX, maxZ;
+  };
+  static constexpr size_t kRun = 16;
+  mutable std::vector<Run> runs_;
+  mutable const engine::Vec3* runsOf_ = nullptr;
+  mutable size_t runsPoints_ = 0;
+  mutable engine::Vec3 runsEnds_[2]{};
 };
 
 }  // namespace gameplay

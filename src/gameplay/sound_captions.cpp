@@ -31,19 +31,21 @@ void SoundCaptions::onUpdate() {
   const engine::Strings& s = e.strings();
   // Every play that starts is a cue: a sound seen for the first time while it plays has just begun.
   e.forEachLive<engine::AudioSource>([&](engine::AudioSource& a) {
+    if (a.id().index >= sounds_.size()) sounds_.resize(a.id().index + 1);
     Seen& seen = sounds_[a.id().index];
     if (seen.generation != a.id().generation) seen = {a.id().generation, a.playCount() - (a.isPlaying() ? 1 : 0)};
     if (a.playCount() != seen.plays && a.isPlaying() && on && s.has("caption." + a.clip)) say("caption." + a.clip, now);
     seen.plays = a.playCount();
   });
   // A signal makes no sound of its own: its turning green is the cue.
-  for (TrsfficLight* light : e.liveComponents<TrsfficLight>()) {
-    const engine::Object* g = light->greenLight.tryGet();
+  e.forEachLive<TrsfficLight>([&](TrsfficLight& light) {
+    const engine::Object* g = light.greenLight.tryGet();
     const bool green = g && g->activeSelf();
-    auto [it, first] = greens_.try_emplace(light->id().index, green);
-    if (!first && green && !it->second && on) say("caption.signal", now);
-    it->second = green;
-  }
+    const uint32_t i = light.id().index;
+    if (i >= greens_.size()) greens_.resize(i + 1, -1);
+    if (greens_[i] >= 0 && green && greens_[i] == 0 && on) say("caption.signal", now);
+    greens_[i] = green ? 1 : 0;
+  });
   std::erase_if(lines_, [&](const Line& l) { return l.until <= now || !on; });
   if (engine::UiText* t = label.tryGet()) {
     const std::string text = shown();

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -39,8 +38,9 @@ class SoundCaptions final : public engine::Behaviour<SoundCaptions> {
   };
   void say(const std::string& key, double now);
   std::vector<Line> lines_;
-  std::unordered_map<uint32_t, Seen> sounds_;
-  std::unordered_map<uint32_t, bool> greens_;
+  // By component slot, looked at every frame: a slot's entry is reset when another component takes it.
+  std::vector<Seen> sounds_;
+  std::vector<signed char> greens_;  // -1: not seen yet, else whether it showed green
 };
 
 }  // namespace gameplay

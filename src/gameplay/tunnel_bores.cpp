@@ -14,6 +14,10 @@ TunnelBores::Hit TunnelBores::under(const engine::Vec3& p, float margin) const {
     const auto& line = lines[li];
     for (size_t i = 0; i + 1 < line.size(); ++i) {
       const glm::vec2 a(line[i].x, line[i].z), b(line[i + 1].x, line[i + 1].z), q(p.x, p.z);
+      // A segment whose box lies clearly further than the nearest so far cannot come nearer: the camera
+      // asks several times a frame, and most of a level's bores are far off.
+      const glm::vec2 out = glm::max(glm::max(glm::min(a, b) - q, q - glm::max(a, b)), glm::vec2(0));
+      if (std::max(out.x, out.y) > nearest + 0.05f) continue;
       const glm::vec2 ab = b - a;
       const float len2 = glm::dot(ab, ab);
       if (len2 < 1e-6f) continue;

@@ -148,10 +148,15 @@ void GuiManager::setVibration() {
   const bool on = state::vibrationOn(engine());
   if (engine::Object* o = vibrationOn.tryGet()) o->setActive(shown && on);
   if (engine::Object* o = vibrationOff.tryGet()) o->setActive(shown && !on);
-  if (shown) return;
+  if (shown || soundCentred_) return;
+  // The middle of the row the two switches take, wherever the layout puts it.
+  const engine::Object* v = vibrationOn.tryGet();
+  const auto* vr = v ? v->find<engine::UiRect>() : nullptr;
   for (const engine::ObjectRef& ref : {sound, mute})
     if (engine::Object* o = ref.tryGet())
-      if (auto* r = o->find<engine::UiRect>()) r->offset.x = 0;
+      if (auto* r = o->find<engine::UiRect>())
+        r->offset.x = vr ? (r->offset.x - r->size.x / 2 + vr->offset.x + vr->size.x / 2) / 2 : 0;
+  soundCentred_ = true;
 }
 
 void GuiManager::vibrateOn() {

@@ -116,6 +116,7 @@ class GuiManager final : public engine::Behaviour<GuiManager> {
  private:
   void moveCarousel(bool next);
   void openLink(const std::string& url);
+  bool soundCentred_ = false;  // the sound switch already took the middle of its row
 };
 
 /// The balance after paying `price` from `coins`, or nothing when the coins do not cover it. Never

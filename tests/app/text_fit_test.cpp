@@ -16,6 +16,15 @@ TEST(TextFit, WidthsFollowTheFontAndTheSize) {
   EXPECT_LT(app::lineWidth("\xC3\xA9", 40), app::lineWidth("ee", 40));
 }
 
+TEST(TextFit, TheEmIsTheFontsShareOfItsFullHeight) {
+  // The font's full height (ascent to descent) is more than its em: the em is what a page's CSS sizes.
+  const float em = app::emOf(14);
+  ASSERT_GT(em, 0) << "the UI's font could not be read";
+  EXPECT_LT(em, 14);
+  EXPECT_GT(em, 14 * 0.75f);
+  EXPECT_NEAR(app::emOf(28), em * 2, 0.01f);
+}
+
 TEST(TextFit, ATextFitsWhenEveryLineAndTheLinesTogetherDo) {
   const float w = app::lineWidth("More games", 28);
   struct Case {

@@ -31,7 +31,7 @@ TEST(StringTable, ShippedLanguagesSayEverythingEnglishSays) {
   // English is the game's own texts, word for word.
   EXPECT_EQ(all.front().texts.at("menu.sound_on"), "Sound: on");
   EXPECT_EQ(all.front().texts.at("hud.station_ahead_press_engine_2"),
-            "STATION AHEAD:\npress ENGINE to stop at the platform");
+            "STATION AHEAD:\npress ENGINE to stop\nat the platform");
 }
 
 TEST(StringTable, TheLocalePicksTheLanguageUnlessOneWasChosen) {

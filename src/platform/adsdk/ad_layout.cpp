@@ -29,6 +29,7 @@ engine::Rect interstitialCloseRect(const engine::Ui& ui) {
 
 std::vector<engine::Rect> bannerRects(const engine::Ui& ui) {
   std::vector<engine::Rect> out;
+  out.reserve(4);  // asked several times a frame: the usual banners without growing the list
   if (Screen* ads = adsdk::screen())
     ads->forEachBanner([&](AdPosition p, AdSize s) { out.push_back(bannerRect(p, s, ui)); });
   return out;

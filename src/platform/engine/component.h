@@ -146,6 +146,9 @@ class Component {
   bool destroyed_ = false;
 };
 
+// Inline: every lookup by type asks it of each component it passes.
+inline const ClassInfo* Object::infoOf(const Component& c) { return c.info_; }
+
 /// Typed handle to a component of class T.
 template <class T>
 struct Ref {

@@ -13,21 +13,17 @@
 
 namespace engine {
 
-namespace {
-// The live engines, by the slot their handles carry. A handle names its engine; this table only tells
-// whether that engine is still there, so a handle kept past its engine resolves to nothing. Engines
-// are made and destroyed on any thread (the desktop builds its game on one of its own).
-constexpr uint32_t kEngineSlots = 256;
-std::array<std::atomic<Engine*>, kEngineSlots> g_engines{};
+std::array<std::atomic<Engine*>, Engine::kEngineSlots> Engine::slots_{};
 
-uint32_t claimSlot(Engine* e) {
+uint32_t Engine::claimSlot(Engine* e) {
   for (uint32_t i = 0; i < kEngineSlots; ++i) {
     Engine* none = nullptr;
-    if (g_engines[i].compare_exchange_strong(none, e, std::memory_order_acq_rel)) return i + 1;
+    if (slots_[i].compare_exchange_strong(none, e, std::memory_order_acq_rel)) return i + 1;
   }
   throw EngineFault("too many engines at once");
 }
 
+namespace {
 constexpr int kMaxFixedStepsPerFrame = 8;
 
 // The names of the frame's steps, by FrameStep (the tests check the order against these).
@@ -59,11 +55,7 @@ Engine::~Engine() {
   destroyRoots([](const Object&) { return true; });
   scheduler_->destroyAllRoutines();
   buryDead();
-  g_engines[slot_ - 1].store(nullptr, std::memory_order_release);
-}
-
-Engine* Engine::ofSlot(uint32_t slot) {
-  return slot - 1 < kEngineSlots ? g_engines[slot - 1].load(std::memory_order_acquire) : nullptr;
+  slots_[slot_ - 1].store(nullptr, std::memory_order_release);
 }
 
 Store& Engine::store() { return store_ ? *store_ : fallbackStore_; }
@@ -223,7 +215,10 @@ void Engine::stepPlatformEvents() {
 
 void Engine::stepStart() {
   if (pendingStart_.empty()) return;
-  std::vector<ComponentId> starting;
+  // The two lists trade places every frame that has one waiting (a disabled component waits in it
+  // frame after frame), each keeping its room.
+  std::vector<ComponentId> starting = std::move(startScratch_);
+  starting.clear();
   starting.swap(pendingStart_);
   for (ComponentId id : starting) {
     Component* c = tryGet(id);
@@ -235,6 +230,8 @@ void Engine::stepStart() {
     c->started_ = true;
     guard(c, "onStart", [&] { c->onStart(); });
   }
+  starting.clear();
+  startScratch_ = std::move(starting);
 }
 
 void Engine::stepFixed() {

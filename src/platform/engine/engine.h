@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <exception>
@@ -86,6 +87,7 @@ class Engine {
   void destroy(Component& c);
   /// Keeps a root object (moved to the root if needed) across scene loads.
   void keepAcrossLoads(ObjectRef obj);
+  // Inline below: handles are looked up many times a frame (every parent of every world pose).
   Object* tryGet(ObjectRef r) const;
   Component* tryGet(ComponentId id) const;
   /// Root objects of the live world, in creation order (persistent ones included).
@@ -251,6 +253,13 @@ class Engine {
   template <class F>
   void walkStarted(const std::vector<Component*>& list, F&& fn);
 
+  // The live engines, by the slot their handles carry. A handle names its engine; this table only tells
+  // whether that engine is still there, so a handle kept past its engine resolves to nothing. Engines
+  // are made and destroyed on any thread (the desktop builds its game on one of its own).
+  static constexpr uint32_t kEngineSlots = 256;
+  static std::array<std::atomic<Engine*>, kEngineSlots> slots_;
+  static uint32_t claimSlot(Engine* e);
+
   uint32_t slot_ = 0;  // what this engine's handles carry to find it; claimed first
   std::vector<ObjSlot> objects_;
   std::vector<ObjectRef> rootList_;                 // root objects in creation order
@@ -265,8 +274,10 @@ class Engine {
   std::vector<Component*> live_;
   std::array<std::vector<Component*>, std::bit_width(uint32_t{kHookFocus})> hookLists_;
   std::unordered_map<const ClassInfo*, std::vector<Component*>> byClass_;
+  mutable std::array<std::pair<const ClassInfo*, const std::vector<Component*>*>, 16> classLists_{};
   bool liveDirty_ = false;
   std::vector<ComponentId> pendingStart_;
+  std::vector<ComponentId> startScratch_;
   std::vector<ObjectRef> destroyQueue_;
   std::vector<ComponentId> destroyCompQueue_;
 
@@ -296,5 +307,23 @@ class Engine {
   MemoryStore fallbackRecords_;
   Store* records_ = nullptr;
 };
+
+inline Engine* Engine::ofSlot(uint32_t slot) {
+  return slot - 1 < kEngineSlots ? slots_[slot - 1].load(std::memory_order_acquire) : nullptr;
+}
+
+inline Object* Engine::tryGet(ObjectRef r) const {
+  if (r.generation == 0 || r.index >= objects_.size()) return nullptr;
+  const ObjSlot& s = objects_[r.index];
+  if (s.generation != r.generation || !s.obj || s.obj->destroyed()) return nullptr;
+  return s.obj.get();
+}
+
+inline Component* Engine::tryGet(ComponentId id) const {
+  if (id.generation == 0 || id.index >= comps_.size()) return nullptr;
+  const CompSlot& s = comps_[id.index];
+  if (s.generation != id.generation || !s.comp || s.comp->destroyed()) return nullptr;
+  return s.comp;
+}
 
 }  // namespace engine

@@ -38,26 +38,13 @@ ObjectRef Engine::createObject(std::string name, ObjectRef parent) {
   o.live_ = !scenes_->building();
   if (Object* p = tryGet(parent)) {
     o.parent_ = parent;
+    o.up_ = p;
     p->children_.push_back(ref);
   } else {
     rootList_.push_back(ref);
   }
   // Created active under an active parent: nothing to wake until components arrive.
   return ref;
-}
-
-Object* Engine::tryGet(ObjectRef r) const {
-  if (r.generation == 0 || r.index >= objects_.size()) return nullptr;
-  const ObjSlot& s = objects_[r.index];
-  if (s.generation != r.generation || !s.obj || s.obj->destroyed_) return nullptr;
-  return s.obj.get();
-}
-
-Component* Engine::tryGet(ComponentId id) const {
-  if (id.generation == 0 || id.index >= comps_.size()) return nullptr;
-  const CompSlot& s = comps_[id.index];
-  if (s.generation != id.generation || !s.comp || s.comp->destroyed_) return nullptr;
-  return s.comp;
 }
 
 std::vector<ObjectRef> Engine::roots() const {
@@ -269,8 +256,13 @@ void Engine::buryDead() {
 }
 
 const std::vector<Component*>* Engine::liveOfClass(const ClassInfo& ci) const {
+  // Asked several times a frame for the same few classes; a class's list, once made, stays where it is.
+  auto& kept = classLists_[(reinterpret_cast<uintptr_t>(&ci) / alignof(ClassInfo)) % classLists_.size()];
+  if (kept.first == &ci) return kept.second;
   auto it = byClass_.find(&ci);
-  return it == byClass_.end() ? nullptr : &it->second;
+  if (it == byClass_.end()) return nullptr;
+  kept = {&ci, &it->second};
+  return &it->second;
 }
 
 Component* Engine::findComponent(std::string_view className) const {

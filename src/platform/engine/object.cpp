@@ -29,10 +29,8 @@ void Object::moved() { stamp_ = ++g_transformStamp; }
 
 Object::~Object() = default;
 
-const ClassInfo* Object::infoOf(const Component& c) { return c.info_; }
-
 bool Object::activeInHierarchy() const {
-  for (const Object* o = this; o; o = o->parent_.tryGet())
+  for (const Object* o = this; o; o = o->upLive())
     if (!o->activeSelf_ || !o->live_ || o->destroyed_) return false;
   return true;
 }
@@ -46,7 +44,7 @@ void Object::setActive(bool active) {
 
 void Object::setParent(ObjectRef parent, bool keepWorld) {
   // An object under itself would make every walk of the hierarchy endless.
-  for (Object* a = parent.tryGet(); a; a = a->parent_.tryGet())
+  for (const Object* a = parent.tryGet(); a; a = a->upLive())
     if (a == this) throw EngineFault("'" + name_ + "' cannot go under itself or its own children");
   const Vec3 wp = position();
   const Quat wr = rotation();
@@ -59,7 +57,8 @@ void Object::setParent(ObjectRef parent, bool keepWorld) {
     roots.erase(std::remove(roots.begin(), roots.end(), self_), roots.end());
   }
   parent_ = parent;
-  if (Object* np = parent_.tryGet()) {
+  up_ = parent_.tryGet();
+  if (Object* np = up_) {
     np->children_.push_back(self_);
   } else {
     parent_ = {};
@@ -86,7 +85,7 @@ ObjectRef Object::findDescendant(std::string_view n) const {
 }
 
 glm::mat4 Object::worldMatrix() const {
-  const Object* p = parent_.tryGet();
+  const Object* p = upLive();
   glm::mat4 above(1);
   uint64_t stamp = stamp_;
   if (p) {
@@ -103,12 +102,12 @@ glm::mat4 Object::worldMatrix() const {
 }
 
 Vec3 Object::position() const {
-  if (Object* p = parent_.tryGet()) return Vec3(p->worldMatrix() * Vec4(localPos_, 1));
+  if (const Object* p = upLive()) return Vec3(p->worldMatrix() * Vec4(localPos_, 1));
   return localPos_;
 }
 
 Quat Object::rotation() const {
-  const Object* p = parent_.tryGet();
+  const Object* p = upLive();
   Quat above(1, 0, 0, 0);
   uint64_t stamp = stamp_;
   if (p) {
@@ -129,7 +128,7 @@ const glm::mat4& Object::worldInverse() const {
 }
 
 void Object::setPosition(const Vec3& world) {
-  if (Object* p = parent_.tryGet()) {
+  if (const Object* p = upLive()) {
     localPos_ = Vec3(p->worldInverse() * Vec4(world, 1));
   } else {
     localPos_ = world;
@@ -138,7 +137,7 @@ void Object::setPosition(const Vec3& world) {
 }
 
 void Object::setRotation(const Quat& world) {
-  if (Object* p = parent_.tryGet()) {
+  if (const Object* p = upLive()) {
     localRot_ = glm::normalize(glm::inverse(p->rotation()) * world);
   } else {
     localRot_ = glm::normalize(world);

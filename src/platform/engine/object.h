@@ -1,6 +1,7 @@
 // Scene objects: name, tag, activation, hierarchy, transform and the components they carry.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -175,6 +176,15 @@ class Object {
   bool tearingDown_ = false;  // being destroyed with its children: they need not leave its list one by one
   uint32_t scene_ = 0;
   ObjectRef parent_;
+  // The parent's object, kept beside its handle for the walks up the hierarchy that every world pose
+  // takes. A parent outlives its children (they go first when it is destroyed), so while this object
+  // is not destroyed the pointer names what the handle does.
+  Object* up_ = nullptr;
+  const Object* upLive() const {
+    const Object* p = up_ && !up_->destroyed_ ? up_ : nullptr;
+    assert(p == parent_.tryGet());
+    return p;
+  }
   std::vector<ObjectRef> children_;
   Vec3 localPos_{0, 0, 0};
   Quat localRot_{1, 0, 0, 0};

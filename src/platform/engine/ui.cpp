@@ -1,6 +1,7 @@
 #include "platform/engine/ui.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <optional>
@@ -175,6 +176,13 @@ const std::vector<Rect>& Ui::keepClearRects() const {
 
 float Ui::scale() const { return std::max(1e-3f, fitScale(safeRect())); }
 
+float Ui::textPixels(const UiText& t) const {
+  const float drawn = t.fontSize * scale() * textScale;
+  if (!screen_.touch) return drawn;
+  const float least = kMinTouchText * screen_.ratio;
+  return std::max(drawn, least * std::max(1.0f, textScale));
+}
+
 namespace {
 Rect intersect(const Rect& a, const Rect& b) {
   Rect r{{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
@@ -205,6 +213,28 @@ std::optional<Vec2> clearingMove(const Rect& r, const std::vector<Rect>& keep, c
     return within(m, area) && std::none_of(keep.begin(), keep.end(), [&](const Rect& k) { return k.overlaps(m); });
   };
   if (clear({0, 0})) return Vec2{0, 0};
+  // The same widgets ask the same question frame after frame while nothing moves: the last answers
+  // are kept with what they were worked out from.
+  struct Kept {
+    Rect r, area;
+    std::vector<Rect> keep;
+    std::optional<Vec2> move;
+    bool used = false;
+  };
+  thread_local std::array<Kept, 8> kept;
+  thread_local size_t nextKept = 0;
+  auto same = [](const Rect& a, const Rect& b) { return a.min == b.min && a.max == b.max; };
+  for (const Kept& k : kept)
+    if (k.used && same(k.r, r) && same(k.area, area) && k.keep.size() == keep.size() &&
+        std::equal(keep.begin(), keep.end(), k.keep.begin(), same))
+      return k.move;
+  Kept& slot = kept[nextKept];
+  nextKept = (nextKept + 1) % kept.size();
+  slot.r = r;
+  slot.area = area;
+  slot.keep.assign(keep.begin(), keep.end());
+  slot.move = std::nullopt;
+  slot.used = true;
   // Asked several times a frame: the lists keep their room from one call to the next.
   struct Try {
     float length;
@@ -230,7 +260,7 @@ std::optional<Vec2> clearingMove(const Rect& r, const std::vector<Rect>& keep, c
     return a.length < b.length || (a.length == b.length && a.order < b.order);
   });
   for (const Try& t : tries)
-    if (clear(t.d)) return t.d;
+    if (clear(t.d)) return slot.move = t.d;
   return std::nullopt;
 }
 }  // namespace
@@ -294,8 +324,6 @@ Rect Ui::clearOfAds(const Object& o, const Rect& placed, const Rect& parent, Pla
     b.move = clearingMove(all, pl.keep, area);
     pl.blocks.push_back(std::move(b));
   }
-  // Copied: working out a sibling below may add blocks.
-  const std::vector<std::pair<const Object*, Rect>> block = pl.blocks[at].rects;
   const std::optional<Vec2> blockMove = pl.blocks[at].move;
   Rect result = placed;
   if (const std::optional<Vec2>& d = blockMove) {
@@ -308,6 +336,8 @@ Rect Ui::clearOfAds(const Object& o, const Rect& placed, const Rect& parent, Pla
     if (use != Vec2{0, 0} && takesTaps(o)) {
       std::vector<Rect> around = pl.keep;
       const float gap = kClearGap * screen_.ratio;
+      // Copied: working out a sibling below may add blocks.
+      const std::vector<std::pair<const Object*, Rect>> block = pl.blocks[at].rects;
       bool before = true;
       for (const auto& [sib, rect] : block) {
         if (sib == &o) {

@@ -152,6 +152,10 @@ class Ui {
   static constexpr Vec2 kReference{1280, 720};
   /// The smallest side of a tap target on a touch screen, in logical pixels.
   static constexpr float kMinTouchTarget = 48;
+  /// The smallest text on a touch screen, in logical pixels of the font's full height (ascent to
+  /// descent, the size the renderer draws at): 13, an 11 px em in the game's font, the smallest size
+  /// of either phone system's own type scale (11 pt, 11 sp).
+  static constexpr float kMinTouchText = 13;
 
   /// Sets the screen; every rect follows at once (rects are computed from it when asked). While a run
   /// plays back (the input locked) the layout keeps the run's own screen: what the front-end reports is
@@ -196,8 +200,9 @@ class Ui {
   float scale() const;
   /// How much taller than their size texts are drawn (the player's text size: 1 normal).
   float textScale = 1;
-  /// The pixel size `t` draws at: its size through the screen's scale and the text size.
-  float textPixels(const UiText& t) const { return t.fontSize * scale() * textScale; }
+  /// The pixel size `t` draws at: its size through the screen's scale and the text size; on a touch
+  /// screen never under the smallest readable size, which the large text size raises too.
+  float textPixels(const UiText& t) const;
   /// Bumped on every screen change, for components that arrange themselves by the screen's shape.
   uint64_t screenVersion() const { return version_; }
 

@@ -373,7 +373,6 @@ void UiPainter::text(ImDrawList& dl, const std::string& s, float size, float x0,
 void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
   engine::Ui& ui = e.ui();
   const engine::Ui::Batch batch(ui);
-  const float scale = ui.scale();
   const engine::Vec2 mouse = e.input().mousePosition();
   const bool held = e.input().mouseButton();
   const bool touch = ui.screen().touch;
@@ -490,8 +489,7 @@ void UiPainter::widgets(engine::Engine& e, ImDrawList& dl, float height) {
                                                                     : 1;
       engine::Vec4 tc = tx->color;
       tc.w *= fade;
-      text(dl, tx->text, tx->fontSize * scale * ui.textScale, b.min.x, b.min.y, b.max.x, b.max.y, rgba(tc), align,
-           tx->outline);
+      text(dl, tx->text, ui.textPixels(*tx), b.min.x, b.min.y, b.max.x, b.max.y, rgba(tc), align, tx->outline);
     }
   }
 }

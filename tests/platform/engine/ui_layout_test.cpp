@@ -96,6 +96,35 @@ TEST(ScreenRule, TapTargetsOnTouchScreensAreAtLeastAThumbWide) {
   EXPECT_LT(e.ui().rectOf(*label).size().y, 48 * 3);  // only what takes taps grows
 }
 
+TEST(ScreenRule, TextOnTouchScreensIsNeverDrawnBelowTheReadableSize) {
+  engine::Engine e;
+  engine::ObjectRef o = rect(e, {}, {0.5f, 0.5f}, {0, 0}, {200, 40});
+  auto& t = o->add<engine::UiText>();
+  struct Case {
+    ScreenInfo screen;
+    float fontSize, textScale;
+    float pixels;  // device pixels
+  };
+  const float least = engine::Ui::kMinTouchText;
+  const Case cases[] = {
+      {{{1280, 720}, 1, false, {}}, 17, 1, 17},                         // the reference: as given
+      {{{568, 320}, 2, false, {}}, 17, 1, 17 * 0.44375f * 2},           // a small window: scaled, no floor
+      {{{568, 320}, 2, true, {}}, 17, 1, least * 2},                    // a small phone: raised to the floor
+      {{{568, 320}, 2, true, {}}, 17, 1.2f, least * 1.2f * 2},          // large text raises the floor too
+      {{{568, 320}, 2, true, {}}, 17, 0.85f, least * 2},                // small text stops at it
+      {{{568, 320}, 2, true, {}}, 40, 1, 40 * 0.44375f * 2},            // big enough already
+      {{{1366, 1024}, 2, true, {}}, 17, 1, 17 * (1366.0f / 1280) * 2},  // a tablet: scaled up
+  };
+  for (const Case& c : cases) {
+    e.ui().setScreen(c.screen);
+    e.ui().textScale = c.textScale;
+    t.fontSize = c.fontSize;
+    EXPECT_NEAR(e.ui().textPixels(t), c.pixels, 0.01f)
+        << c.screen.size.x << "x" << c.screen.size.y << (c.screen.touch ? " touch" : "") << " size " << c.fontSize
+        << " x" << c.textScale;
+  }
+}
+
 // A playback's UI keeps the run's screen while the window changes under it, is drawn fitted into the
 // window's middle, takes the window's pointer where it falls on that picture, and follows the window
 // again once the playback is over.
