@@ -135,6 +135,8 @@ void UiPainter::prepareFonts() {
   prepared_ = true;
   // Only ImGui's atlas and draw lists: with no context, none of its windows' code is linked in.
   fonts_ = std::make_unique<ImFontAtlas>();
+  // No ImGui window ever shows its mouse cursors: their shapes take no room in the atlas.
+  fonts_->Flags |= ImFontAtlasFlags_NoMouseCursors;
   const std::string font = QUORVEL_FONT;
   if (font.empty() || !buildFonts(font)) {
     builtinFont_ = true;

@@ -40,6 +40,11 @@ if(at LESS 0)
   message(FATAL_ERROR "${TEMPLATE} has no /*page texts*/ mark")
 endif()
 string(REPLACE "/*page texts*/{}" "{${table}}" page "${page}")
+# The notes on lines of their own and the indentation are for whoever reads the template, not for the
+# browser: without them the page is some 1.8 KB lighter gzipped. (No <pre> or multi-line string in it.)
+string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" page "${page}")
+string(REGEX REPLACE "\n[ \t]*/[*][^\n]*[*]/[ \t]*\n" "\n" page "${page}")
+string(REGEX REPLACE "\n[ \t]+" "\n" page "${page}")
 # Left as it is when nothing changed, so the worker's stamp and the browser's copy stay.
 include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/write_if_changed.cmake)
 write_if_changed("${OUT}" "${page}")

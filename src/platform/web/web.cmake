@@ -31,9 +31,12 @@ target_link_libraries(quorvel PRIVATE quorvel_web)
 target_link_options(quorvel PRIVATE
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -lopenal
   -sMALLOC=emmalloc
+  # Less of emscripten's script: every browser with WebGL 2 has a TextDecoder; the game reads GL errors
+  # from the context itself, lists extensions by their WebGL names and never long-jumps.
+  -sTEXTDECODER=2 -sGL_POOL_TEMP_BUFFERS=0 -sGL_TRACK_ERRORS=0 -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0 -sSUPPORT_LONGJMP=0
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_quorvel_scene,_quorvel_rect,_quorvel_value,_quorvel_time_scale,_quorvel_frames,_quorvel_screen,_quorvel_reachable,_quorvel_notice"
   "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/packed/content@/content"
   "SHELL:--preload-file ${web_font}@/font.ttf"
   # The progress store opens and is read while the files load, before main() (page_store.js).
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/page_store.js"
@@ -52,6 +55,14 @@ else()
 endif()
 # A changed data file or page packs again.
 file(GLOB_RECURSE web_content CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
+# The page's data holds a copy of content/ with its JSON squeezed and without the notes on levels (some
+# 4 KB of the download); only changed files are written again.
+find_program(QUORVEL_NODE node REQUIRED)
+add_custom_target(quorvel_web_content
+  COMMAND ${QUORVEL_NODE} "${CMAKE_SOURCE_DIR}/src/platform/web/tools/pack_content.mjs"
+          "${CMAKE_SOURCE_DIR}/content" "${CMAKE_BINARY_DIR}/packed/content"
+  DEPENDS ${web_content} "${CMAKE_SOURCE_DIR}/src/platform/web/tools/pack_content.mjs" VERBATIM)
+add_dependencies(quorvel quorvel_web_content)
 set(web_page_dir "${CMAKE_SOURCE_DIR}/src/platform/web")
 set_property(TARGET quorvel APPEND PROPERTY LINK_DEPENDS "${web_page_dir}/index.html" "${web_page_dir}/manifest.webmanifest"
              "${web_page_dir}/worker.js" "${web_page_dir}/stamp_worker.cmake" "${web_page_dir}/page_externs.js"

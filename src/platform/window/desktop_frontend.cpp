@@ -13,7 +13,6 @@
 
 #define GLFW_INCLUDE_ES3
 #include <GLFW/glfw3.h>
-#include <stb_image_write.h>
 
 #include "platform/adsdk/ad_layout.h"
 #include "platform/engine/engine.h"
@@ -24,6 +23,7 @@
 #include "platform/render/frame_output.h"
 #include "platform/window/key_names.h"
 #include "platform/window/net_watch.h"
+#include "platform/window/png_encoder.h"
 #include "platform/window/url_opener.h"
 
 namespace engine {
@@ -146,28 +146,28 @@ class DesktopFrontend final : public Frontend {
     int w = 0, h = 0;
     glfwGetFramebufferSize(win_, &w, &h);
     if (w <= 0 || h <= 0) return false;
-    // Read a band of rows at a time: a whole RGBA copy of the frame beside the RGB one is megabytes
-    // more at the moment a run's memory peaks.
+    // A band of rows at a time, from the top, each row compressed as it comes: neither a copy of the
+    // whole frame nor an unpacked picture is held at the moment a run's memory peaks.
     constexpr int kBand = 64;
-    std::vector<unsigned char> rgba(static_cast<size_t>(w) * kBand * 4), rgb(static_cast<size_t>(w) * h * 3);
+    std::vector<unsigned char> rgba(static_cast<size_t>(w) * kBand * 4), rgb(static_cast<size_t>(w) * 3);
+    window::PngEncoder png(w, h);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    for (int y0 = 0; y0 < h; y0 += kBand) {
-      const int rows = std::min(kBand, h - y0);
+    for (int top = h; top > 0; top -= kBand) {
+      const int rows = std::min(kBand, top), y0 = top - rows;
       glReadPixels(0, y0, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
       // GL's rows run bottom-up; PNG's top-down.
-      for (int r = 0; r < rows; ++r)
+      for (int r = rows - 1; r >= 0; --r) {
         for (int x = 0; x < w; ++x) {
           const unsigned char* s = &rgba[(static_cast<size_t>(r) * w + x) * 4];
-          unsigned char* d = &rgb[(static_cast<size_t>(h - 1 - y0 - r) * w + x) * 3];
-          d[0] = s[0], d[1] = s[1], d[2] = s[2];
+          rgb[static_cast<size_t>(x) * 3] = s[0], rgb[static_cast<size_t>(x) * 3 + 1] = s[1],
+                                       rgb[static_cast<size_t>(x) * 3 + 2] = s[2];
         }
+        png.addRow(rgb.data());
+      }
     }
-    std::string png;
-    auto append = [](void* to, void* data, int size) {
-      static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<size_t>(size));
-    };
-    if (stbi_write_png_to_func(append, &png, w, h, 3, rgb.data(), w * 3) == 0) return false;
-    engine::writeWholeFile(path, png);  // throws, with the reason, when the file cannot be written
+    const std::string file = png.finish();
+    if (file.empty()) return false;
+    engine::writeWholeFile(path, file);  // throws, with the reason, when the file cannot be written
     return true;
   }
 
