@@ -69,8 +69,12 @@ engine::ObjectRef findAnywhere(engine::Engine& e, const char* name) {
 
 class Pilot {
  public:
-  Pilot(Game& g, const AutopilotOptions& o)
-      : e_(g.engine()), tick_(engine::FrameTick::fixedStep(headless_, e_, kHeadlessFrame)), opt_(o) {
+  Pilot(Game& g, const AutopilotOptions& o, const std::function<void(Game&)>& eachFrame)
+      : game_(g),
+        e_(g.engine()),
+        tick_(engine::FrameTick::fixedStep(headless_, e_, kHeadlessFrame)),
+        opt_(o),
+        eachFrame_(eachFrame) {
     headless_.attach(e_);
   }
 
@@ -89,6 +93,7 @@ class Pilot {
   void step() {
     tick_.run();
     ++frames_;
+    if (eachFrame_) eachFrame_(game_);
   }
   void wait(double seconds) {
     runUntil([] { return false; }, seconds);
@@ -374,10 +379,12 @@ class Pilot {
     }
   };
 
+  Game& game_;
   engine::Engine& e_;
   engine::NullFrontend headless_;
   engine::FrameTick tick_;
   const AutopilotOptions& opt_;
+  const std::function<void(Game&)>& eachFrame_;
   long long frames_ = 0;
   bool menuWorks_ = true;
   bool viaMenu_ = true;
@@ -422,7 +429,8 @@ bool touches(const AutopilotOptions& o, int level) {
   return (o.wrongJunction && l.switchAt >= 0) || (o.ignoreSignals && !l.signals.empty());
 }
 
-int runAutopilot(LaunchOptions launch, const AutopilotOptions& o, std::vector<LevelResult>* results) {
+int runAutopilot(LaunchOptions launch, const AutopilotOptions& o, std::vector<LevelResult>* results,
+                 const std::function<void(Game&)>& eachFrame) {
   launch.headless = true;
   if (!launch.dataDir) launch.temporaryStore = true;
   // The menu opens only levels already earned; the bot's save opens the ones it is asked to play.
@@ -433,7 +441,7 @@ int runAutopilot(LaunchOptions launch, const AutopilotOptions& o, std::vector<Le
     engine::Store& st = game.store();
     if (st.read(state::kLevelPlayed) < highest - 1) st.write(state::kLevelPlayed, highest - 1);
   }
-  Pilot pilot(game, o);
+  Pilot pilot(game, o, eachFrame);
   std::vector<LevelResult> local;
   if (!results) results = &local;
   int passed = 0, failed = 0;

@@ -2,6 +2,7 @@
 // and reports each level as one JSON line.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ struct LevelResult {
 
 /// Plays `o.levels` in one launch. Exit code: 0 when every level finished; in a wrong-way run, 0 when
 /// every touched level failed and every other one finished; 1 otherwise.
-int runAutopilot(LaunchOptions launch, const AutopilotOptions& o, std::vector<LevelResult>* results = nullptr);
+/// `eachFrame`, when given, is called after every frame (a test watching the run).
+int runAutopilot(LaunchOptions launch, const AutopilotOptions& o, std::vector<LevelResult>* results = nullptr,
+                 const std::function<void(Game&)>& eachFrame = {});
 
 }  // namespace app

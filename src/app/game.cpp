@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/ghost_keeper.h"
 #include "app/launch_store.h"
 #include "app/run_playback.h"
 #include "app/run_recorder.h"
@@ -141,6 +142,8 @@ Game::Game(const LaunchOptions& options) {
   if (options.recordRuns) {
     recorder_ = std::make_unique<RunRecorder>(e, options.recordDir);
     recorder_->traceDigests(options.traceDigests);
+    ghosts_ = std::make_unique<GhostKeeper>(e, dataDir_);
+    recorder_->watcher = ghosts_.get();
     // "Replay" plays the last run from the next frame on.
     e.addEventSource([this] {
       engine::Engine& en = *engine_;
@@ -168,6 +171,7 @@ Game::Game(const LaunchOptions& options) {
   if (options.language) state::chooseLanguage(e, *options.language);
   if (options.textSize) state::writePreference(e, state::kTextSize, *options.textSize);
   if (options.leftHanded) state::writePreference(e, state::kLeftHanded, 1);
+  if (options.ghost) state::writePreference(e, state::kGhost, 1);
   // The texts before the first scene: its labels look theirs up as they are built.
   content::speak(e, content::pickLanguage(state::chosenLanguage(e), e.app().locale));
   e.ui().textScale = state::textScale(e);
@@ -205,6 +209,7 @@ bool Game::playShared(const std::string& runFile, const std::string& fault) {
 
 Game::~Game() {
   recorder_.reset();
+  ghosts_.reset();
   engine_.reset();
   records_.reset();
   preferences_.reset();

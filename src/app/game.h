@@ -22,6 +22,7 @@ class Backend;
 namespace app {
 
 class RunRecorder;
+class GhostKeeper;
 
 struct LaunchOptions {
   std::optional<std::string> dataDir;  // --data-dir
@@ -40,6 +41,7 @@ struct LaunchOptions {
   std::optional<std::string> language;  // a code of content/strings/languages.json
   std::optional<int32_t> textSize;      // 0 small, 1 normal, 2 large
   bool leftHanded = false;
+  bool ghost = false;  // --ghost: the ghost of the best run drives beside the train (kept)
   std::string locale;  // the system's or the browser's ("de_DE.UTF-8", "es-MX"); empty: none
   bool prefersReducedMotion = false;
   bool recordRuns = true;                          // keep each level driven as its inputs (a replay plays without)
@@ -67,6 +69,8 @@ class Game {
   const std::filesystem::path& dataDir() const { return dataDir_; }
   /// The launch's recorder of runs; null when the launch records none.
   RunRecorder* recorder() { return recorder_.get(); }
+  /// The launch's keeper of best runs and their ghost; null when the launch records none.
+  GhostKeeper* ghosts() { return ghosts_.get(); }
   /// Plays a run handed in from outside (a shared link's) from the next frame; one that cannot be read is
   /// said on screen, and the launch goes on to the menu as ever. Returns whether it plays.
   bool playShared(const std::string& runFile, const std::string& fault = {});
@@ -80,6 +84,7 @@ class Game {
   std::unique_ptr<engine::Store> records_;
   std::unique_ptr<adsdk::AdNetwork> adNetwork_;  // the simulated ad network of the launch (--ads)
   std::unique_ptr<RunRecorder> recorder_;
+  std::unique_ptr<GhostKeeper> ghosts_;
   std::filesystem::path dataDir_;
   bool removeDataDir_ = false;
 };

@@ -98,6 +98,11 @@ std::string encodeRun(const RunRecord& run);
 /// Reads a run's file; throws RunFileError saying what is wrong (without the file's name).
 RunRecord decodeRun(std::string_view bytes);
 
+/// CRC-32 (the zip polynomial): the run file's checksum, and the best run file's.
+namespace run_codec {
+uint32_t crc32(std::string_view bytes);
+}
+
 /// "finished" or "failed".
 const char* resultName(RunResult r);
 

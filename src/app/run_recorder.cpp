@@ -106,23 +106,27 @@ void RunRecorder::frameEnd() {
     serial_ = e_.sceneSerial();
     run_.reset();
     frame_ = {};
+    if (watcher) watcher->runLeft();
     return;
   }
   if (e_.sceneSerial() != serial_) {
     serial_ = e_.sceneSerial();
     run_.reset();  // a run the player left (restart, home) is not kept
+    if (watcher) watcher->runLeft();
     if (start_ && isGameplayScene(e_.sceneName())) {
       run_.emplace();
       trace_.clear();
       run_->start = std::move(*start_);
       run_->start.scene = e_.sceneName();
       if (auto* lm = gameplay::LevelManager::instance.tryGet()) run_->start.level = lm->level();
+      if (watcher) watcher->runStarted(run_->start);
     }
   }
   start_.reset();
   if (!run_) return;
   run_->frames.push_back(std::move(frame_));
   frame_ = {};
+  if (watcher) watcher->runFrame(e_.time().now - run_->start.now);
   auto* judge = gameplay::RunJudge::instance.tryGet();
   if (judge) judge->settle();
   if (tracing_) trace_.push_back(sceneDigest(e_));
@@ -142,6 +146,7 @@ void RunRecorder::end() {
   }
   last_ = std::move(run_);
   run_.reset();
+  if (watcher) watcher->runEnded(*last_);
   if (!dir_ || last_->start.level < 1) return;
   const std::filesystem::path file = fileFor(*dir_, last_->start.level);
   try {

@@ -15,6 +15,20 @@
 
 namespace app {
 
+/// Hears how each recorded run goes (the ghost of the best run keeps its trail and its ghost this way).
+class RunWatcher {
+ public:
+  virtual ~RunWatcher() = default;
+  /// The run's scene came up, in this frame's end.
+  virtual void runStarted(const RunStart& start) = 0;
+  /// A frame of the run ended, `seconds` of game time after its start.
+  virtual void runFrame(double seconds) = 0;
+  /// The run ended (finished or failed); its scene is still up.
+  virtual void runEnded(const RunRecord& run) = 0;
+  /// The scene of the last run went, or a playback started.
+  virtual void runLeft() = 0;
+};
+
 class RunRecorder final : public engine::InputJournal {
  public:
   /// Listens to `e` until destroyed; `dir`, when given, gets one file per level (made when missing).
@@ -30,6 +44,8 @@ class RunRecorder final : public engine::InputJournal {
   const std::string& writeError() const { return writeError_; }
   /// With `on`, each run ends with a line on stdout of the digest after each of its frames.
   void traceDigests(bool on) { tracing_ = on; }
+  /// Hears each run from its start; null for none. Not owned.
+  RunWatcher* watcher = nullptr;
   /// Where a level's run goes in `dir`.
   static std::filesystem::path fileFor(const std::filesystem::path& dir, int level);
 

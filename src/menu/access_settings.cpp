@@ -17,11 +17,13 @@ void AccessSettings::describe(engine::ClassBuilder<AccessSettings>& c) {
   c.field("handButton", &AccessSettings::handButton);
   c.field("motionButton", &AccessSettings::motionButton);
   c.field("captionsButton", &AccessSettings::captionsButton);
+  c.field("ghostButton", &AccessSettings::ghostButton);
   c.op("nextLanguage", &AccessSettings::nextLanguage);
   c.op("nextTextSize", &AccessSettings::nextTextSize);
   c.op("toggleLeftHanded", &AccessSettings::toggleLeftHanded);
   c.op("toggleReducedMotion", &AccessSettings::toggleReducedMotion);
   c.op("toggleCaptions", &AccessSettings::toggleCaptions);
+  c.op("toggleGhost", &AccessSettings::toggleGhost);
   c.value("language", std::function<engine::Value(AccessSettings&)>(
                           [](AccessSettings& a) -> engine::Value { return a.engine().strings().language(); }));
   c.value("reducedMotion", std::function<engine::Value(AccessSettings&)>(
@@ -53,6 +55,7 @@ void AccessSettings::showChoices() {
   say(handButton, s.text(state::leftHanded(engine()) ? "settings.left_handed_on" : "settings.left_handed_off"));
   say(motionButton, s.text(state::reducedMotion(engine()) ? "settings.motion_reduced" : "settings.motion_full"));
   say(captionsButton, s.text(state::captionsOn(engine()) ? "settings.captions_on" : "settings.captions_off"));
+  say(ghostButton, s.text(state::ghostOn(engine()) ? "settings.ghost_on" : "settings.ghost_off"));
 }
 
 void AccessSettings::open() {
@@ -101,6 +104,11 @@ void AccessSettings::toggleReducedMotion() {
 
 void AccessSettings::toggleCaptions() {
   state::writePreference(engine(), state::kCaptions, state::captionsOn(engine()) ? 0 : 1);
+  showChoices();
+}
+
+void AccessSettings::toggleGhost() {
+  state::writePreference(engine(), state::kGhost, state::ghostOn(engine()) ? 0 : 1);
   showChoices();
 }
 

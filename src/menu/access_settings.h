@@ -1,6 +1,6 @@
 // The settings that fit the game to who plays it: language, text size, the driving panel for the left
-// hand, reduced motion and captions of sound cues. Each button goes to the next choice, keeps it in the
-// preferences and says on its caption what is chosen.
+// hand, reduced motion, captions of sound cues and the ghost of the best run. Each button goes to the next choice,
+// keeps it in the preferences and says on its caption what is chosen.
 #pragma once
 
 #include "platform/engine/component.h"
@@ -13,7 +13,7 @@ class AccessSettings final : public engine::Behaviour<AccessSettings> {
   static void describe(engine::ClassBuilder<AccessSettings>& c);
 
   engine::ObjectRef settingPanel, accessPanel;  // the settings, and this page of them over it
-  engine::ObjectRef languageButton, textSizeButton, handButton, motionButton, captionsButton;
+  engine::ObjectRef languageButton, textSizeButton, handButton, motionButton, captionsButton, ghostButton;
 
   void onStart() override;
   void onUpdate() override;
@@ -28,6 +28,7 @@ class AccessSettings final : public engine::Behaviour<AccessSettings> {
   void toggleLeftHanded();
   void toggleReducedMotion();
   void toggleCaptions();
+  void toggleGhost();
   /// Writes what each button says from the preferences.
   void showChoices();
 };

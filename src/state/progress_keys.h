@@ -26,6 +26,8 @@ inline constexpr const char* kTextSize = "TextSize";
 inline constexpr const char* kLeftHanded = "LeftHanded";
 inline constexpr const char* kReducedMotion = "ReducedMotion";
 inline constexpr const char* kCaptions = "Captions";
+/// A device preference: the ghost of the level's best run drives beside the train (absent: off).
+inline constexpr const char* kGhost = "Ghost";
 /// The trains of the game, the one count of them: the store keeps an owned-train key for each (playerKey)
 /// and CurrentPlayer names one; the shop's prices, the garage's carousel and the train files follow it.
 inline constexpr int kTrainCount = 4;
@@ -81,6 +83,8 @@ inline bool captionsOn(engine::Engine& e) {
   if (hasPreference(e, kCaptions)) return readPreference(e, kCaptions) != 0;
   return e.store().has(kSound) && e.store().read(kSound) == 0;
 }
+
+inline bool ghostOn(engine::Engine& e) { return hasPreference(e, kGhost) && readPreference(e, kGhost) != 0; }
 
 /// One player operation on the progress store: its writes are kept together or not at all.
 using Operation = engine::StoreOperation;

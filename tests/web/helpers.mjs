@@ -218,3 +218,33 @@ export async function storedValues(page) {
 export async function storeSettled(page) {
   await page.waitForFunction(() => window.quorvelStore && window.quorvelStore.pending() === 0, null, { timeout: 10000, polling: 20 });
 }
+
+// The mouse drags a slider of the driving panel from its middle to its top end.
+async function sliderToTop(page, t, name) {
+  const r = await t.control(name);
+  const from = { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  await page.mouse.move(from.x, r.y + 2, { steps: 8 });
+  await page.mouse.up();
+}
+
+/// Level 1 from the menu to its finish, as a player drives it: engine on, full throttle at the top
+/// speed, and at the station's stop hint the engine button (off and on again) ends the slowed time.
+export async function driveLevelOne(page, t) {
+  await t.press("PlayButton");
+  await t.press("SelectButton");
+  await t.press("Level1");
+  await t.closeAd();
+  await t.scene("GamePlay");
+  await t.until("Locomotive", "speed", "v !== ''");
+  await t.press("EngineButton");
+  await t.until("Locomotive", "engineOn", "v === 'true'");
+  await sliderToTop(page, t, "MaxSpeed");
+  await t.fullThrottle();
+  await page.waitForFunction(() => window.quorvel.timeScale() < 0.9, null, { timeout: 300000, polling: 50 });
+  await t.press("EngineButton");
+  await t.until("Locomotive", "engineOn", "v === 'false'");
+  await t.press("EngineButton");
+  await t.until("Locomotive", "engineOn", "v === 'true'");
+}

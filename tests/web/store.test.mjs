@@ -10,7 +10,7 @@ import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { chromium } from "playwright-core";
-import { args, chromiumPath, desktop, hands, launchBrowser, serve, storedValues, storeSettled, watchErrors, webDir } from "./helpers.mjs";
+import { args, chromiumPath, desktop, driveLevelOne, hands, launchBrowser, serve, storedValues, storeSettled, watchErrors, webDir } from "./helpers.mjs";
 
 let site;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -71,36 +71,6 @@ async function killAfterWrite(b, page, line, timeout = 10000) {
   await sleep(Math.max(0, wrote + delay - Date.now()));
   await b.kill();
   return delay;
-}
-
-// The mouse drags a slider of the driving panel from its middle to its top end.
-async function sliderToTop(page, t, name) {
-  const r = await t.control(name);
-  const from = { x: r.x + r.width / 2, y: r.y + r.height / 2 };
-  await page.mouse.move(from.x, from.y);
-  await page.mouse.down();
-  await page.mouse.move(from.x, r.y + 2, { steps: 8 });
-  await page.mouse.up();
-}
-
-// Level 1 from the menu to its finish, as a player drives it: engine on, full throttle at the top
-// speed, and at the station's stop hint the engine button (off and on again) ends the slowed time.
-async function driveLevelOne(page, t) {
-  await t.press("PlayButton");
-  await t.press("SelectButton");
-  await t.press("Level1");
-  await t.closeAd();
-  await t.scene("GamePlay");
-  await t.until("Locomotive", "speed", "v !== ''");
-  await t.press("EngineButton");
-  await t.until("Locomotive", "engineOn", "v === 'true'");
-  await sliderToTop(page, t, "MaxSpeed");
-  await t.fullThrottle();
-  await page.waitForFunction(() => window.quorvel.timeScale() < 0.9, null, { timeout: 300000, polling: 50 });
-  await t.press("EngineButton");
-  await t.until("Locomotive", "engineOn", "v === 'false'");
-  await t.press("EngineButton");
-  await t.until("Locomotive", "engineOn", "v === 'true'");
 }
 
 test("a setting, a finished level and a purchase saved just before the whole browser is killed are kept, every time", { timeout: 3600000 }, async () => {

@@ -69,6 +69,8 @@ const char* kHelp =
     "                         it (default: the one chosen there, else the system's, else en)\n"
     "  --text-size SIZE       small, normal or large (kept as the settings keep it)\n"
     "  --left-handed          the driving panel mirrored: throttle and top speed on the left (kept)\n"
+    "  --ghost                a see-through ghost of each level's best run drives beside the train,\n"
+    "                         where that run's train was at the same time (kept; off by default)\n"
     "  --bot LEVELS           play levels headless with the autopilot (e.g. 1-100 or 1,5,7-9); one JSON\n"
     "                         line per level, then \"N passed, M failed\"; exit 0 when all finished\n"
     "  --bot-wrong-junction   the autopilot throws every junction the wrong way\n"
@@ -191,6 +193,8 @@ std::optional<int> readOption(const std::vector<std::string>& args, size_t& i, C
     opts.textSize = *v == "small" ? 0 : *v == "normal" ? 1 : 2;
   } else if (a == "--left-handed") {
     opts.leftHanded = true;
+  } else if (a == "--ghost") {
+    opts.ghost = true;
   } else if (a == "--bot") {
     auto v = value();
     auto list = v ? parseLevelList(*v) : std::nullopt;

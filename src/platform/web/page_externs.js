@@ -71,6 +71,10 @@ quorvelStore.failure = function(name) {};
 quorvelStore.pending = function(name) {};
 /** @param {function()} f */
 quorvelStore.whenReady = function(f) {};
+/** @param {string} key @return {?Uint8Array} */
+quorvelStore.run = function(key) {};
+/** @param {string} key @param {!Uint8Array} bytes */
+quorvelStore.putRun = function(key, bytes) {};
 /** @type {string} */
 quorvelStore.lastLines;
 quorvelStore.writeOf;

@@ -10,6 +10,7 @@
   var CARRIED = "carriedFromLocalStorage";
   var db = null, done = false, seq = 0;
   var values = { "progress": {}, "preferences": {}, "records": {} };
+  var runs = {};      // records' keys that hold bytes (a level's best run) rather than a number
   var latest = {};    // "store/key": the last transaction that wrote the key
   var unsaved = {};   // "store/key": [store, key, value or null] whose transaction failed, tried again with the next
   var failures = {};  // store: why its last failed transaction failed, until the store saves again
@@ -112,6 +113,7 @@
           var c = req.result;
           if (!c) return;
           if (typeof c.key === "string" && isInt32(c.value)) values[name][c.key] = c.value;
+          else if (c.value instanceof Uint8Array) runs[c.key] = c.value;
           c["continue"]();
         };
       });
@@ -252,6 +254,13 @@
         }
       });
       commit(name, ops);
+    },
+    // The bytes under a records key (null when none), and keeping them: stored as the numbers are, in
+    // this session only when this tab does not save.
+    run: function (key) { return runs[key] || null; },
+    putRun: function (key, bytes) {
+      runs[key] = bytes;
+      if (db && api.state === "saving") commit("records", [["records", key, bytes]]);
     },
     // Tries again what the browser failed to store in `name`.
     retry: function (name) { if (db && unsavedOf(name).length) commit(name, []); },

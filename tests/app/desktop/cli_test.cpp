@@ -546,8 +546,11 @@ TEST_F(Cli, ALongRunKeepsTheStoreSmallAndSavesEveryLevel) {
   const std::map<std::string, int32_t> keys(listed.keys.begin(), listed.keys.end());
   EXPECT_EQ(keys.at("coin_collect"), 300 * kLevels) << listed.message;
   EXPECT_EQ(keys.at("LevelPlayed"), kLevels) << listed.message;
-  for (auto& e : std::filesystem::directory_iterator(dir))
-    EXPECT_LE(std::filesystem::file_size(e.path()), 64u * 1024) << e.path();
+  // The stores' files and the levels' best runs (best-runs/) alike.
+  for (auto& e : std::filesystem::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) {
+      EXPECT_LE(std::filesystem::file_size(e.path()), 64u * 1024) << e.path();
+    }
 }
 
 // --record and --replay: the bot's runs reproduce from their files; a file that cannot be played exits 2
